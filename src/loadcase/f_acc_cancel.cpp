@@ -1,0 +1,7 @@
+// acc_cancel: not built yet.
+#include "loadcase/loadcase.h"
+
+int acc_cancel(int, int, int, void*, int, int)
+{
+    return 0;
+}

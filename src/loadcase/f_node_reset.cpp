@@ -1,0 +1,7 @@
+// node_reset: not built yet.
+#include "loadcase/loadcase.h"
+
+int node_reset(int, int, int, void*, int, int)
+{
+    return 0;
+}

@@ -1,0 +1,7 @@
+// save_case: not built yet.
+#include "loadcase/loadcase.h"
+
+int save_case(int, int, int, void*, int, int)
+{
+    return 0;
+}

@@ -1,0 +1,36 @@
+// init_panels and start_up: the start values of the model state, the four panels loaded in the
+// order main, node, acceleration, results (only the main panel shown), the structure graph's
+// plotting area of 530 x 445, then the event loop, whose result start_up returns.
+#include "main/app.h"
+#include "model/model.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+
+int init_panels()
+{
+    model_reset();
+    model.main_pnl = LoadPanel(0, "main_panel.uir", PNL_MAIN);
+    model.node_pnl = LoadPanel(0, "main_panel.uir", PNL_NODE);
+    model.acc_pnl = LoadPanel(0, "main_panel.uir", PNL_ACC);
+    model.res_pnl = LoadPanel(0, "main_panel.uir", PNL_RES);
+    if (model.main_pnl < 0 || model.node_pnl < 0 || model.acc_pnl < 0 || model.res_pnl < 0) {
+        std::fprintf(stderr, "VELMORA: the panels cannot be built\n");
+        return 0;
+    }
+    HidePanel(model.node_pnl);
+    HidePanel(model.acc_pnl);
+    HidePanel(model.res_pnl);
+    SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_HEIGHT, 445);
+    SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_WIDTH, 530);
+    DisplayPanel(model.main_pnl);
+    SetActivePanel(model.main_pnl);
+    return 1;
+}
+
+int start_up()
+{
+    if (!init_panels())
+        return 1;
+    return RunUserInterface();
+}

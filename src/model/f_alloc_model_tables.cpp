@@ -1,0 +1,87 @@
+// alloc_model_tables: creates the body and load-case tables for nodes_a and modes_a, zero-filled,
+// in the order tables of rows, mode rows, node rows, direction rows, mode-shape rows; then sets
+// memory_flag. Returns 0 without leaving anything allocated when the tables cannot be held
+// (counts below 1, a size this machine cannot back, or an allocation that fails).
+#include "model/model.h"
+
+#include <new>
+#include <stdexcept>
+
+static void drop_partial()
+{
+    model.pos_nodes.clear();
+    model.plot_nodes.clear();
+    model.v_force.clear();
+    model.v_constr.clear();
+    model.m_ke.clear();
+    model.m_ct.clear();
+    model.m_cr.clear();
+    model.m_oe.clear();
+    model.phi_nodes.clear();
+    model.psi_nodes.clear();
+    model.pos_nodes.shrink_to_fit();
+    model.plot_nodes.shrink_to_fit();
+    model.v_force.shrink_to_fit();
+    model.v_constr.shrink_to_fit();
+    model.m_ke.shrink_to_fit();
+    model.m_ct.shrink_to_fit();
+    model.m_cr.shrink_to_fit();
+    model.m_oe.shrink_to_fit();
+    model.phi_nodes.shrink_to_fit();
+    model.psi_nodes.shrink_to_fit();
+}
+
+int alloc_model_tables()
+{
+    const int n = model.nodes_a;
+    const int m = model.modes_a;
+    if (n < 2 || m < 1)
+        return 0;
+    const double row = 3.0 * sizeof(double); // a row's own bookkeeping
+    double bytes = 6.0 * n * sizeof(double) + 6.0 * m * n * sizeof(double) +
+                   6.0 * n * (sizeof(double) + sizeof(int)) + m * (12.0 + m) * sizeof(double) +
+                   (8.0 + 4.0 * m + 2.0 * n + 6.0 * m) * row;
+    if (!memory_fits(bytes))
+        return 0;
+    try {
+        model.pos_nodes.resize(3);
+        model.plot_nodes.resize(3);
+        model.v_force.resize(n);
+        model.v_constr.resize(n);
+        model.m_ke.resize(m);
+        model.m_ct.resize(m);
+        model.m_cr.resize(m);
+        model.m_oe.resize(m);
+        model.phi_nodes.resize(3);
+        model.psi_nodes.resize(3);
+        for (int i = 0; i < m; i++) {
+            model.m_ct[i].assign(3, 0.0);
+            model.m_cr[i].assign(3, 0.0);
+            model.m_oe[i].assign(6, 0.0);
+            model.m_ke[i].assign(m, 0.0);
+        }
+        for (int k = 0; k < n; k++) {
+            model.v_force[k].assign(6, 0.0);
+            model.v_constr[k].assign(6, 0);
+        }
+        for (int d = 0; d < 3; d++) {
+            model.phi_nodes[d].resize(m);
+            model.psi_nodes[d].resize(m);
+            model.pos_nodes[d].assign(n, 0.0);
+            model.plot_nodes[d].assign(n, 0.0);
+        }
+        for (int d = 0; d < 3; d++)
+            for (int i = 0; i < m; i++) {
+                model.phi_nodes[d][i].assign(n, 0.0);
+                model.psi_nodes[d][i].assign(n, 0.0);
+            }
+    } catch (const std::bad_alloc&) {
+        drop_partial();
+        return 0;
+    } catch (const std::length_error&) {
+        drop_partial();
+        return 0;
+    }
+    model.memory_flag = 1;
+    return 1;
+}

@@ -1,0 +1,19 @@
+// free_sol: releases m_tmarker and v_sol when sol_flag is 1 and clears the flag; in every case
+// dims MAIN_SHOW_RES, since no solution can be shown any more.
+#include "model/model.h"
+#include "ui/ui.h"
+
+template <typename T> static void release(T& v)
+{
+    T().swap(v);
+}
+
+void free_sol()
+{
+    if (model.sol_flag == 1) {
+        release(model.m_tmarker);
+        release(model.v_sol);
+        model.sol_flag = 0;
+    }
+    SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 1);
+}

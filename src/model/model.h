@@ -1,0 +1,78 @@
+// The model state shared by every command: the loaded body, the load case, the view, the
+// solution, the flags, the selections and the panel handles. One global instance, `model`.
+// Tables are vectors of separately held rows, zero-filled when created, so an entry that no
+// input sets is 0; the index orders are those given with each member.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+using row_d = std::vector<double>;
+using table_d = std::vector<row_d>;
+using table3_d = std::vector<table_d>;
+
+struct model_state {
+    // counts
+    int nodes_a; // file nodes + 1; index nodes_a-1 is the reference-frame origin
+    int modes_a;
+
+    // body (created by the reader, released by free_memory)
+    table_d pos_nodes;   // [3][nodes_a]: x, y, z in the body's reference frame
+    table_d plot_nodes;  // [3][nodes_a]: rows 0, 1 graph x, y; row 2 unused
+    table3_d phi_nodes;  // [3][modes_a][nodes_a]: translational mode shapes
+    table3_d psi_nodes;  // [3][modes_a][nodes_a]: rotational mode shapes
+    table_d m_ct;        // [modes_a][3]
+    table_d m_cr;        // [modes_a][3]
+    table_d m_oe;        // [modes_a][6]
+    table_d m_ke;        // [modes_a][modes_a]
+    double body_mass;
+    double m_dcm[3];
+    double m_inertia[3][3];
+
+    // load case
+    std::vector<std::vector<int>> v_constr; // [nodes_a][6]: 1 held, 0 free (TX..RZ)
+    table_d v_force;                        // [nodes_a][6]: FX, FY, FZ, LX, LY, LZ
+    double v_acc[12]; // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
+
+    // solution (created by the compute command)
+    table_d m_tmarker; // [modes_a+6][6*(nodes_a-1)], kept until free_sol
+    table_d m_amat;    // [n][n], during one computation only
+    table_d m_coupl;   // [modes_a+6][12], during one computation only
+    row_d v_hmat;      // [n], during one computation only
+    row_d v_sol;       // [n], kept until free_sol
+
+    // flags and selections
+    int memory_flag; // 1 while the body and load-case tables exist
+    int sol_flag;    // 1 while m_tmarker and v_sol exist
+    int mode_flag;   // 1 while the mode-shape animation runs
+    int selected_node;
+    int res_node;
+
+    // view
+    double m_rot[3][3];
+    double alpha, beta, gamma; // radians
+    double zoom_bas;
+    double f_zoom;
+    int trans_x, trans_y;
+
+    // panel handles
+    int main_pnl, node_pnl, acc_pnl, res_pnl;
+};
+
+extern model_state model;
+
+// Start values: every number 0, m_rot the identity, zoom_bas = f_zoom = 1, no tables.
+void model_reset();
+
+// Releases the body and load-case tables if memory_flag is 1, and clears it.
+void free_memory();
+// Releases m_tmarker and v_sol if sol_flag is 1 and clears it; always dims MAIN_SHOW_RES.
+void free_sol();
+
+// Creates the body and load-case tables, zero-filled, for the current nodes_a and modes_a and
+// sets memory_flag. Returns 1, or 0 when they cannot be held (nothing is left allocated then).
+int alloc_model_tables();
+
+// True when `bytes` more bytes can be obtained without pressing this machine out of memory:
+// checked before large allocations, since the system may grant memory that it cannot back.
+bool memory_fits(double bytes);

@@ -1,0 +1,7 @@
+// read_sid: not built yet.
+#include "sid/sid.h"
+
+int read_sid(const char*)
+{
+    return 0;
+}

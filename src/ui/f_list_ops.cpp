@@ -1,0 +1,129 @@
+// List-box operations. Rows are labels with an int value; the current row follows the list
+// as the runtime keeps it: the first row inserted into an empty list becomes current, a
+// deletion keeps the current row where it can, and an emptied list has none.
+#include "ui/ui.h"
+#include "ui/ui_state.h"
+
+static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p)
+{
+    ui_ctrl* c = ui_ctrl_of(op, panel, control, p);
+    if (c && c->def->kind != KIND_LIST) {
+        ui_bad_call(op, panel, control, "not a list box", UI_ERR_TYPE);
+        return nullptr;
+    }
+    return c;
+}
+
+int InsertListItem(int panel, int control, int index, const char* label, int value)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("InsertListItem", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    int n = static_cast<int>(c->rows.size());
+    if (index == -1)
+        index = n;
+    if (index < 0 || index > n || !label)
+        return ui_bad_call("InsertListItem", panel, control, "index out of range", UI_ERR_INDEX);
+    c->rows.insert(c->rows.begin() + index, list_row{label, value});
+    if (c->current < 0)
+        c->current = 0;
+    else if (index <= c->current && n > 0)
+        c->current++;
+    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    return index;
+}
+
+int DeleteListItem(int panel, int control, int index, int count)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("DeleteListItem", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    int n = static_cast<int>(c->rows.size());
+    if (index < 0 || index >= n)
+        return ui_bad_call("DeleteListItem", panel, control, "index out of range", UI_ERR_INDEX);
+    if (count < 0 || index + count > n)
+        count = n - index;
+    c->rows.erase(c->rows.begin() + index, c->rows.begin() + index + count);
+    n -= count;
+    if (n == 0)
+        c->current = -1;
+    else if (c->current >= index + count)
+        c->current -= count;
+    else if (c->current >= index)
+        c->current = index < n ? index : n - 1;
+    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    return 0;
+}
+
+int ClearListCtrl(int panel, int control)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("ClearListCtrl", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    c->rows.clear();
+    c->current = -1;
+    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    return 0;
+}
+
+int GetNumListItems(int panel, int control, int* count)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("GetNumListItems", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    *count = static_cast<int>(c->rows.size());
+    return 0;
+}
+
+int GetCtrlIndex(int panel, int control, int* index)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("GetCtrlIndex", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    *index = c->current;
+    return 0;
+}
+
+int SetCtrlIndex(int panel, int control, int index)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("SetCtrlIndex", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+        return ui_bad_call("SetCtrlIndex", panel, control, "index out of range", UI_ERR_INDEX);
+    c->current = index;
+    ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
+    return 0;
+}
+
+int GetLabelFromIndex(int panel, int control, int index, std::string* label)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("GetLabelFromIndex", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+        return ui_bad_call("GetLabelFromIndex", panel, control, "index out of range",
+                           UI_ERR_INDEX);
+    *label = c->rows[index].label;
+    return 0;
+}
+
+int GetValueFromIndex(int panel, int control, int index, int* value)
+{
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("GetValueFromIndex", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+        return ui_bad_call("GetValueFromIndex", panel, control, "index out of range",
+                           UI_ERR_INDEX);
+    *value = c->rows[index].value;
+    return 0;
+}

@@ -1,0 +1,150 @@
+// The panel table: the four panels and every control, with kind, value type, caption, place,
+// range and callback. Both backends build their panels from these rows, so each control that a
+// command names exists in both with the same kind. Places are pixels from the panel's top
+// left; a graph's width and height are its plotting area.
+#include "loadcase/loadcase.h"
+#include "main/app.h"
+#include "results/results.h"
+#include "solver/solver.h"
+#include "ui/panels.h"
+#include "view/view.h"
+
+namespace {
+
+const panel_def panels[] = {
+    {PNL_MAIN, "VELMORA", 1200, 760},
+    {PNL_NODE, "VELMORA: Node", 440, 330},
+    {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 290},
+    {PNL_RES, "VELMORA: Results", 1180, 650},
+};
+
+constexpr double BIG = 1e15;
+
+// clang-format off
+const ctrl_def ctrls[] = {
+ // panel    id                 name                kind            type       caption              left top  w    h    min    max   step  init prec callback        dim
+ {PNL_MAIN, MAIN_GRAPH,        "MAIN_GRAPH",       KIND_GRAPH,     VT_NONE,   "",                   12,  12, 530, 445, 0, 0, 0, 0, 0, nullptr, 0, 530, 445},
+ {PNL_MAIN, MAIN_AXES,         "MAIN_AXES",        KIND_GRAPH,     VT_NONE,   "",                   12, 480,  80,  80, 0, 0, 0, 0, 0, nullptr, 0, 80, 80},
+ {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",    110, 472, 200,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_ALPHA,        "MAIN_ALPHA",       KIND_NUMERIC,   VT_DOUBLE, "ALPHA [deg]",       110, 510,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_BETA,         "MAIN_BETA",        KIND_NUMERIC,   VT_DOUBLE, "BETA [deg]",        210, 510,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_GAMMA,        "MAIN_GAMMA",       KIND_NUMERIC,   VT_DOUBLE, "GAMMA [deg]",       310, 510,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_ZOOM,         "MAIN_ZOOM",        KIND_NUMERIC,   VT_DOUBLE, "ZOOM",              110, 565,  90,  24, 0.01, 1000, 0.1, 1, 2, zoom_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_TRANS_X,      "MAIN_TRANS_X",     KIND_NUMERIC,   VT_INT,    "SHIFT X",           210, 565,  90,  24, -1000000, 1000000, 10, 0, 0, translate_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_TRANS_Y,      "MAIN_TRANS_Y",     KIND_NUMERIC,   VT_INT,    "SHIFT Y",           310, 565,  90,  24, -1000000, 1000000, 10, 0, 0, translate_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_VIEW,         "MAIN_VIEW",        KIND_COMMAND,   VT_NONE,   "VIEW 4",            420, 505, 120,  28, 0, 0, 0, 0, 0, set_angle, 1, 0, 0},
+ {PNL_MAIN, MAIN_RESET_VIEW,   "MAIN_RESET_VIEW",  KIND_COMMAND,   VT_NONE,   "RESET VIEW",        420, 540, 120,  28, 0, 0, 0, 0, 0, reset_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_CENTER_VIEW,  "MAIN_CENTER_VIEW", KIND_COMMAND,   VT_NONE,   "CENTER VIEW",       420, 575, 120,  28, 0, 0, 0, 0, 0, center_view, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_ANIM,     "MAIN_CAP_ANIM",    KIND_DECORATION,VT_NONE,   "Mode animation",    110, 615, 200,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_AMPLITUDE,    "MAIN_AMPLITUDE",   KIND_NUMERIC,   VT_DOUBLE, "AMPLITUDE",         110, 655,  90,  24, -1e9, 1e9, 0.5, 1, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_SPEED,        "MAIN_SPEED",       KIND_NUMERIC,   VT_DOUBLE, "SPEED",             210, 655,  90,  24, 0.05, 20, 0.1, 1, 2, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_RUN_MODE,     "MAIN_RUN_MODE",    KIND_COMMAND,   VT_NONE,   "RUN MODE",          310, 650, 110,  28, 0, 0, 0, 0, 0, run_mode, 1, 0, 0},
+ {PNL_MAIN, MAIN_STOP_MODE,    "MAIN_STOP_MODE",   KIND_COMMAND,   VT_NONE,   "STOP MODE",         430, 650, 110,  28, 0, 0, 0, 0, 0, run_mode, 1, 0, 0},
+
+ {PNL_MAIN, MAIN_SID_FILE,     "MAIN_SID_FILE",    KIND_TEXT,      VT_STRING, "SID FILE",          560,  30, 300,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_NODES,        "MAIN_NODES",       KIND_TEXT,      VT_STRING, "NODES",             870,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_MODES,        "MAIN_MODES",       KIND_TEXT,      VT_STRING, "MODES",             970,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_NODE_LIST,    "MAIN_NODE_LIST",   KIND_LIST,      VT_INT,    "NODES (right click: constraints and loads)", 560, 80, 620, 270, 0, 0, 0, 0, 0, click_node_list, 1, 0, 0},
+ {PNL_MAIN, MAIN_MODE_LIST,    "MAIN_MODE_LIST",   KIND_LIST,      VT_INT,    "MODES",             560, 380, 300, 180, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+
+ {PNL_MAIN, MAIN_CAP_DD_X,     "MAIN_CAP_DD_X",    KIND_DECORATION,VT_NONE,   "ddX",               880, 385,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_DD_Y,     "MAIN_CAP_DD_Y",    KIND_DECORATION,VT_NONE,   "ddY",               880, 415,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_DD_Z,     "MAIN_CAP_DD_Z",    KIND_DECORATION,VT_NONE,   "ddZ",               880, 445,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_DD_ALPHA, "MAIN_CAP_DD_ALPHA",KIND_DECORATION,VT_NONE,   "ddALPHA",           880, 475,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_DD_BETA,  "MAIN_CAP_DD_BETA", KIND_DECORATION,VT_NONE,   "ddBETA",            880, 505,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_DD_GAMMA, "MAIN_CAP_DD_GAMMA",KIND_DECORATION,VT_NONE,   "ddGAMMA",           880, 535,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_D_ALPHA,  "MAIN_CAP_D_ALPHA", KIND_DECORATION,VT_NONE,   "dALPHA",            880, 565,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_D_BETA,   "MAIN_CAP_D_BETA",  KIND_DECORATION,VT_NONE,   "dBETA",             880, 595,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_CAP_D_GAMMA,  "MAIN_CAP_D_GAMMA", KIND_DECORATION,VT_NONE,   "dGAMMA",            880, 625,  60,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_X,         "MAIN_DD_X",        KIND_INDICATOR, VT_DOUBLE, "",                  945, 383, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_Y,         "MAIN_DD_Y",        KIND_INDICATOR, VT_DOUBLE, "",                  945, 413, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_Z,         "MAIN_DD_Z",        KIND_INDICATOR, VT_DOUBLE, "",                  945, 443, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_ALPHA,     "MAIN_DD_ALPHA",    KIND_INDICATOR, VT_DOUBLE, "",                  945, 473, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_BETA,      "MAIN_DD_BETA",     KIND_INDICATOR, VT_DOUBLE, "",                  945, 503, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_DD_GAMMA,     "MAIN_DD_GAMMA",    KIND_INDICATOR, VT_DOUBLE, "",                  945, 533, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_D_ALPHA,      "MAIN_D_ALPHA",     KIND_INDICATOR, VT_DOUBLE, "",                  945, 563, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_D_BETA,       "MAIN_D_BETA",      KIND_INDICATOR, VT_DOUBLE, "",                  945, 593, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+ {PNL_MAIN, MAIN_D_GAMMA,      "MAIN_D_GAMMA",     KIND_INDICATOR, VT_DOUBLE, "",                  945, 623, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0},
+
+ {PNL_MAIN, MAIN_LOAD,         "MAIN_LOAD",        KIND_COMMAND,   VT_NONE,   "LOAD",              560, 700, 110,  32, 0, 0, 0, 0, 0, load_file, 0, 0, 0},
+ {PNL_MAIN, MAIN_OPEN_CASE,    "MAIN_OPEN_CASE",   KIND_COMMAND,   VT_NONE,   "OPEN CASE",         680, 700, 110,  32, 0, 0, 0, 0, 0, open_case, 1, 0, 0},
+ {PNL_MAIN, MAIN_SAVE_CASE,    "MAIN_SAVE_CASE",   KIND_COMMAND,   VT_NONE,   "SAVE CASE",         800, 700, 110,  32, 0, 0, 0, 0, 0, save_case, 1, 0, 0},
+ {PNL_MAIN, MAIN_SET_ACC,      "MAIN_SET_ACC",     KIND_COMMAND,   VT_NONE,   "SET ACC",          1070, 380, 110,  32, 0, 0, 0, 0, 0, set_acc, 1, 0, 0},
+ {PNL_MAIN, MAIN_COMPUTE,      "MAIN_COMPUTE",     KIND_COMMAND,   VT_NONE,   "COMPUTE",           560, 580, 145,  40, 0, 0, 0, 0, 0, comp_mpf, 1, 0, 0},
+ {PNL_MAIN, MAIN_SHOW_RES,     "MAIN_SHOW_RES",    KIND_COMMAND,   VT_NONE,   "SHOW RES",          715, 580, 145,  40, 0, 0, 0, 0, 0, show_res, 1, 0, 0},
+ {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",              950, 700, 110,  32, 0, 0, 0, 0, 0, display_info, 0, 0, 0},
+ {PNL_MAIN, MAIN_EXIT,         "MAIN_EXIT",        KIND_COMMAND,   VT_NONE,   "EXIT",             1070, 700, 110,  32, 0, 0, 0, 0, 0, exit_programme, 0, 0, 0},
+
+ {PNL_NODE, NODE_NAME,         "NODE_NAME",        KIND_TEXT,      VT_STRING, "NODE",               20,  30, 400,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_TX,           "NODE_TX",          KIND_CHECKBOX,  VT_INT,    "TX",                 20,  80,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_TY,           "NODE_TY",          KIND_CHECKBOX,  VT_INT,    "TY",                 20, 110,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_TZ,           "NODE_TZ",          KIND_CHECKBOX,  VT_INT,    "TZ",                 20, 140,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_RX,           "NODE_RX",          KIND_CHECKBOX,  VT_INT,    "RX",                 20, 170,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_RY,           "NODE_RY",          KIND_CHECKBOX,  VT_INT,    "RY",                 20, 200,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_RZ,           "NODE_RZ",          KIND_CHECKBOX,  VT_INT,    "RZ",                 20, 230,  70,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_FX,           "NODE_FX",          KIND_NUMERIC,   VT_DOUBLE, "FX",                160,  80, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_FY,           "NODE_FY",          KIND_NUMERIC,   VT_DOUBLE, "FY",                160, 110, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_FZ,           "NODE_FZ",          KIND_NUMERIC,   VT_DOUBLE, "FZ",                160, 140, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_LX,           "NODE_LX",          KIND_NUMERIC,   VT_DOUBLE, "LX",                160, 170, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_LY,           "NODE_LY",          KIND_NUMERIC,   VT_DOUBLE, "LY",                160, 200, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_LZ,           "NODE_LZ",          KIND_NUMERIC,   VT_DOUBLE, "LZ",                160, 230, 160,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_NODE, NODE_DONE,         "NODE_DONE",        KIND_COMMAND,   VT_NONE,   "DONE",               20, 280, 120,  32, 0, 0, 0, 0, 0, node_done, 0, 0, 0},
+ {PNL_NODE, NODE_RESET,        "NODE_RESET",       KIND_COMMAND,   VT_NONE,   "RESET",             160, 280, 120,  32, 0, 0, 0, 0, 0, node_reset, 0, 0, 0},
+ {PNL_NODE, NODE_CANCEL,       "NODE_CANCEL",      KIND_COMMAND,   VT_NONE,   "CANCEL",            300, 280, 120,  32, 0, 0, 0, 0, 0, node_cancel, 0, 0, 0},
+
+ {PNL_ACC, ACC_DD_X,           "ACC_DD_X",         KIND_NUMERIC,   VT_DOUBLE, "ddX",                20,  30, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DD_Y,           "ACC_DD_Y",         KIND_NUMERIC,   VT_DOUBLE, "ddY",                20,  90, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DD_Z,           "ACC_DD_Z",         KIND_NUMERIC,   VT_DOUBLE, "ddZ",                20, 150, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DD_ALPHA,       "ACC_DD_ALPHA",     KIND_NUMERIC,   VT_DOUBLE, "ddALPHA",           170,  30, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DD_BETA,        "ACC_DD_BETA",      KIND_NUMERIC,   VT_DOUBLE, "ddBETA",            170,  90, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DD_GAMMA,       "ACC_DD_GAMMA",     KIND_NUMERIC,   VT_DOUBLE, "ddGAMMA",           170, 150, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_D_ALPHA,        "ACC_D_ALPHA",      KIND_NUMERIC,   VT_DOUBLE, "dALPHA",            320,  30, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_D_BETA,         "ACC_D_BETA",       KIND_NUMERIC,   VT_DOUBLE, "dBETA",             320,  90, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_D_GAMMA,        "ACC_D_GAMMA",      KIND_NUMERIC,   VT_DOUBLE, "dGAMMA",            320, 150, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
+ {PNL_ACC, ACC_DONE,           "ACC_DONE",         KIND_COMMAND,   VT_NONE,   "DONE",               20, 230, 130,  32, 0, 0, 0, 0, 0, acc_done, 0, 0, 0},
+ {PNL_ACC, ACC_RESET,          "ACC_RESET",        KIND_COMMAND,   VT_NONE,   "RESET",             170, 230, 130,  32, 0, 0, 0, 0, 0, acc_reset, 0, 0, 0},
+ {PNL_ACC, ACC_CANCEL,         "ACC_CANCEL",       KIND_COMMAND,   VT_NONE,   "CANCEL",            320, 230, 130,  32, 0, 0, 0, 0, 0, acc_cancel, 0, 0, 0},
+
+ {PNL_RES, RES_NODE_LIST,      "RES_NODE_LIST",    KIND_LIST,      VT_INT,    "NODES",              12,  30, 330, 540, 0, 0, 0, 0, 0, res_node_list, 0, 0, 0},
+ {PNL_RES, RES_OVERALL_LIST,   "RES_OVERALL_LIST", KIND_LIST,      VT_INT,    "OVERALL",           355,  30, 140, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TX,        "RES_LIST_TX",      KIND_LIST,      VT_INT,    "TX",                505,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TY,        "RES_LIST_TY",      KIND_LIST,      VT_INT,    "TY",                615,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TZ,        "RES_LIST_TZ",      KIND_LIST,      VT_INT,    "TZ",                725,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RX,        "RES_LIST_RX",      KIND_LIST,      VT_INT,    "RX",                835,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RY,        "RES_LIST_RY",      KIND_LIST,      VT_INT,    "RY",                945,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RZ,        "RES_LIST_RZ",      KIND_LIST,      VT_INT,    "RZ",               1055,  30, 105, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         505, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0},
+ {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              900, 595, 120,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0},
+ {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",            1040, 595, 120,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0},
+};
+// clang-format on
+
+} // namespace
+
+const panel_def* panel_table(int* count)
+{
+    *count = static_cast<int>(sizeof panels / sizeof panels[0]);
+    return panels;
+}
+
+const ctrl_def* ctrl_table(int* count)
+{
+    *count = static_cast<int>(sizeof ctrls / sizeof ctrls[0]);
+    return ctrls;
+}
+
+const panel_def* find_panel_def(int resource)
+{
+    for (const panel_def& p : panels)
+        if (p.resource == resource)
+            return &p;
+    return nullptr;
+}
+
+const ctrl_def* find_ctrl_def(int id)
+{
+    for (const ctrl_def& c : ctrls)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}

@@ -1,0 +1,51 @@
+// The headless backend: a scripted user for tests and the batch command. Panels live only in
+// memory; file dialogs are answered from a script; message popups are recorded in order and,
+// unless told otherwise, printed as "<title>: <text>" on stderr; delays are recorded, not
+// slept; ProcessSystemEvents runs the next posted action. Include this header only from tests
+// and from the batch command, never from the commands themselves.
+#pragma once
+
+#include "ui/ui_input.h"
+#include "ui/ui_state.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+ui_backend* headless_backend();
+
+struct popup_rec {
+    std::string title, text;
+};
+
+enum popup_print {
+    PRINT_NONE,         // record only
+    PRINT_ALL,          // every popup on stderr (the default)
+    PRINT_ERRORS_ONLY,  // only titles other than "VELMORA" (errors and warnings)
+};
+
+// Back to a fresh state: no panels, no popups, no script, no posted actions, PRINT_ALL.
+void headless_reset();
+
+void headless_print_popups(popup_print mode);
+const std::vector<popup_rec>& headless_popups();
+void headless_clear_popups();
+
+// Answers for the coming file dialogs, in order; "" cancels. With no answer left, a dialog is
+// cancelled. Every request is recorded.
+void headless_answer_files(const std::vector<std::string>& paths);
+const std::vector<file_request>& headless_file_requests();
+
+// Actions run one per ProcessSystemEvents call (and all of them by RunUserInterface, until
+// QuitUserInterface). An action posted while others wait runs after them.
+void headless_post(std::function<void()> action);
+size_t headless_pending();
+int headless_process_calls();
+
+const std::vector<double>& headless_delays();
+
+// Panel state a user would see.
+ui_panel* headless_panel(int handle);
+ui_ctrl* headless_ctrl(int panel, int control);
+int headless_active_panel();
+int headless_bad_calls();

@@ -1,0 +1,118 @@
+// The user-interface operations that every command uses: panels, controls, list boxes, graphs,
+// popups, the event loop and a few string and file helpers. The same calls drive the headless
+// backend (tests, batch command) and the Qt backend (the GUI); the common layer checks every
+// call (panel handle, control, value type) before the backend acts, so a bad call fails the
+// same way in both. Operations return 0 (or a handle/count >= 0) on success, < 0 on a bad call.
+#pragma once
+
+#include "ui/panels.h"
+
+#include <string>
+
+// Event codes passed to control callbacks.
+enum {
+    EVENT_COMMIT = 1,      // a button pressed, a value entered
+    EVENT_VAL_CHANGED = 2, // a value or the current list row changed
+    EVENT_RIGHT_CLICK = 5, // right mouse button on a list
+};
+
+// Attribute codes.
+enum {
+    ATTR_DIMMED = 500,           // int: 1 dimmed (not usable), 0 usable
+    ATTR_LABEL_TEXT = 641,       // string: a control's label (a command button's caption)
+    ATTR_PLOT_AREA_WIDTH = 700,  // int: graph plotting area width in pixels
+    ATTR_PLOT_AREA_HEIGHT = 701, // int: graph plotting area height in pixels
+    ATTR_VISIBLE = 530,          // int: 1 shown, 0 hidden
+};
+
+// Error results of the operations.
+enum {
+    UI_ERR_PANEL = -1,   // not a loaded panel handle
+    UI_ERR_CONTROL = -2, // no such control on that panel
+    UI_ERR_TYPE = -3,    // value or attribute type does not fit the control
+    UI_ERR_INDEX = -4,   // list index out of range
+    UI_ERR_RESOURCE = -5 // no such panel resource
+};
+
+// Data type codes for PlotXY.
+enum { VAL_DOUBLE = 4 };
+
+// Plot and point style codes.
+enum {
+    VAL_SCATTER = 2,         // plot style: points only
+    VAL_SOLID_SQUARE = 11,   // point style: filled marker (nodes)
+    VAL_EMPTY_SQUARE = 2,    // point style: hollow, larger marker (frame origin)
+    VAL_SOLID = 1,           // line style
+};
+
+// Button codes of FileSelectPopup.
+enum { VAL_LOAD_BUTTON = 0, VAL_SAVE_BUTTON = 1 };
+
+// Every control callback has this form; it returns 0.
+using ctrl_callback = int (*)(int panel, int control, int event, void* callback_data,
+                              int event_data1, int event_data2);
+
+// Panels.
+int LoadPanel(int parent, const char* file, int resource);
+int DisplayPanel(int panel);
+int HidePanel(int panel);
+int SetActivePanel(int panel);
+int SetActiveCtrl(int panel, int control);
+int SetPanelAttribute(int panel, int attribute, int value);
+
+// Control attributes.
+int SetCtrlAttribute(int panel, int control, int attribute, int value);
+int SetCtrlAttribute(int panel, int control, int attribute, const char* value);
+int GetCtrlAttribute(int panel, int control, int attribute, int* value);
+int GetCtrlAttribute(int panel, int control, int attribute, std::string* value);
+
+// Control values: numerics hold a double or an int (check boxes 0/1), texts a string. For a
+// list box, the value is the integer value of its current row (SetCtrlVal selects the first row
+// with that value).
+int SetCtrlVal(int panel, int control, double value);
+int SetCtrlVal(int panel, int control, int value);
+int SetCtrlVal(int panel, int control, const char* value);
+int SetCtrlVal(int panel, int control, const std::string& value);
+int GetCtrlVal(int panel, int control, double* value);
+int GetCtrlVal(int panel, int control, int* value);
+int GetCtrlVal(int panel, int control, std::string* value);
+
+// List boxes. A row is a label (which may hold column escapes "\033p<pixels>l") and an int.
+int InsertListItem(int panel, int control, int index, const char* label, int value);
+int DeleteListItem(int panel, int control, int index, int count);
+int ClearListCtrl(int panel, int control);
+int GetNumListItems(int panel, int control, int* count);
+int GetCtrlIndex(int panel, int control, int* index);
+int SetCtrlIndex(int panel, int control, int index);
+int GetLabelFromIndex(int panel, int control, int index, std::string* label);
+int GetValueFromIndex(int panel, int control, int index, int* value);
+
+// Graphs, in graph units with (0, 0) at the bottom left. Colours are 0xRRGGBB. Each returns a
+// plot handle > 0. DeleteGraphPlot with handle -1 removes every plot of the graph.
+int PlotXY(int panel, int control, const double* x, const double* y, int count, int x_type,
+           int y_type, int plot_style, int point_style, int line_style, int point_frequency,
+           int color);
+int PlotPoint(int panel, int control, double x, double y, int point_style, int color);
+int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color);
+int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
+
+// Popups. MessagePopup is modal and returns when closed. FileSelectPopup returns 0 when nothing
+// was chosen, 1 for an existing file, 2 for a new one, and fills path with the full path.
+int MessagePopup(const char* title, const char* message);
+int FileSelectPopup(const char* default_directory, const char* default_file_spec,
+                    const char* file_type_list, const char* title, int button_label,
+                    int restrict_directory, int restrict_extension, int allow_cancel,
+                    int allow_make_directory, std::string* path);
+
+// Event loop.
+int RunUserInterface();
+int QuitUserInterface(int result);
+int ProcessSystemEvents();
+void Delay(double seconds);
+[[noreturn]] void ExitProcess(int status); // ends the process at once with that status
+
+// Strings and files.
+int FindPattern(const char* buffer, int start, int count, const char* pattern, int case_sensitive,
+                int from_right);
+int StringLength(const char* text);
+int DeleteFile(const char* path); // result ignored by callers

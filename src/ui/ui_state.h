@@ -1,0 +1,109 @@
+// Inside the ui layer: the in-memory panels and controls that both backends share, and the
+// interface a backend implements. The common layer keeps every value here and tells the
+// backend what changed; the backend mirrors it on screen (or not at all, headless).
+#pragma once
+
+#include "ui/panels.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct list_row {
+    std::string label;
+    int value;
+};
+
+enum plot_kind { PLOT_XY, PLOT_POINT, PLOT_LINE };
+
+struct plot_rec {
+    int handle;
+    plot_kind kind;
+    std::vector<double> x, y; // PLOT_LINE: the two end points
+    int plot_style, point_style, line_style, point_frequency, color;
+};
+
+struct ui_ctrl {
+    const ctrl_def* def = nullptr;
+    double dval = 0.0;
+    int ival = 0;
+    std::string sval;
+    std::string label; // ATTR_LABEL_TEXT
+    int dimmed = 0;
+    int visible = 1;
+    std::vector<list_row> rows;
+    int current = -1; // current list row, -1 when the list is empty
+    std::vector<plot_rec> plots;
+    int plot_w = 0, plot_h = 0;
+    int next_plot = 1;
+    void* backend_data = nullptr;
+};
+
+struct ui_panel {
+    int handle = 0;
+    int resource = 0;
+    const panel_def* def = nullptr;
+    int visible = 0;
+    int dimmed = 0;
+    int focus = CTRL_NONE;
+    std::vector<ui_ctrl> ctrls;
+    void* backend_data = nullptr;
+    ui_ctrl* find(int id);
+};
+
+// What changed, for the backend.
+enum change_kind {
+    CH_VALUE,   // value (numeric, text, check box)
+    CH_LABEL,   // label text
+    CH_DIMMED,  // dimmed state (control or panel)
+    CH_VISIBLE, // shown or hidden (control or panel)
+    CH_ROWS,    // list rows inserted, deleted or cleared
+    CH_CURRENT, // current list row
+    CH_PLOTS,   // plots added or deleted
+    CH_AREA,    // graph plotting area size
+    CH_ACTIVE,  // panel made active
+    CH_FOCUS,   // control given the focus
+};
+
+struct file_request {
+    std::string directory, file_spec, file_types, title;
+    int button_label = 0, restrict_directory = 0, restrict_extension = 0, allow_cancel = 1,
+        allow_make_directory = 0;
+};
+
+class ui_backend {
+  public:
+    virtual ~ui_backend() = default;
+    virtual void panel_created(ui_panel& panel) = 0;
+    virtual void panel_changed(ui_panel& panel, change_kind what) = 0;
+    virtual void ctrl_changed(ui_panel& panel, ui_ctrl& ctrl, change_kind what) = 0;
+    virtual void message_popup(const std::string& title, const std::string& text) = 0;
+    virtual int file_select(const file_request& request, std::string* path) = 0;
+    virtual int run_loop() = 0;
+    virtual void quit_loop(int result) = 0;
+    virtual void process_events() = 0;
+    virtual void delay(double seconds) = 0;
+};
+
+struct ui_globals {
+    std::vector<std::unique_ptr<ui_panel>> panels;
+    int active_panel = 0;
+    ui_backend* backend = nullptr;
+    int bad_calls = 0;
+    int last_error = 0; // code of the last bad call
+};
+
+ui_globals& ui_state();
+ui_backend& ui_backend_now();
+void ui_set_backend(ui_backend* backend); // nullptr: the headless backend
+// Removes every panel (tests start each case from nothing).
+void ui_reset_panels();
+
+ui_panel* ui_panel_of(int handle);
+// Looks up panel and control; reports a bad call (with the operation's name) and returns
+// nullptr when either is missing.
+ui_ctrl* ui_ctrl_of(const char* op, int panel, int control, ui_panel** panel_out = nullptr);
+// Reports a bad call on stderr and counts it; returns `code`.
+int ui_bad_call(const char* op, int panel, int control, const char* what, int code);
+// The code of the last bad call (what an operation returns after ui_ctrl_of failed).
+int ui_last_error();

@@ -1,0 +1,7 @@
+// rotate_view: not built yet.
+#include "view/view.h"
+
+int rotate_view(int, int, int, void*, int, int)
+{
+    return 0;
+}

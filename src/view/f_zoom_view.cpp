@@ -1,0 +1,7 @@
+// zoom_view: not built yet.
+#include "view/view.h"
+
+int zoom_view(int, int, int, void*, int, int)
+{
+    return 0;
+}

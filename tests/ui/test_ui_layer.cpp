@@ -1,0 +1,198 @@
+// The ui layer on the headless backend: what the commands rely on from panels, controls,
+// lists, graphs, popups and user input.
+#include "test_support.h"
+
+#include <cstring>
+
+namespace {
+
+int commits = 0;
+int last_event = 0;
+
+class ui_layer : public ui_test {};
+
+TEST_F(ui_layer, panels_load_from_the_table_with_main_shown_only)
+{
+    EXPECT_TRUE(headless_panel(model.main_pnl)->visible);
+    EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
+    EXPECT_FALSE(headless_panel(model.acc_pnl)->visible);
+    EXPECT_FALSE(headless_panel(model.res_pnl)->visible);
+    EXPECT_EQ(headless_panel(model.main_pnl)->resource, PNL_MAIN);
+    EXPECT_EQ(headless_panel(model.node_pnl)->resource, PNL_NODE);
+    EXPECT_EQ(headless_panel(model.acc_pnl)->resource, PNL_ACC);
+    EXPECT_EQ(headless_panel(model.res_pnl)->resource, PNL_RES);
+    int w = 0, h = 0;
+    GetCtrlAttribute(main_pnl(), MAIN_GRAPH, ATTR_PLOT_AREA_WIDTH, &w);
+    GetCtrlAttribute(main_pnl(), MAIN_GRAPH, ATTR_PLOT_AREA_HEIGHT, &h);
+    EXPECT_EQ(w, 530);
+    EXPECT_EQ(h, 445);
+}
+
+TEST_F(ui_layer, every_callback_control_exists_once_with_a_kind_that_fits)
+{
+    int n = 0;
+    const ctrl_def* defs = ctrl_table(&n);
+    for (int i = 0; i < n; i++) {
+        for (int j = i + 1; j < n; j++)
+            EXPECT_NE(defs[i].id, defs[j].id) << defs[i].name << " " << defs[j].name;
+        if (defs[i].kind == KIND_NUMERIC) {
+            EXPECT_TRUE(defs[i].type == VT_DOUBLE || defs[i].type == VT_INT) << defs[i].name;
+        }
+        if (defs[i].kind == KIND_CHECKBOX) {
+            EXPECT_EQ(defs[i].type, VT_INT) << defs[i].name;
+        }
+    }
+    EXPECT_GT(find_ctrl_def(MAIN_ZOOM)->min, 0.0);
+    EXPECT_GT(find_ctrl_def(MAIN_SPEED)->min, 0.0);
+}
+
+TEST_F(ui_layer, values_labels_and_dimming_round_trip_and_wrong_types_are_refused)
+{
+    EXPECT_EQ(SetCtrlVal(main_pnl(), MAIN_ZOOM, 2.5), 0);
+    double d = 0;
+    GetCtrlVal(main_pnl(), MAIN_ZOOM, &d);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(SetCtrlVal(main_pnl(), MAIN_TRANS_X, -7), 0);
+    int i = 0;
+    GetCtrlVal(main_pnl(), MAIN_TRANS_X, &i);
+    EXPECT_EQ(i, -7);
+    SetCtrlVal(main_pnl(), MAIN_SID_FILE, "beam.SID_FEM");
+    std::string s;
+    GetCtrlVal(main_pnl(), MAIN_SID_FILE, &s);
+    EXPECT_EQ(s, "beam.SID_FEM");
+    SetCtrlAttribute(main_pnl(), MAIN_VIEW, ATTR_LABEL_TEXT, "VIEW 2");
+    GetCtrlAttribute(main_pnl(), MAIN_VIEW, ATTR_LABEL_TEXT, &s);
+    EXPECT_EQ(s, "VIEW 2");
+    SetCtrlAttribute(main_pnl(), MAIN_LOAD, ATTR_DIMMED, 1);
+    int dimmed = 0;
+    GetCtrlAttribute(main_pnl(), MAIN_LOAD, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 1);
+
+    EXPECT_EQ(SetCtrlVal(main_pnl(), MAIN_TRANS_X, 1.5), UI_ERR_TYPE);
+    EXPECT_EQ(SetCtrlVal(main_pnl(), NODE_FX, 1.0), UI_ERR_CONTROL);
+    EXPECT_EQ(SetCtrlVal(99, MAIN_ZOOM, 1.0), UI_ERR_PANEL);
+    EXPECT_EQ(headless_bad_calls(), 3);
+    ui_reset_panels(); // the three bad calls above were meant
+    ASSERT_EQ(init_panels(), 1);
+}
+
+TEST_F(ui_layer, list_rows_keep_labels_values_and_the_current_row)
+{
+    const int p = main_pnl();
+    InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 1:\033p40lfirst", 0);
+    InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 2:\033p40lsecond", 1);
+    InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 3:\033p40lthird", 2);
+    int idx = -9, val = -9, n = 0;
+    GetCtrlIndex(p, MAIN_MODE_LIST, &idx);
+    EXPECT_EQ(idx, 0);
+    SetCtrlIndex(p, MAIN_MODE_LIST, 2);
+    GetCtrlVal(p, MAIN_MODE_LIST, &val);
+    EXPECT_EQ(val, 2);
+    DeleteListItem(p, MAIN_MODE_LIST, 1, 1);
+    InsertListItem(p, MAIN_MODE_LIST, 1, "Nr. 2:\033p40lnew", 1);
+    std::string label;
+    GetLabelFromIndex(p, MAIN_MODE_LIST, 1, &label);
+    EXPECT_EQ(label, "Nr. 2:\033p40lnew");
+    GetCtrlIndex(p, MAIN_MODE_LIST, &idx);
+    EXPECT_EQ(idx, 2);
+    GetNumListItems(p, MAIN_MODE_LIST, &n);
+    EXPECT_EQ(n, 3);
+    ClearListCtrl(p, MAIN_MODE_LIST);
+    GetCtrlIndex(p, MAIN_MODE_LIST, &idx);
+    EXPECT_EQ(idx, -1);
+}
+
+TEST_F(ui_layer, graphs_record_plots_until_deleted)
+{
+    const int p = main_pnl();
+    double x[3] = {1, 2, 3}, y[3] = {4, 5, 6};
+    int h = PlotXY(p, MAIN_GRAPH, x, y, 3, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
+                   VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
+    EXPECT_GT(h, 0);
+    PlotPoint(p, MAIN_GRAPH, 2, 5, VAL_SOLID_SQUARE, 0xFF0000);
+    PlotLine(p, MAIN_AXES, 40, 40, 70, 40, 0x000000);
+    ui_ctrl* g = headless_ctrl(p, MAIN_GRAPH);
+    ASSERT_EQ(g->plots.size(), 2u);
+    EXPECT_EQ(g->plots[0].x, std::vector<double>({1, 2, 3}));
+    EXPECT_EQ(g->plots[1].color, 0xFF0000);
+    DeleteGraphPlot(p, MAIN_GRAPH, -1, 1);
+    EXPECT_TRUE(g->plots.empty());
+    EXPECT_EQ(headless_ctrl(p, MAIN_AXES)->plots.size(), 1u);
+}
+
+TEST_F(ui_layer, popups_and_file_dialogs_are_scripted_and_recorded)
+{
+    MessagePopup("VELMORA: ERROR", "Cannot open selected file");
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(headless_popups()[0].text, "Cannot open selected file");
+    headless_answer_files({"/tmp/a.SID_FEM", ""});
+    std::string path;
+    EXPECT_NE(FileSelectPopup("", "*.SID_FEM", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0,
+                              &path),
+              0);
+    EXPECT_EQ(path, "/tmp/a.SID_FEM");
+    EXPECT_EQ(FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path), 0);
+    EXPECT_EQ(FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path), 0);
+    ASSERT_EQ(headless_file_requests().size(), 3u);
+    EXPECT_EQ(headless_file_requests()[0].file_spec, "*.SID_FEM");
+    EXPECT_EQ(headless_file_requests()[1].button_label, VAL_SAVE_BUTTON);
+}
+
+int count_commit(int, int, int event, void*, int, int)
+{
+    last_event = event;
+    if (event == EVENT_COMMIT)
+        commits++;
+    return 0;
+}
+
+TEST_F(ui_layer, user_input_fires_callbacks_only_on_usable_controls)
+{
+    // MAIN_LOAD is usable at start, MAIN_COMPUTE is dimmed until a model is loaded.
+    EXPECT_EQ(user_can_act(main_pnl(), MAIN_LOAD), true);
+    EXPECT_EQ(user_can_act(main_pnl(), MAIN_COMPUTE), false);
+    EXPECT_EQ(user_commit(main_pnl(), MAIN_COMPUTE), -1);
+    SetPanelAttribute(main_pnl(), ATTR_DIMMED, 1);
+    EXPECT_EQ(user_can_act(main_pnl(), MAIN_LOAD), false);
+    SetPanelAttribute(main_pnl(), ATTR_DIMMED, 0);
+    EXPECT_EQ(user_can_act(model.node_pnl, NODE_DONE), false); // hidden
+    // a numeric entry is held inside the control's range, as a spin box holds it
+    SetCtrlAttribute(main_pnl(), MAIN_SPEED, ATTR_DIMMED, 0);
+    EXPECT_EQ(user_set_value(main_pnl(), MAIN_SPEED, 0.0), 0);
+    double v = 0;
+    GetCtrlVal(main_pnl(), MAIN_SPEED, &v);
+    EXPECT_GT(v, 0.0);
+    (void)count_commit;
+}
+
+TEST_F(ui_layer, events_run_one_per_pass_and_delays_are_recorded)
+{
+    int ran = 0;
+    headless_post([&] { ran++; });
+    headless_post([&] { ran += 10; });
+    ProcessSystemEvents();
+    EXPECT_EQ(ran, 1);
+    Delay(0.02);
+    EXPECT_EQ(headless_delays(), std::vector<double>({0.02}));
+    headless_post([&] { QuitUserInterface(7); });
+    EXPECT_EQ(RunUserInterface(), 7);
+    EXPECT_EQ(ran, 11);
+}
+
+TEST(ui_strings, find_pattern_and_string_length)
+{
+    EXPECT_EQ(FindPattern("Node 12:abc", 0, -1, ":", 1, 0), 7);
+    EXPECT_EQ(FindPattern("abc", 0, -1, "x", 1, 0), -1);
+    EXPECT_EQ(FindPattern("aXa", 0, -1, "x", 0, 0), 1);
+    EXPECT_EQ(FindPattern("a:b:c", 0, -1, ":", 1, 1), 3);
+    EXPECT_EQ(FindPattern("ab", 0, -1, "abc", 1, 0), -1);
+    EXPECT_EQ(StringLength("VIEW 4"), 6);
+}
+
+TEST_F(ui_layer, exit_ends_the_process_at_once_with_its_status)
+{
+    EXPECT_EXIT(ExitProcess(1), ::testing::ExitedWithCode(1), "");
+}
+
+} // namespace

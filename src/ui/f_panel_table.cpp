@@ -12,10 +12,10 @@
 namespace {
 
 const panel_def panels[] = {
-    {PNL_MAIN, "VELMORA", 1200, 760},
-    {PNL_NODE, "VELMORA: Node", 440, 330},
-    {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 290},
-    {PNL_RES, "VELMORA: Results", 1180, 650},
+    {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
+    {PNL_NODE, "VELMORA: Node", 440, 330, NODE_CANCEL},
+    {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 290, ACC_CANCEL},
+    {PNL_RES, "VELMORA: Results", 1180, 650, RES_CLOSE},
 };
 
 constexpr double BIG = 1e15;

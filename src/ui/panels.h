@@ -145,6 +145,7 @@ struct panel_def {
     int resource;
     const char* title;
     int width, height;
+    int close_ctrl; // the command that closing the window acts as (its commit)
 };
 
 // The table: every panel and every control, in the order the controls are created.

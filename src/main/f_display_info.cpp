@@ -1,7 +1,10 @@
-// display_info: not built yet.
+// display_info: on a commit (event 1) shows the about notice (about_text) in a message box
+// titled "VELMORA". Returns 0.
 #include "main/app.h"
+#include "ui/ui.h"
 
-int display_info(int, int, int, void*, int, int)
-{
+int display_info(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT)
+        MessagePopup("VELMORA", about_text());
     return 0;
 }

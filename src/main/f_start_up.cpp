@@ -7,8 +7,7 @@
 
 #include <cstdio>
 
-int init_panels()
-{
+int init_panels() {
     model_reset();
     model.main_pnl = LoadPanel(0, "main_panel.uir", PNL_MAIN);
     model.node_pnl = LoadPanel(0, "main_panel.uir", PNL_NODE);
@@ -28,8 +27,7 @@ int init_panels()
     return 1;
 }
 
-int start_up()
-{
+int start_up() {
     if (!init_panels())
         return 1;
     return RunUserInterface();

@@ -1,7 +1,23 @@
-// open_case: not built yet.
+// open_case: the main panel's OPEN CASE command. Asks for a load-case file, reads and checks it
+// against the loaded model, and makes it the current load case (apply_load_case). On any error
+// a popup names the problem and nothing changes.
 #include "loadcase/loadcase.h"
+#include "model/model.h"
+#include "ui/ui.h"
 
-int open_case(int, int, int, void*, int, int)
+int open_case(int, int, int event, void*, int, int)
 {
+    if (event != EVENT_COMMIT || model.memory_flag != 1)
+        return 0;
+    std::string path;
+    if (FileSelectPopup("", "*.json", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path) == 0)
+        return 0;
+    std::string text, error;
+    load_case lc;
+    if (!read_text_file(path, &text, &error) || !parse_load_case(text, &lc, &error)) {
+        MessagePopup("VELMORA: ERROR", (path + ": " + error).c_str());
+        return 0;
+    }
+    apply_load_case(lc);
     return 0;
 }

@@ -1,8 +1,196 @@
-// velmora-report: the batch command. Not built yet.
-#include <cstdio>
+// velmora-report: the batch command. Does what one GUI session does, through the same commands
+// on the headless backend: load MODEL, apply the load case of CASE, compute, open the results,
+// set the limit and save the report. Popups with error or warning titles go to stderr, a short
+// summary with the overall ranking to stdout.
+// Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
+// 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "loadcase/loadcase.h"
+#include "main/app.h"
+#include "model/model.h"
+#include "ui/headless/headless.h"
+#include "ui/ui.h"
 
-int main()
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+const char usage_text[] =
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
+    "\n"
+    "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
+    "writes the participation report.\n"
+    "\n"
+    "  -c CASE.json   load case: held degrees of freedom, nodal loads, reference-frame motion\n"
+    "                 (default: none)\n"
+    "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
+    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  -h, --help     this text\n"
+    "\n"
+    "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
+    "3 computation not successful, 4 trivial solution, 5 report not written.\n";
+
+int usage_error(const std::string& what)
 {
-    std::fprintf(stderr, "velmora-report: not available yet\n");
+    std::fprintf(stderr, "velmora-report: %s\n\n%s", what.c_str(), usage_text);
     return 2;
+}
+
+std::string default_report(const std::string& model_path)
+{
+    size_t slash = model_path.find_last_of('/');
+    size_t dot = model_path.find_last_of('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
+        return model_path.substr(0, dot) + ".MPF";
+    return model_path + ".MPF";
+}
+
+bool is_dimmed(int panel, int control)
+{
+    int dimmed = 1;
+    GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
+    return dimmed != 0;
+}
+
+// A list row as text for a terminal: each column escape "\033p<pixels>l" becomes blanks up to
+// about that column (8 pixels a character), at least one.
+std::string row_as_text(const std::string& label)
+{
+    std::string out;
+    size_t i = 0;
+    while (i < label.size()) {
+        if (label[i] == '\033' && i + 1 < label.size() && label[i + 1] == 'p') {
+            size_t j = i + 2;
+            int px = 0;
+            while (j < label.size() && label[j] >= '0' && label[j] <= '9')
+                px = px * 10 + (label[j++] - '0');
+            if (j < label.size() && label[j] == 'l') {
+                size_t col = static_cast<size_t>(px / 8);
+                do
+                    out += ' ';
+                while (out.size() < col);
+                i = j + 1;
+                continue;
+            }
+        }
+        out += label[i++];
+    }
+    return out;
+}
+
+bool last_popup_is(const char* text)
+{
+    const std::vector<popup_rec>& p = headless_popups();
+    return !p.empty() && p.back().text == text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "C");
+    std::string case_path, report_path, model_path;
+    double limit = 0.0;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "-h" || a == "--help") {
+            std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (a == "-c" || a == "-l" || a == "-o") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            std::string v = argv[++i];
+            if (a == "-c") {
+                case_path = v;
+            } else if (a == "-o") {
+                report_path = v;
+            } else {
+                char* end = nullptr;
+                errno = 0;
+                limit = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(limit) ||
+                    limit < 0.0 || limit > 100.0)
+                    return usage_error("LIMIT must be a number from 0 to 100, not \"" + v + "\"");
+            }
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-')
+            return usage_error("unknown option " + a);
+        if (!model_path.empty())
+            return usage_error("give exactly one MODEL file");
+        model_path = a;
+    }
+    if (model_path.empty())
+        return usage_error("no MODEL file given");
+    if (report_path.empty())
+        report_path = default_report(model_path);
+    if (case_path.empty() ? false : case_path == report_path)
+        return usage_error("the report would overwrite the case file");
+
+    headless_reset();
+    headless_print_popups(PRINT_ERRORS_ONLY);
+    if (!init_panels())
+        return 1;
+    const int main_pnl = model.main_pnl, res_pnl = model.res_pnl;
+
+    // Load the model as the load command does, with the dialog answered by MODEL.
+    headless_answer_files({model_path});
+    user_commit(main_pnl, MAIN_LOAD);
+    if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
+        return 1;
+
+    // The load case, checked as a whole before anything of it is applied.
+    if (!case_path.empty()) {
+        std::string text, error;
+        load_case lc;
+        if (!read_text_file(case_path, &text, &error) || !parse_load_case(text, &lc, &error)) {
+            std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
+            return 1;
+        }
+        apply_load_case(lc);
+    }
+
+    user_commit(main_pnl, MAIN_COMPUTE);
+    if (is_dimmed(main_pnl, MAIN_SHOW_RES))
+        return 3;
+    user_commit(main_pnl, MAIN_SHOW_RES);
+    if (!headless_panel(res_pnl)->visible)
+        return 4;
+    user_set_value(res_pnl, RES_LIMIT, limit);
+
+    std::string sid_file;
+    GetCtrlVal(main_pnl, MAIN_SID_FILE, &sid_file);
+    int held = 0, loaded = 0;
+    for (int k = 0; k + 1 < model.nodes_a; k++) {
+        bool any = false;
+        for (int j = 0; j < 6; j++) {
+            held += model.v_constr[k][j] == 1;
+            any = any || model.v_force[k][j] != 0.0;
+        }
+        loaded += any;
+    }
+    std::printf("%s: %d nodes, %d modes; %d held degrees of freedom, %d loaded nodes\n",
+                sid_file.c_str(), model.nodes_a - 1, model.modes_a, held, loaded);
+    std::printf("Modes ranked by participation:\n");
+    int rows = 0;
+    GetNumListItems(res_pnl, RES_OVERALL_LIST, &rows);
+    for (int r = 0; r < rows; r++) {
+        std::string label;
+        GetLabelFromIndex(res_pnl, RES_OVERALL_LIST, r, &label);
+        std::printf("  %s\n", row_as_text(label).c_str());
+    }
+
+    headless_answer_files({report_path});
+    user_commit(res_pnl, RES_SAVE);
+    if (!last_popup_is("Data file sucessfully written"))
+        return 5;
+    std::printf("Report written to %s\n", report_path.c_str());
+    std::fflush(stdout);
+    return 0;
 }

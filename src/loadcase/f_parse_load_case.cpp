@@ -1,0 +1,166 @@
+// parse_load_case: reads the text of a load-case file (JSON) into a load_case, checked against
+// the loaded model: every key known, every value of its type, hold labels from TX..RZ, each
+// node named once, by "node" (a name the model gives exactly one node) or by "index" (0-based
+// position in the file). Returns 1, or 0 with `error` naming the entry that is wrong; `out` is
+// written only on success.
+#include "loadcase/loadcase.h"
+#include "model/model.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+
+using nlohmann::json;
+
+namespace {
+
+const char* const motion_keys[9] = {"ddX",    "ddY",     "ddZ",    "ddALPHA", "ddBETA",
+                                    "ddGAMMA", "dALPHA", "dBETA", "dGAMMA"};
+const char* const dof_labels[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
+const char* const load_keys[6] = {"FX", "FY", "FZ", "LX", "LY", "LZ"};
+
+struct case_error {
+    std::string text;
+};
+
+double number_of(const json& v, const std::string& where, const std::string& key)
+{
+    if (!v.is_number())
+        throw case_error{where + ": \"" + key + "\" must be a number"};
+    double d = v.get<double>();
+    if (!std::isfinite(d))
+        throw case_error{where + ": \"" + key + "\" is out of range"};
+    return d;
+}
+
+void parse_motion(const json& m, load_case& lc)
+{
+    if (!m.is_object())
+        throw case_error{"\"motion\" must be an object"};
+    for (auto it = m.begin(); it != m.end(); ++it) {
+        int i = 0;
+        while (i < 9 && it.key() != motion_keys[i])
+            i++;
+        if (i == 9)
+            throw case_error{"motion: unknown key \"" + it.key() + "\""};
+        lc.motion[i] = number_of(it.value(), "motion", it.key());
+    }
+}
+
+int resolve_node(const json& e, const std::string& where, const std::vector<std::string>& names)
+{
+    const bool by_name = e.contains("node"), by_index = e.contains("index");
+    if (by_name == by_index)
+        throw case_error{where + ": give exactly one of \"node\" and \"index\""};
+    const int count = static_cast<int>(names.size());
+    if (by_index) {
+        const json& v = e["index"];
+        if (!v.is_number_integer())
+            throw case_error{where + ": \"index\" must be a whole number"};
+        long long k = v.get<long long>();
+        if (k < 0 || k >= count)
+            throw case_error{where + ": index " + std::to_string(k) + " is out of range (0 to " +
+                             std::to_string(count - 1) + ")"};
+        return static_cast<int>(k);
+    }
+    const json& v = e["node"];
+    if (!v.is_string())
+        throw case_error{where + ": \"node\" must be a string"};
+    const std::string name = v.get<std::string>();
+    int found = -1;
+    for (int k = 0; k < count; k++)
+        if (names[k] == name) {
+            if (found >= 0)
+                throw case_error{where + ": several nodes are named \"" + name +
+                                 "\"; name it by \"index\""};
+            found = k;
+        }
+    if (found < 0)
+        throw case_error{where + ": no node is named \"" + name + "\""};
+    return found;
+}
+
+case_node_entry parse_node(const json& e, const std::string& where,
+                           const std::vector<std::string>& names)
+{
+    if (!e.is_object())
+        throw case_error{where + ": must be an object"};
+    case_node_entry n{};
+    n.node = resolve_node(e, where, names);
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "node" || key == "index")
+            continue;
+        if (key == "hold") {
+            if (!it.value().is_array())
+                throw case_error{where + ": \"hold\" must be a list of labels"};
+            for (const json& label : it.value()) {
+                int j = 0;
+                while (j < 6 && !(label.is_string() && label.get<std::string>() == dof_labels[j]))
+                    j++;
+                if (j == 6)
+                    throw case_error{where + ": unknown label " + label.dump() +
+                                     " in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"};
+                n.hold[j] = 1;
+            }
+            continue;
+        }
+        int j = 0;
+        while (j < 6 && key != load_keys[j])
+            j++;
+        if (j == 6)
+            throw case_error{where + ": unknown key \"" + key + "\""};
+        n.load[j] = number_of(it.value(), where, key);
+    }
+    return n;
+}
+
+} // namespace
+
+int parse_load_case(const std::string& text, load_case* out, std::string* error)
+{
+    try {
+        json doc = json::parse(text);
+        if (!doc.is_object())
+            throw case_error{"the file must hold one JSON object"};
+        load_case lc{};
+        const std::vector<std::string> names = node_names();
+        std::map<int, std::string> named; // node index -> entry that named it
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            if (it.key() == "motion") {
+                parse_motion(it.value(), lc);
+            } else if (it.key() == "nodes") {
+                if (!it.value().is_array())
+                    throw case_error{"\"nodes\" must be a list"};
+                size_t i = 0;
+                for (const json& e : it.value()) {
+                    std::string where = "nodes[" + std::to_string(i++) + "]";
+                    case_node_entry n = parse_node(e, where, names);
+                    auto seen = named.find(n.node);
+                    if (seen != named.end())
+                        throw case_error{where + ": node \"" + names[n.node] + "\" (index " +
+                                         std::to_string(n.node) + ") is already given by " +
+                                         seen->second};
+                    named[n.node] = where;
+                    lc.nodes.push_back(n);
+                }
+            } else {
+                throw case_error{"unknown key \"" + it.key() + "\" (use \"motion\" and \"nodes\")"};
+            }
+        }
+        *out = lc;
+        return 1;
+    } catch (const case_error& e) {
+        *error = e.text;
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        size_t p = what.find("parse error");
+        *error = "not a valid JSON file: " + (p == std::string::npos ? what : what.substr(p));
+    } catch (const json::exception& e) {
+        *error = std::string("cannot be read: ") + e.what();
+    } catch (const std::bad_alloc&) {
+        *error = "too large to be read";
+    }
+    return 0;
+}

@@ -1,7 +1,119 @@
-// comp_mpf: not built yet.
+// comp_mpf: commit callback of MAIN_COMPUTE. For the loaded body and the current load case it
+// obtains the solution arrays, assembles m_tmarker, m_amat, m_coupl and v_hmat, solves with
+// lin_solve into v_sol and reports the outcome; MAIN_SHOW_RES becomes usable on success only.
+// m_tmarker and v_sol stay (until free_sol); m_amat, v_hmat and m_coupl are released.
+// Returns 0.
 #include "solver/solver.h"
+#include "ui/ui.h"
 
-int comp_mpf(int, int, int, void*, int, int)
-{
+#include <climits>
+#include <new>
+#include <stdexcept>
+
+// What the book-keeping of one separately obtained row costs besides its entries.
+static const double row_cost = 32.0;
+
+template <typename T> static void release(T& v) {
+    T().swap(v);
+}
+
+static void release_run_arrays() {
+    release(model.m_amat);
+    release(model.v_hmat);
+    release(model.m_coupl);
+}
+
+static void no_space() {
+    release_run_arrays();
+    MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");
+}
+
+// The row tables and the vectors; 1, or 0 when they cannot be held.
+static int obtain_tables(int n_g, long long n) {
+    if (n > INT_MAX)
+        return 0;
+    const double bytes = (2.0 * n_g + n) * sizeof(row_d) + 2.0 * n * sizeof(double);
+    if (!memory_fits(bytes))
+        return 0;
+    try {
+        model.m_tmarker.resize(n_g);
+        model.m_coupl.resize(n_g);
+        model.m_amat.resize(n);
+        model.v_hmat.assign(n, 0.0);
+        model.v_sol.assign(n, 0.0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
+// The rows of m_amat, then row by row those of m_tmarker and m_coupl; 1, or 0 when they
+// cannot be held. The whole is checked first so that a system too large for this machine is
+// refused before any of it is touched.
+static int obtain_rows(int n_g, int n, int n_c) {
+    const double bytes = static_cast<double>(n) * (n * sizeof(double) + row_cost) +
+                         static_cast<double>(n_g) * ((n_c + 12.0) * sizeof(double) + 2 * row_cost);
+    if (!memory_fits(bytes))
+        return 0;
+    try {
+        for (int i = 0; i < n; i++)
+            model.m_amat[i].assign(n, 0.0);
+        for (int r = 0; r < n_g; r++) {
+            model.m_tmarker[r].assign(n_c, 0.0);
+            model.m_coupl[r].assign(12, 0.0);
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
+int comp_mpf(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT || model.memory_flag != 1)
+        return 0;
+    SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 1);
+
+    const int n_r = model.nodes_a - 1;
+    long long held = 0;
+    for (int k = 0; k < n_r; k++)
+        for (int j = 0; j < 6; j++)
+            if (model.v_constr[k][j] == 1)
+                held++;
+
+    free_sol();
+
+    const int n_g = model.modes_a + 6;
+    const long long n_big = n_g + held;
+    const long long n_c_big = 6LL * n_r;
+    if (n_c_big > INT_MAX || !obtain_tables(n_g, n_big)) {
+        // Not covered by sol_flag, so free_sol would never release what was obtained.
+        release(model.m_tmarker);
+        release(model.v_sol);
+        no_space();
+        return 0;
+    }
+    model.sol_flag = 1;
+    const int n = static_cast<int>(n_big);
+    if (!obtain_rows(n_g, n, static_cast<int>(n_c_big))) {
+        no_space();
+        return 0;
+    }
+
+    fill_tmarker();
+    fill_amat();
+    fill_coupl();
+    build_hmat();
+
+    if (lin_solve(n) == 1) {
+        MessagePopup("VELMORA", "Computation of weighing coefficients successful");
+        SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
+    } else {
+        MessagePopup("VELMORA: ERROR", "Computation of weighing coefficients not successful");
+    }
+    release_run_arrays();
     return 0;
 }

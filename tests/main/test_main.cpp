@@ -1,0 +1,374 @@
+// The main panel's commands on the headless backend: the states that the load command leaves
+// (loaded, dialog cancelled, read failed), what every load resets, the file name, the dimmed
+// set, the about box and the exit status.
+#include "test_support.h"
+#include "ui/ui_input.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct sid_node {
+    const char* name;
+    double x, y, z;
+    double phi_x, phi_y, phi_z; // shape of mode 1
+};
+
+// A small SID file: the header, the mode lines, one block set per node, mdCM, J, and the
+// coupling and stiffness blocks. `cut_after_node` >= 0 ends the file right after that node.
+std::string sid_text(const std::vector<sid_node>& nodes, int cut_after_node = -1) {
+    char line[200];
+    std::string s;
+    std::snprintf(line, sizeof line, "  %zu  1    :nodes, modes\n", nodes.size());
+    s += line;
+    s += " part\n"
+         "   new modal = \n"
+         "     refmod\n"
+         "       mass                = 4.0D+00\n"
+         "       nelastq             = 1\n"
+         "       ielastq(  1)        = first bending 12.5 Hz\n"
+         "     end refmod\n"
+         "     frame\n";
+    for (size_t n = 0; n < nodes.size(); n++) {
+        const sid_node& k = nodes[n];
+        std::snprintf(line, sizeof line, "       new node = %s\n", k.name);
+        s += line;
+        s += "         origin\n";
+        std::snprintf(line, sizeof line,
+                      "           m0( 1, 1) = %.17g\n"
+                      "           m0( 2, 1) = %.17g\n"
+                      "           m0( 3, 1) = %.17g\n",
+                      k.x, k.y, k.z);
+        s += line;
+        s += "         end origin\n"
+             "         phi\n";
+        std::snprintf(line, sizeof line,
+                      "           m0( 1, 1) = %.17g\n"
+                      "           m0( 2, 1) = %.17g\n"
+                      "           m0( 3, 1) = %.17g\n",
+                      k.phi_x, k.phi_y, k.phi_z);
+        s += line;
+        s += "         end phi\n"
+             "         psi\n"
+             "         end psi\n"
+             "       end node\n";
+        if (static_cast<int>(n) == cut_after_node)
+            return s;
+    }
+    s += "     end frame\n"
+         "     mdCM\n"
+         "       m0( 1, 1) = 0.5D+00\n"
+         "       m0( 3, 1) = -1.5D+00\n"
+         "     end mdCM\n"
+         "     J\n"
+         "       m0( 1, 1) = 3.0D+00\n"
+         "       m0( 4, 1) = 0.25D+00\n"
+         "     end J\n"
+         "     Ct\n"
+         "       m0( 1, 1) = 1.0D+00\n"
+         "     end Ct\n"
+         "     Cr\n"
+         "     end Cr\n"
+         "     Oe\n"
+         "     end Oe\n"
+         "     Ke\n"
+         "       m0( 1, 1) = 1.0D+04\n"
+         "     end Ke\n";
+    return s;
+}
+
+const std::vector<sid_node> plate = {
+    {"11", 0.0, 0.0, 0.0, 0.0, 0.0, 0.1},
+    {"12", 2.0, 0.0, 0.0, 0.0, 0.0, 0.2},
+    {"13", 2.0, 1.0, 0.5, 0.0, 0.0, 0.3},
+};
+
+// Every control that needs a model: the dimmed set of the load command.
+const int model_ctrls[] = {
+    MAIN_NODES,      MAIN_MODES,        MAIN_SID_FILE,    MAIN_NODE_LIST,    MAIN_MODE_LIST,
+    MAIN_ALPHA,      MAIN_BETA,         MAIN_GAMMA,       MAIN_ZOOM,         MAIN_TRANS_X,
+    MAIN_TRANS_Y,    MAIN_VIEW,         MAIN_RESET_VIEW,  MAIN_AMPLITUDE,    MAIN_SPEED,
+    MAIN_RUN_MODE,   MAIN_STOP_MODE,    MAIN_DD_X,        MAIN_DD_Y,         MAIN_DD_Z,
+    MAIN_DD_ALPHA,   MAIN_DD_BETA,      MAIN_DD_GAMMA,    MAIN_D_ALPHA,      MAIN_D_BETA,
+    MAIN_D_GAMMA,    MAIN_CENTER_VIEW,  MAIN_COMPUTE,     MAIN_SET_ACC,      MAIN_OPEN_CASE,
+    MAIN_SAVE_CASE,  MAIN_CAP_VIEW,     MAIN_CAP_ANIM,    MAIN_CAP_DD_X,     MAIN_CAP_DD_Y,
+    MAIN_CAP_DD_Z,   MAIN_CAP_DD_ALPHA, MAIN_CAP_DD_BETA, MAIN_CAP_DD_GAMMA, MAIN_CAP_D_ALPHA,
+    MAIN_CAP_D_BETA, MAIN_CAP_D_GAMMA,
+};
+const int always_usable[] = {MAIN_LOAD, MAIN_EXIT, MAIN_INFO, MAIN_GRAPH, MAIN_AXES};
+
+class main_test : public ui_test {
+  protected:
+    void load(const std::string& answer) {
+        headless_answer_files({answer});
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+    }
+    int dimmed(int id) {
+        int d = -1;
+        GetCtrlAttribute(main_pnl(), id, ATTR_DIMMED, &d);
+        return d;
+    }
+    std::string text(int id) {
+        std::string s;
+        GetCtrlVal(main_pnl(), id, &s);
+        return s;
+    }
+    double num(int id) {
+        double v = -1;
+        GetCtrlVal(main_pnl(), id, &v);
+        return v;
+    }
+    int inum(int id) {
+        int v = -1;
+        GetCtrlVal(main_pnl(), id, &v);
+        return v;
+    }
+    int rows(int id) {
+        int n = -1;
+        GetNumListItems(main_pnl(), id, &n);
+        return n;
+    }
+    std::string label() {
+        std::string s;
+        GetCtrlAttribute(main_pnl(), MAIN_VIEW, ATTR_LABEL_TEXT, &s);
+        return s;
+    }
+    void expect_all_dimmed(const char* when) {
+        for (int id : model_ctrls)
+            EXPECT_EQ(dimmed(id), 1) << when << ": " << find_ctrl_def(id)->name;
+        for (int id : always_usable)
+            EXPECT_EQ(dimmed(id), 0) << when << ": " << find_ctrl_def(id)->name;
+        EXPECT_EQ(dimmed(MAIN_SHOW_RES), 1) << when;
+    }
+    // Puts values into every field that the load command resets.
+    void scribble() {
+        const int p = main_pnl();
+        SetCtrlVal(p, MAIN_NODES, "9");
+        SetCtrlVal(p, MAIN_MODES, "9");
+        SetCtrlVal(p, MAIN_SID_FILE, "old.SID_FEM");
+        for (int id : {MAIN_ZOOM, MAIN_AMPLITUDE, MAIN_SPEED, MAIN_ALPHA, MAIN_BETA, MAIN_GAMMA,
+                       MAIN_DD_X, MAIN_DD_Y, MAIN_DD_Z, MAIN_DD_ALPHA, MAIN_DD_BETA, MAIN_DD_GAMMA,
+                       MAIN_D_ALPHA, MAIN_D_BETA, MAIN_D_GAMMA})
+            SetCtrlVal(p, id, 3.25);
+        SetCtrlVal(p, MAIN_TRANS_X, 17);
+        SetCtrlVal(p, MAIN_TRANS_Y, -4);
+        InsertListItem(p, MAIN_NODE_LIST, -1, "Node old:", 0);
+        InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 1:", 0);
+        SetCtrlAttribute(p, MAIN_VIEW, ATTR_LABEL_TEXT, "VIEW 2");
+        for (int i = 0; i < 12; i++)
+            model.v_acc[i] = 1.0 + i;
+        model.m_inertia[1][2] = 8.0;
+        model.m_dcm[1] = 2.0;
+        model.trans_x = 33;
+        model.selected_node = 2;
+        model.f_zoom = 4.0;
+        model.zoom_bas = 7.0;
+        model.m_rot[0][1] = 0.5;
+        model.alpha = 1.0;
+    }
+    void expect_empty_panel(const char* when) {
+        EXPECT_EQ(text(MAIN_NODES), "") << when;
+        EXPECT_EQ(text(MAIN_MODES), "") << when;
+        EXPECT_EQ(text(MAIN_SID_FILE), "") << when;
+        EXPECT_EQ(rows(MAIN_NODE_LIST), 0) << when;
+        EXPECT_EQ(rows(MAIN_MODE_LIST), 0) << when;
+        EXPECT_EQ(label(), "VIEW 4") << when;
+        for (int id : {MAIN_ZOOM, MAIN_AMPLITUDE, MAIN_SPEED})
+            EXPECT_EQ(num(id), 1.0) << when << ": " << find_ctrl_def(id)->name;
+        for (int id :
+             {MAIN_ALPHA, MAIN_BETA, MAIN_GAMMA, MAIN_DD_X, MAIN_DD_Y, MAIN_DD_Z, MAIN_DD_ALPHA,
+              MAIN_DD_BETA, MAIN_DD_GAMMA, MAIN_D_ALPHA, MAIN_D_BETA, MAIN_D_GAMMA})
+            EXPECT_EQ(num(id), 0.0) << when << ": " << find_ctrl_def(id)->name;
+        EXPECT_EQ(inum(MAIN_TRANS_X), 0) << when;
+        EXPECT_EQ(inum(MAIN_TRANS_Y), 0) << when;
+        expect_all_dimmed(when);
+    }
+    void expect_state_reset(const char* when) {
+        for (int i = 0; i < 12; i++)
+            EXPECT_EQ(model.v_acc[i], 0.0) << when << " v_acc " << i;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(model.m_dcm[i], 0.0) << when;
+            for (int j = 0; j < 3; j++)
+                EXPECT_EQ(model.m_inertia[i][j], 0.0) << when;
+        }
+        EXPECT_EQ(model.selected_node, 0) << when;
+        EXPECT_EQ(model.mode_flag, 0) << when;
+    }
+};
+
+TEST_F(main_test, controls_that_need_a_model_are_dimmed_at_start) {
+    expect_all_dimmed("start");
+    EXPECT_EQ(label(), "VIEW 4");
+}
+
+TEST_F(main_test, a_successful_load_shows_the_body_in_view_1_fitted_and_centred) {
+    const std::string path = write_temp_file("plate.SID_FEM", sid_text(plate));
+    load(path);
+    ASSERT_EQ(model.memory_flag, 1) << "the reader did not accept the fixture";
+    EXPECT_TRUE(headless_popups().empty());
+
+    ASSERT_EQ(headless_file_requests().size(), 1u);
+    const file_request& r = headless_file_requests()[0];
+    EXPECT_EQ(r.directory, "");
+    EXPECT_EQ(r.file_spec, "*.SID_FEM");
+    EXPECT_EQ(r.file_types, "");
+    EXPECT_EQ(r.title, "VELMORA");
+    EXPECT_EQ(r.button_label, VAL_LOAD_BUTTON);
+    EXPECT_EQ(r.restrict_directory, 0);
+    EXPECT_EQ(r.restrict_extension, 0);
+    EXPECT_EQ(r.allow_cancel, 1);
+    EXPECT_EQ(r.allow_make_directory, 0);
+
+    EXPECT_EQ(text(MAIN_SID_FILE), "plate.SID_FEM");
+    EXPECT_EQ(text(MAIN_NODES), "3");
+    EXPECT_EQ(text(MAIN_MODES), "1");
+    EXPECT_EQ(label(), "VIEW 1");
+    for (int id : {MAIN_ZOOM, MAIN_AMPLITUDE, MAIN_SPEED})
+        EXPECT_EQ(num(id), 1.0) << find_ctrl_def(id)->name;
+    EXPECT_EQ(inum(MAIN_TRANS_X), model.trans_x);
+    EXPECT_EQ(inum(MAIN_TRANS_Y), model.trans_y);
+    EXPECT_NE(model.trans_x, 0) << "the centring shift";
+    for (int id : model_ctrls)
+        EXPECT_EQ(dimmed(id), 0) << find_ctrl_def(id)->name;
+    EXPECT_EQ(dimmed(MAIN_SHOW_RES), 1) << "usable only after a computation";
+
+    // Drawn where VIEW 1 projects each slot, scaled by the fit and shifted by the centring.
+    const double vx[3][2] = {{0.8018, 0.2431}, {-0.5976, 0.3261}, {0, 0.9135}};
+    const double s = model.zoom_bas * model.f_zoom;
+    EXPECT_GT(model.zoom_bas, 1.0);
+    for (int n = 0; n < model.nodes_a; n++) {
+        const double p[3] = {model.pos_nodes[0][n], model.pos_nodes[1][n], model.pos_nodes[2][n]};
+        double gx = model.trans_x, gy = model.trans_y;
+        for (int a = 0; a < 3; a++) {
+            gx += p[a] * vx[a][0] * s;
+            gy += p[a] * vx[a][1] * s;
+        }
+        EXPECT_NEAR(model.plot_nodes[0][n], gx, 1e-3 * s) << "slot " << n;
+        EXPECT_NEAR(model.plot_nodes[1][n], gy, 1e-3 * s) << "slot " << n;
+    }
+    const std::vector<plot_rec>& g = headless_ctrl(main_pnl(), MAIN_GRAPH)->plots;
+    ASSERT_EQ(g.size(), 3u);
+    EXPECT_EQ(g[0].x.size(), 4u) << "three nodes and the frame origin";
+    EXPECT_EQ(headless_ctrl(main_pnl(), MAIN_AXES)->plots.size(), 3u);
+}
+
+TEST_F(main_test, the_file_name_is_the_path_behind_its_last_slash_or_backslash) {
+    struct row {
+        const char* file;
+        const char* shown;
+    };
+    for (const row& r :
+         {row{"beam.SID_FEM", "beam.SID_FEM"}, row{"old\\run\\b.SID_FEM", "b.SID_FEM"}}) {
+        const std::string path = write_temp_file(r.file, sid_text(plate));
+        ASSERT_NE(path.find('/'), std::string::npos);
+        load(path);
+        EXPECT_EQ(text(MAIN_SID_FILE), r.shown) << path;
+    }
+}
+
+TEST_F(main_test, cancelling_the_dialog_after_a_load_leaves_an_empty_dimmed_panel) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    ASSERT_EQ(model.memory_flag, 1);
+    scribble();
+    load("");
+    expect_empty_panel("cancelled");
+    expect_state_reset("cancelled");
+    EXPECT_EQ(model.memory_flag, 0);
+    EXPECT_EQ(model.sol_flag, 0);
+    EXPECT_EQ(model.trans_x, 0);
+    EXPECT_EQ(model.f_zoom, 1.0);
+    EXPECT_EQ(model.zoom_bas, 1.0);
+    EXPECT_EQ(model.alpha, 0.0);
+    EXPECT_EQ(model.m_rot[0][1], 0.0);
+    EXPECT_EQ(model.m_rot[0][0], 1.0);
+    EXPECT_TRUE(headless_popups().empty());
+}
+
+TEST_F(main_test, a_failed_read_leaves_the_counts_visible_and_the_controls_dimmed) {
+    load(write_temp_file("cut.SID_FEM", sid_text(plate, 1)));
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(text(MAIN_NODES), "3");
+    EXPECT_EQ(text(MAIN_MODES), "1");
+    EXPECT_EQ(rows(MAIN_NODE_LIST), 2) << "the rows read before the end stay";
+    EXPECT_EQ(text(MAIN_SID_FILE), "");
+    EXPECT_EQ(label(), "VIEW 4");
+    EXPECT_TRUE(headless_ctrl(main_pnl(), MAIN_GRAPH)->plots.empty()) << "not fitted or drawn";
+    for (int id : model_ctrls)
+        EXPECT_EQ(dimmed(id), 1) << find_ctrl_def(id)->name;
+}
+
+TEST_F(main_test, every_load_clears_the_motion_inertia_and_first_moment_also_when_it_fails) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    ASSERT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(model.m_inertia[0][1], 0.25) << "the fixture's J reached the model";
+    scribble();
+    model.mode_flag = 1; // as while an animation runs
+    load(temp_dir() + "/missing.SID_FEM");
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].text, "Cannot open selected file");
+    expect_state_reset("failed load");
+    expect_empty_panel("failed load");
+    EXPECT_EQ(model.memory_flag, 0);
+}
+
+TEST_F(main_test, a_single_point_body_loads_with_a_finite_scale) {
+    load(write_temp_file("point.SID_FEM", sid_text({{"1", 0, 0, 0, 0, 0, 0}})));
+    ASSERT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(model.zoom_bas, 1.0);
+    EXPECT_EQ(label(), "VIEW 1");
+    EXPECT_EQ(model.trans_x, 265);
+    EXPECT_EQ(model.trans_y, 222);
+    EXPECT_EQ(model.plot_nodes[0][0], 265.0);
+}
+
+TEST_F(main_test, reset_and_dim_write_every_field_and_enable_gives_back_the_same_set) {
+    scribble();
+    for (int id : model_ctrls)
+        SetCtrlAttribute(main_pnl(), id, ATTR_DIMMED, 0);
+    SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0);
+    dim_res_ctrls(2);
+    // The panel is reset and dimmed; the result command is not part of the set.
+    for (int id : model_ctrls)
+        EXPECT_EQ(dimmed(id), 1) << find_ctrl_def(id)->name;
+    EXPECT_EQ(dimmed(MAIN_SHOW_RES), 0);
+    SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 1);
+    expect_empty_panel("dim_res_ctrls(2)");
+    SetCtrlVal(main_pnl(), MAIN_ZOOM, 2.0);
+    dim_res_ctrls(1);
+    for (int id : model_ctrls)
+        EXPECT_EQ(dimmed(id), 0) << find_ctrl_def(id)->name;
+    EXPECT_EQ(dimmed(MAIN_SHOW_RES), 1);
+    EXPECT_EQ(num(MAIN_ZOOM), 2.0) << "enabling changes no value";
+    dim_res_ctrls(3);
+    EXPECT_EQ(dimmed(MAIN_ZOOM), 0);
+}
+
+TEST_F(main_test, the_about_box_is_titled_velmora_and_ends_with_the_version) {
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_INFO), 0);
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].title, "VELMORA");
+    const std::string& t = headless_popups()[0].text;
+    EXPECT_EQ(t, about_text());
+    const std::string last = t.substr(t.rfind('\n') + 1);
+    EXPECT_EQ(last, std::string("Version ") + VELMORA_VERSION);
+    EXPECT_NE(t.find("issue tracker"), std::string::npos);
+}
+
+TEST_F(main_test, exit_ends_the_process_with_status_1) {
+    EXPECT_EXIT(user_commit(main_pnl(), MAIN_EXIT), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(main_test, exit_with_a_model_loaded_ends_with_status_1) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    EXPECT_EXIT(exit_programme(main_pnl(), MAIN_EXIT, EVENT_COMMIT, nullptr, 0, 0),
+                ::testing::ExitedWithCode(1), "");
+    // Other events do nothing.
+    exit_programme(main_pnl(), MAIN_EXIT, EVENT_VAL_CHANGED, nullptr, 0, 0);
+    load_file(main_pnl(), MAIN_LOAD, EVENT_VAL_CHANGED, nullptr, 0, 0);
+    EXPECT_TRUE(headless_file_requests().size() == 1u);
+}
+
+} // namespace

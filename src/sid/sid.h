@@ -1,6 +1,61 @@
 // The SID file reader: one forward pass over a ".SID_FEM" file into the model state, filling
-// the main panel's count fields, node list and mode list.
+// the main panel's count fields, node list and mode list. The file is read in large chunks and
+// handed out one line at a time; a line ends at LF, CR or the pair CR LF.
 #pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
 
 // 1 when the whole file was read, 0 after its own message.
 int read_sid(const char* path);
+
+enum {
+    SID_LINE_SIZE = 1000,    // a line holds at most SID_LINE_SIZE - 2 characters
+    SID_CHUNK = 1 << 20,     // bytes read from the file at a time
+    SID_NAME_LENGTH = 20,    // node names are cut to this many characters
+    SID_MODE_ROW_LENGTH = 50 // mode list rows are cut to this many characters
+};
+
+// An SID file open for reading. Bytes buf[begin, end) are read from the file but not yet
+// handed out; after_cr says that the last line ended at a CR, so an LF right behind it belongs
+// to the same line end. The destructor closes the file.
+struct sid_file {
+    std::FILE* fp = nullptr;
+    std::unique_ptr<char[]> buf; // SID_CHUNK + SID_LINE_SIZE bytes
+    size_t begin = 0, end = 0;
+    bool at_eof = false;
+    bool after_cr = false;
+    sid_file() = default;
+    sid_file(const sid_file&) = delete;
+    sid_file& operator=(const sid_file&) = delete;
+    ~sid_file() {
+        if (fp)
+            std::fclose(fp);
+    }
+};
+
+// Reads the next line into `line` (SID_LINE_SIZE bytes), ended by a NUL; the line's text ends
+// at its first NUL byte, if it holds one. 1 = a line was read; 0 = the end of the file came
+// first or the line is too long (message shown).
+int get_line(char* line, sid_file* file);
+
+// The value of a line: the number after its first "=", with every "D" read as "E", in the "C"
+// numeric locale whatever the process locale; 0.0 when no number follows. 0.0 and a message
+// when the line has no "=".
+double get_float(const char* line);
+
+// Stores one index line of a one-column block: code 0 = origin of node p, 1 = mdCM, 2 = J.
+void get_vector(const char* line, int p, int code);
+
+// Stores one index line of a two-index block: code 0 = phi of node p, 1 = psi of node p,
+// 2 = Ct, 3 = Cr, 4 = Oe, 6 = Ke.
+void get_array(const char* line, int p, int code);
+
+// Replaces the line's text by the node name: the text after the first "=", without the
+// spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".
+void get_nodename(char* line);
+
+// The first and second index of an index line (0 where missing; INT_MAX where the digits
+// exceed an int, which is out of every range). Reads nothing past the end of the line.
+void get_indices(const char* line, int* i, int* j);

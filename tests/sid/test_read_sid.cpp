@@ -1,0 +1,474 @@
+// The SID reader on the headless backend: a complete small file, the messages and the state
+// after each failure, the header, value, index, block, node-name and mode-row rules.
+#include "sid_fixture.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+class sid_reader : public ui_test {};
+
+const std::string eof = "VELMORA: ERROR: Reached EOF in header";
+const std::string too_long = "VELMORA: ERROR: Line buffer too small (1000 characters only)";
+const std::string no_counts = "VELMORA: ERROR: No nodes or modes in file header";
+const std::string no_space = "VELMORA: ERROR: Cannot allocate space for arrays";
+const std::string no_mode_eq = "VELMORA: ERROR: Mode info line has no equals symbol";
+const std::string no_eq = "VELMORA: ERROR: Actual line has no equals symbol";
+const std::string no_file = "VELMORA: ERROR: Cannot open selected file";
+
+int read_text(const std::string& text) {
+    return read_sid(write_temp_file("model.SID_FEM", text).c_str());
+}
+
+TEST_F(sid_reader, a_complete_file_fills_the_model_the_counts_and_both_lists) {
+    ASSERT_EQ(read_text(sid_parts().text()), 1);
+    EXPECT_TRUE(headless_popups().empty());
+    EXPECT_EQ(model.nodes_a, 3);
+    EXPECT_EQ(model.modes_a, 2);
+    EXPECT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(ctrl_text(MAIN_NODES), "2");
+    EXPECT_EQ(ctrl_text(MAIN_MODES), "2");
+    EXPECT_EQ(list_rows(MAIN_MODE_LIST),
+              (std::vector<std::string>{"Nr. 1:\033p40l Eigen Mode    1 :        9.089 Hz",
+                                        "Nr. 2:\033p40l Eigen Mode    2 :       27.028 Hz"}));
+    EXPECT_EQ(
+        list_rows(MAIN_NODE_LIST),
+        (std::vector<std::string>{
+            "Node 4:\033p150lx: 3.000000E+00\033p260ly: -1.500000E-01\033p370lz: 2.500000E+00",
+            "Node 17:\033p150lx: 6.000000E+00\033p260ly: 0.000000E+00\033p370lz: "
+            "0.000000E+00"}));
+    for (int k = 0; k < 2; k++) {
+        int v = -1;
+        GetValueFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &v);
+        EXPECT_EQ(v, k);
+        GetValueFromIndex(model.main_pnl, MAIN_MODE_LIST, k, &v);
+        EXPECT_EQ(v, k);
+    }
+
+    EXPECT_EQ(model.body_mass, 706.5);
+    EXPECT_EQ(model.pos_nodes, (table_d{{3.0, 6.0, 0.0}, {-0.15, 0.0, 0.0}, {2.5, 0.0, 0.0}}));
+    EXPECT_EQ(model.plot_nodes, model.pos_nodes);
+    // phi[d][m][n]; the m1 entry after the origin's m0 lines and the AP block are not read
+    EXPECT_EQ(
+        model.phi_nodes,
+        (table3_d{{{0.1, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0.2, 0, 0}}, {{0, 0.3, 0}, {0, 0, 0}}}));
+    EXPECT_EQ(
+        model.psi_nodes,
+        (table3_d{{{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {-0.4, 0, 0}}}));
+    EXPECT_EQ(model.m_dcm[0], 1.0);
+    EXPECT_EQ(model.m_dcm[1], 0.0);
+    EXPECT_EQ(model.m_dcm[2], 3.0);
+    const double j[3][3] = {{11.0, 7.0, 0.0}, {7.0, 0.0, 5.0}, {0.0, 5.0, 33.0}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(model.m_inertia[r][c], j[r][c]) << r << c;
+    EXPECT_EQ(model.m_ct, (table_d{{0, 0, 0}, {0, 0, 2.3}}));
+    EXPECT_EQ(model.m_cr, (table_d{{0, 1.2, 0}, {0, 0, 0}}));
+    EXPECT_EQ(model.m_oe, (table_d{{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 2.6}}));
+    EXPECT_EQ(model.m_ke, (table_d{{1000.0, 0}, {0, 4000.0}}));
+    EXPECT_EQ(model.v_force.size(), 3u);
+    EXPECT_EQ(model.v_constr.size(), 3u);
+}
+
+// One case of the table: a file's text and what reading it leaves behind.
+struct reader_case {
+    const char* name;
+    std::string text;
+    int result;
+    std::vector<std::string> popups;
+    int nodes_a, modes_a, memory_flag;
+    size_t mode_rows, node_rows;
+    const char* nodes_text; // shown in MAIN_NODES ("" = unchanged)
+};
+
+void PrintTo(const reader_case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+sid_parts with(std::string sid_parts::*part, const std::string& text) {
+    sid_parts p;
+    p.*part = text;
+    return p;
+}
+
+std::string mode_line_with_eq_at(size_t at) {
+    return "  ielastq " + std::string(at - 10, 'x') + "= " + std::string(30, 'M') + "\n";
+}
+
+std::vector<reader_case> reader_cases() {
+    const sid_parts good;
+    const std::string rest = good.text().substr(good.header.size());
+    const std::string two_modes = good.modes;
+    std::vector<reader_case> c = {
+        {"empty_file", "", 0, {eof}, 0, 0, 0, 0, 0, ""},
+        {"header_without_line_end", "  2   2", 0, {eof}, 0, 0, 0, 0, 0, ""},
+        {"header_only", "  12   3\n", 0, {eof}, 13, 3, 1, 0, 0, "12"},
+        {"header_with_tabs", "    9\t\t   3    :No. nodes\n", 0, {eof}, 10, 3, 1, 0, 0, "9"},
+        {"header_mode_count_with_sign", "4 +2\n", 0, {eof}, 5, 2, 1, 0, 0, "4"},
+        {"header_comma_between_counts", "12, 3\n", 0, {no_counts}, 12, 0, 0, 0, 0, ""},
+        {"header_without_digits", "No. nodes, No. modes\n", 0, {no_counts}, 0, 0, 0, 0, 0, ""},
+        {"header_negative_mode_count", "4 -2\n", 0, {no_counts}, 4, -2, 0, 0, 0, ""},
+        {"header_zero_nodes", "0 3\n" + rest, 0, {no_counts}, 0, 3, 0, 0, 0, ""},
+        {"header_node_count_beyond_int",
+         "99999999999 3\n" + rest,
+         0,
+         {no_space},
+         INT_MAX,
+         3,
+         0,
+         0,
+         0,
+         "99999999999"},
+        {"header_node_count_int_max",
+         "2147483647 1\n" + rest,
+         0,
+         {no_space},
+         INT_MAX,
+         1,
+         0,
+         0,
+         0,
+         "2147483647"},
+        {"header_mode_count_beyond_int",
+         "3 000099999999999\n" + rest,
+         0,
+         {no_space},
+         4,
+         INT_MAX,
+         0,
+         0,
+         0,
+         "3"},
+        {"header_mode_count_below_int",
+         "3 -99999999999\n",
+         0,
+         {no_counts},
+         3,
+         INT_MIN,
+         0,
+         0,
+         0,
+         ""},
+        {"tables_beyond_this_machine",
+         "100000 100000\n" + rest,
+         0,
+         {no_space},
+         100001,
+         100000,
+         0,
+         0,
+         0,
+         "100000"},
+        {"tables_beyond_any_machine",
+         "2000000000 2000000000\n",
+         0,
+         {no_space},
+         2000000001,
+         2000000000,
+         0,
+         0,
+         0,
+         "2000000000"},
+        {"no_such_file", "", 0, {no_file}, 0, 0, 0, 0, 0, ""},
+        {"a_folder", "", 0, {no_file}, 0, 0, 0, 0, 0, ""},
+        {"mode_line_without_equals",
+         with(&sid_parts::modes, "  ielastq (1) Eigen Mode 1\n").text(),
+         0,
+         {no_mode_eq},
+         3,
+         2,
+         1,
+         0,
+         0,
+         "2"},
+        {"second_mode_line_without_equals",
+         with(&sid_parts::modes, "  ielastq (1) = Eigen Mode 1\n  ielastq (2) : 2\n").text(),
+         0,
+         {no_mode_eq},
+         3,
+         2,
+         1,
+         1,
+         0,
+         "2"},
+        {"mode_line_equals_at_949",
+         with(&sid_parts::modes, mode_line_with_eq_at(949) + mode_line_with_eq_at(949)).text(),
+         0,
+         {no_mode_eq},
+         3,
+         2,
+         1,
+         0,
+         0,
+         "2"},
+        {"mode_line_equals_at_948",
+         with(&sid_parts::modes, mode_line_with_eq_at(948) + mode_line_with_eq_at(948)).text(),
+         1,
+         {},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"line_of_998_characters",
+         with(&sid_parts::frame, " " + std::string(997, 'x') + "\n" + good.frame).text(),
+         1,
+         {},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"line_of_999_characters",
+         with(&sid_parts::frame, " " + std::string(998, 'x') + "\n" + good.frame).text(),
+         0,
+         {too_long},
+         3,
+         2,
+         1,
+         2,
+         0,
+         "2"},
+        {"line_of_100000_characters",
+         with(&sid_parts::frame, std::string(100000, 'm') + "\n" + good.frame).text(),
+         0,
+         {too_long},
+         3,
+         2,
+         1,
+         2,
+         0,
+         "2"},
+        {"header_of_999_characters",
+         std::string(999, '7') + "\n" + rest,
+         0,
+         {too_long},
+         0,
+         0,
+         0,
+         0,
+         0,
+         ""},
+        {"keyword_at_first_character_not_found",
+         replaced(good.text(), "                mass", "mass"),
+         0,
+         {eof},
+         3,
+         2,
+         1,
+         0,
+         0,
+         "2"},
+        {"keyword_after_one_blank_found",
+         replaced(good.text(), "                mass", " mass"),
+         1,
+         {},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"missing_refmod", replaced(good.text(), "refmod", "header"), 0, {eof}, 3, 2, 1, 0, 0, "2"},
+        {"cr_block_before_ct_block",
+         replaced(replaced(good.text(), "           Ct\n", "           Cx\n"), "           Cr\n",
+                  "           Ct\n"),
+         0,
+         {eof},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"fewer_nodes_than_the_header", "  3   2\n" + rest, 0, {eof}, 4, 2, 1, 2, 2, "3"},
+        {"mass_without_equals",
+         replaced(good.text(), "mass            = 7.06500000000D+02", "mass 7.065D+02"),
+         1,
+         {no_eq},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"index_line_without_equals",
+         replaced(good.text(), "m0( 2, 2) = 4.0D+03", "m0( 2, 2)   4.0D+03"),
+         1,
+         {no_eq},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"ke_end_line_without_line_end",
+         good.text().substr(0, good.text().find("end Ke") + 6),
+         0,
+         {eof},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+        {"nothing_after_the_ke_end_line",
+         good.text().substr(0, good.text().find("end Ke") + 7),
+         1,
+         {},
+         3,
+         2,
+         1,
+         2,
+         2,
+         "2"},
+    };
+    return c;
+}
+
+class reader_table : public sid_reader, public ::testing::WithParamInterface<reader_case> {};
+
+TEST_P(reader_table, result_messages_counts_and_rows) {
+    const reader_case& c = GetParam();
+    std::string path;
+    if (std::string(c.name) == "no_such_file")
+        path = temp_dir() + "/missing.SID_FEM";
+    else if (std::string(c.name) == "a_folder")
+        path = temp_dir();
+    else
+        path = write_temp_file("case.SID_FEM", c.text);
+    EXPECT_EQ(read_sid(path.c_str()), c.result);
+    EXPECT_EQ(popup_texts(), c.popups);
+    EXPECT_EQ(model.nodes_a, c.nodes_a);
+    EXPECT_EQ(model.modes_a, c.modes_a);
+    EXPECT_EQ(model.memory_flag, c.memory_flag);
+    EXPECT_EQ(list_rows(MAIN_MODE_LIST).size(), c.mode_rows);
+    EXPECT_EQ(list_rows(MAIN_NODE_LIST).size(), c.node_rows);
+    EXPECT_EQ(ctrl_text(MAIN_NODES), c.nodes_text);
+    if (c.memory_flag == 0) {
+        EXPECT_TRUE(model.pos_nodes.empty() && model.phi_nodes.empty() && model.m_ke.empty() &&
+                    model.v_force.empty())
+            << "tables left behind by a failed read";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cases,
+                         reader_table,
+                         ::testing::ValuesIn(reader_cases()),
+                         [](const ::testing::TestParamInfo<reader_case>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(sid_reader, values_read_d_exponents_skip_blanks_and_stop_where_the_number_does) {
+    struct value_case {
+        const char* line;
+        double value;
+    } cases[] = {
+        {"m0( 1, 1) = 2.5D+02", 250.0},
+        {"m0( 1, 1) = 2.5d+02", 2.5},
+        {"m0( 1, 1) = abc", 0.0},
+        {"m0( 1, 1) =-1.43130180164D-17", -1.43130180164e-17},
+        {"x =\t +4.", 4.0},
+        {"x = .5D1", 5.0},
+        {"x = 1,5", 1.0},
+        {"x = 7 = 8", 7.0},
+        {"x = 1.5E-03 kg", 0.0015},
+        {"x = 1D", 1.0},
+        {"x = 0x10", 16.0},
+        {"x = +-3", 0.0},
+        {"x = 1D999", HUGE_VAL},
+        {"x = -1D999", -HUGE_VAL},
+        {"x = 1D-999", 0.0},
+        {"x = 4.9406564584124654D-324", 4.9406564584124654e-324},
+        {"x = 0.1000000000000000055511151231257827", 0.1},
+        {"x =", 0.0},
+    };
+    for (const value_case& c : cases)
+        EXPECT_EQ(get_float(c.line), c.value) << c.line;
+    EXPECT_TRUE(headless_popups().empty());
+    EXPECT_EQ(get_float("m0( 1, 1)   2.5"), 0.0);
+    EXPECT_EQ(popup_texts(), std::vector<std::string>{no_eq});
+}
+
+TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_end_a_block) {
+    sid_parts p;
+    p.node1 = "                new node        =    4\n"
+              "                     origin\n"
+              "                          m0( 3, 1)   = 4.0\n"
+              "                          m0( 4294967297, 1) = 8.0\n"
+              "                          m0( 0, 1)   = 8.0\n"
+              "                     end origin\n"
+              "                     phi\n"
+              "                          m0( 1, 1)   = 1.0\n"
+              "                          m0( 1, 3)   = 8.0\n"
+              "                          m0( 4, 1)   = 8.0\n"
+              "                          m0( 2, 99999999999999999999) = 8.0\n"
+              "                          m0( 2)      = 8.0\n"
+              "                          m0( 2, 1)   = abc\n"
+              "                          m0( 3, 1)   = 5.0\n"
+              "                          m0( 3, 1)   = 6.0\n"
+              "                     end phi\n"
+              "                     psi\n"
+              "                          m0( 1, 1)   = 1.0\n"
+              "                          structure = 3\n"
+              "                          m0( 2, 1)   = 8.0\n"
+              "m0( 3, 1) = 8.0\n"
+              "                     end psi\n";
+    p.body = replaced(p.body, "                m0( 6, 1) = 5.0D+00\n",
+                      "                m0( 7, 1) = 8.0D+00\n                m0( 6, 1) = 5.0D+00\n");
+    p.body = replaced(p.body, "                m0( 1, 1) = 1.0D+03\n",
+                      "                m0( 1, 1) = 1.0D+03\nm0( 2, 2) = 8.0D+00\n");
+    ASSERT_EQ(read_text(p.text()), 1);
+    EXPECT_TRUE(headless_popups().empty());
+    EXPECT_EQ(model.pos_nodes[0][0], 0.0);
+    EXPECT_EQ(model.pos_nodes[1][0], 0.0);
+    EXPECT_EQ(model.pos_nodes[2][0], 4.0);
+    EXPECT_EQ(model.plot_nodes[2][0], 4.0);
+    EXPECT_EQ(
+        model.phi_nodes,
+        (table3_d{{{1.0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{6.0, 0.3, 0}, {0, 0, 0}}}));
+    // the "structure" line ends the psi block: the m0 line after it is not read
+    EXPECT_EQ(model.psi_nodes,
+              (table3_d{{{1.0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}}));
+    EXPECT_EQ(model.m_inertia[1][2], 5.0);
+    EXPECT_EQ(model.m_inertia[2][1], 5.0);
+    // an "m0" at the first character is no index line: it ends the Ke block
+    EXPECT_EQ(model.m_ke, (table_d{{1000.0, 0}, {0, 0}}));
+}
+
+TEST_F(sid_reader, node_names_and_mode_labels_are_cut_to_their_lengths) {
+    sid_parts p;
+    p.node1 = replaced(p.node1, "new node        =    4", "new node =  Rotor-Hub/Left-Flange-7");
+    p.node2 = replaced(p.node2, "new node        =    17", "new node 17");
+    p.modes = "  ielastq (   1) =" + std::string(60, 'a') + "\n  ielastq (   2) =  \n";
+    ASSERT_EQ(read_text(p.text()), 1);
+    std::vector<std::string> nodes = list_rows(MAIN_NODE_LIST);
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0].substr(0, nodes[0].find('\033')), "Node Rotor-Hub/Left-Flang:");
+    EXPECT_EQ(nodes[1].substr(0, nodes[1].find('\033')), "Node :");
+    std::vector<std::string> modes = list_rows(MAIN_MODE_LIST);
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes[0], "Nr. 1:\033p40l" + std::string(39, 'a'));
+    EXPECT_EQ(modes[0].size(), 50u);
+    EXPECT_EQ(modes[1], "Nr. 2:\033p40l  ");
+}
+
+TEST_F(sid_reader, a_file_ending_in_the_third_node_keeps_the_first_two_rows) {
+    sid_parts p;
+    p.header = "  3   2\n";
+    std::string text = p.header + p.refmod + p.modes + p.frame + p.node1 +
+                       replaced(p.node2, "           end frame\n", "") + p.node1.substr(0, 150);
+    EXPECT_EQ(read_text(text), 0);
+    EXPECT_EQ(popup_texts(), std::vector<std::string>{eof});
+    EXPECT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(list_rows(MAIN_NODE_LIST).size(), 2u);
+    EXPECT_EQ(model.pos_nodes[0][1], 6.0);
+    EXPECT_EQ(model.pos_nodes[0][2], 0.0);
+}
+
+} // namespace

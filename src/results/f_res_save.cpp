@@ -1,7 +1,61 @@
-// res_save: not built yet.
+// res_save (commit): asks for a report file and writes the MPF report of the current load case
+// and solution there, with the limit RES_LIMIT as it stands now. An existing file is replaced
+// only once the whole new report is on the disk; a report that cannot be written is reported
+// by an error popup and leaves the old file as it was. Cancelling writes nothing. Returns 0.
 #include "results/results.h"
+#include "ui/ui.h"
 
-int res_save(int, int, int, void*, int, int)
-{
+#include <new>
+
+// Whether the load-case tables hold a row for every file node.
+static bool load_case_usable(const model_state& m) {
+    const size_t nodes = static_cast<size_t>(m.nodes_a - 1);
+    if (m.memory_flag != 1 || m.v_constr.size() < nodes || m.v_force.size() < nodes)
+        return false;
+    for (size_t k = 0; k < nodes; k++)
+        if (m.v_constr[k].size() < 6 || m.v_force[k].size() < 6)
+            return false;
+    return true;
+}
+
+static void cannot_write(const std::string& path, const std::string& why) {
+    std::string text = "Cannot write data file " + path;
+    if (!why.empty())
+        text += "\n" + why;
+    MessagePopup("VELMORA: ERROR", text.c_str());
+}
+
+int res_save(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT || !solution_usable(model) || !load_case_usable(model))
+        return 0;
+    std::string path;
+    if (FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0)
+        return 0;
+    const double nodes = model.nodes_a - 1.0;
+    const double bytes = 4096.0 + nodes * (200.0 + 7.0 * (40.0 + 22.0 * model.modes_a));
+    if (!memory_fits(bytes)) {
+        cannot_write(path, "not enough memory to hold the report");
+        return 0;
+    }
+    try {
+        double limit = 0.0;
+        GetCtrlVal(model.res_pnl, RES_LIMIT, &limit);
+        std::string sid_file;
+        GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &sid_file);
+        std::vector<std::string> labels(static_cast<size_t>(model.nodes_a - 1));
+        for (int k = 0; k < model.nodes_a - 1; k++)
+            labels[k] = main_node_label(k);
+        std::string text;
+        write_mpf(path, sid_file, limit, labels, model, &text);
+        std::string why;
+        if (!write_report_file(path, text, &why)) {
+            cannot_write(path, why);
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        cannot_write(path, "not enough memory to hold the report");
+        return 0;
+    }
+    MessagePopup("VELMORA", "Data file sucessfully written");
     return 0;
 }

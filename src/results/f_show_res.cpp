@@ -1,7 +1,60 @@
-// show_res: not built yet.
+// show_res (commit): opens the results panel as a modal dialog for the current solution: the
+// node list (main node list labels cut to 51 characters, value = node index), the overall
+// ranking by |q|, then the six degree-of-freedom lists through res_limit. A solution whose
+// weighing coefficients are all zero is refused with a popup, and released. Returns 0.
 #include "results/results.h"
+#include "ui/ui.h"
 
-int show_res(int, int, int, void*, int, int)
-{
+#include <cmath>
+#include <new>
+
+static void fill_overall() {
+    std::vector<double> w(model.modes_a);
+    std::vector<int> work;
+    std::vector<rank_row> rows;
+    double total = overall_weights(model, w.data());
+    rank_modes(w.data(), model.modes_a, total, RANK_OVERALL, 0.0, &work, &rows);
+    std::string text;
+    for (const rank_row& r : rows) {
+        text.clear();
+        res_appendf(&text, "Nr. %d:\033p40lM%d\033p70l%.1f %%", r.rank, r.mode, r.percent);
+        InsertListItem(model.res_pnl, RES_OVERALL_LIST, -1, text.c_str(), r.rank);
+    }
+}
+
+int show_res(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT || !solution_usable(model))
+        return 0;
+    const int p = model.res_pnl;
+    try {
+        DisplayPanel(p);
+        SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 1);
+        // The lists are empty whenever the panel is closed; emptying them again keeps a
+        // second opening from doubling the rows.
+        ClearListCtrl(p, RES_NODE_LIST);
+        ClearListCtrl(p, RES_OVERALL_LIST);
+        for (int k = 0; k <= model.nodes_a - 2; k++) {
+            std::string label = main_node_label(k);
+            if (label.size() > 51)
+                label.resize(51);
+            InsertListItem(p, RES_NODE_LIST, -1, label.c_str(), k);
+        }
+        double total = 0.0;
+        for (int i = 0; i < model.modes_a; i++)
+            total += std::fabs(model.v_sol[6 + i]);
+        if (total == 0.0) {
+            MessagePopup("VELMORA: ERROR", "Trivial solution vector, all elements are zero");
+            res_close(p, RES_CLOSE, EVENT_COMMIT, nullptr, 0, 0);
+            free_sol();
+            return 0;
+        }
+        fill_overall();
+        SetActiveCtrl(p, RES_FOCUS);
+        SetActivePanel(p);
+        res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);
+    } catch (const std::bad_alloc&) {
+        MessagePopup("VELMORA: ERROR", "Not enough memory to show the results");
+        res_close(p, RES_CLOSE, EVENT_COMMIT, nullptr, 0, 0);
+    }
     return 0;
 }

@@ -1,0 +1,250 @@
+// The MPF report: a golden report written by hand for a small model, the table layout of the
+// node blocks, the empty load case, cancelling, and reports that cannot be written (the old
+// file then stays as it was) or that replace an existing file.
+#include "results/results.h"
+#include "results_fixture.h"
+#include "test_support.h"
+#include "ui/ui_input.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class res_save_test : public ui_test {
+  protected:
+    void open_results(double limit) {
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+        ASSERT_TRUE(headless_panel(model.res_pnl)->visible);
+        ASSERT_EQ(user_set_value(model.res_pnl, RES_LIMIT, limit), 0);
+    }
+    // Saves through the dialog, answered with `path`.
+    void save_to(const std::string& path) {
+        headless_clear_popups();
+        headless_answer_files({path});
+        ASSERT_EQ(user_commit(model.res_pnl, RES_SAVE), 0);
+    }
+    void expect_success() {
+        ASSERT_EQ(headless_popups().size(), 1u);
+        EXPECT_EQ(headless_popups()[0].title, "VELMORA");
+        EXPECT_EQ(headless_popups()[0].text, "Data file sucessfully written");
+    }
+    void expect_write_error(const std::string& path) {
+        ASSERT_EQ(headless_popups().size(), 1u);
+        EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
+        EXPECT_EQ(headless_popups()[0].text.rfind("Cannot write data file " + path, 0), 0u)
+            << headless_popups()[0].text;
+    }
+};
+
+std::string golden() {
+    return read_file(source_dir() + "/tests/data/results/small.MPF");
+}
+
+// The golden report with its first line naming `path`.
+std::string golden_for(const std::string& path) {
+    std::string g = golden();
+    const std::string head = "DATAFILE: /reports/small.MPF";
+    EXPECT_EQ(g.rfind(head, 0), 0u);
+    return "DATAFILE: " + path + g.substr(head.size());
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(res_save_test, report_of_the_small_model_matches_the_hand_written_golden_file) {
+    make_small_model();
+    std::vector<std::string> labels;
+    for (int k = 0; k < 3; k++)
+        labels.push_back(main_node_label(k));
+    std::string text;
+    write_mpf("/reports/small.MPF", "small.SID_FEM", 10.0, labels, model, &text);
+    ASSERT_FALSE(golden().empty());
+    EXPECT_EQ(text, golden());
+}
+
+TEST_F(res_save_test, save_asks_for_the_file_and_writes_the_golden_report_there) {
+    make_small_model();
+    open_results(10.0);
+    const std::string path = temp_dir() + "/small.MPF";
+    save_to(path);
+    expect_success();
+    EXPECT_EQ(read_file(path), golden_for(path));
+    EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"small.MPF"}));
+
+    ASSERT_EQ(headless_file_requests().size(), 1u);
+    const file_request& r = headless_file_requests()[0];
+    EXPECT_EQ(r.directory, "");
+    EXPECT_EQ(r.file_spec, "*.MPF");
+    EXPECT_EQ(r.file_types, "");
+    EXPECT_EQ(r.title, "VELMORA");
+    EXPECT_EQ(r.button_label, VAL_SAVE_BUTTON);
+    EXPECT_EQ(r.restrict_directory, 0);
+    EXPECT_EQ(r.restrict_extension, 0);
+    EXPECT_EQ(r.allow_cancel, 1);
+    EXPECT_EQ(r.allow_make_directory, 1);
+    // The panel stays open as it was.
+    EXPECT_TRUE(headless_panel(model.res_pnl)->visible);
+    EXPECT_EQ(model.sol_flag, 1);
+}
+
+TEST_F(res_save_test, mode_entries_stand_under_their_column_heads_and_the_file_ends_bare) {
+    // 4 nodes, 12 modes with falling shares everywhere, so that every node line is a full table.
+    make_solved_model(4, 12, 0);
+    std::mt19937 rng(3);
+    for (int i = 0; i < 12; i++) {
+        model.v_sol[6 + i] = (i % 2 ? -1.0 : 1.0) * (1.0 + i);
+        for (int c = 0; c < 24; c++)
+            model.m_tmarker[6 + i][c] = 1.0 + static_cast<double>(rng() % 1000) / 7.0;
+    }
+    open_results(0.0);
+    const std::string path = temp_dir() + "/table.MPF";
+    save_to(path);
+    expect_success();
+    std::string text = read_file(path);
+    ASSERT_GE(text.size(), 13u);
+    EXPECT_EQ(text.substr(text.size() - 14), "\nNODE DATA END");
+    EXPECT_NE(text.find("\nNUMBER OF NODES: 4\n"), std::string::npos);
+
+    std::istringstream in(text);
+    std::string line, heads;
+    int blocks = 0, entry_lines = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("Node ", 0) == 0 && line.find("   NR.") != std::string::npos) {
+            heads = line;
+            blocks++;
+            ASSERT_EQ(heads.size(), 31u + 22u * 12u);
+            for (int r = 1; r <= 12; r++) {
+                char head[32];
+                std::snprintf(head, sizeof head, "   NR. %3d            ", r);
+                EXPECT_EQ(heads.substr(31 + 22 * (r - 1), 22), head);
+            }
+        }
+        if (line.rfind("WITH RESPECT TO", 0) != 0)
+            continue;
+        entry_lines++;
+        ASSERT_GE(line.size(), 34u + 19u);
+        EXPECT_EQ(line.substr(34, 5), "MODE ");
+        ASSERT_EQ((line.size() - 53) % 22, 0u) << line;
+        for (size_t at = 53; at < line.size(); at += 22) {
+            EXPECT_EQ(line.substr(at, 7), "   MODE") << line;
+            EXPECT_EQ(heads.substr(at, 6), "   NR.");
+            EXPECT_EQ(line.substr(at + 21, 1), ";");
+        }
+    }
+    EXPECT_EQ(blocks, 4);
+    EXPECT_EQ(entry_lines, 24);
+}
+
+TEST_F(res_save_test, empty_load_case_and_report_only_rows_below_the_panel_floor) {
+    make_solved_model(1, 3, 0);
+    model.v_sol[6] = 1000.0;
+    model.v_sol[7] = -0.4; // 0.04 %: no row in the panel, a row in the report
+    model.m_tmarker[6][0] = 1.0;
+    open_results(0.0);
+    EXPECT_EQ(headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows.size(), 1u);
+    const std::string path = temp_dir() + "/empty.MPF";
+    save_to(path);
+    expect_success();
+    std::string text = read_file(path);
+    EXPECT_NE(text.find("\n\n\nCONSTRAINTS:\nCONSTRAINTS END\n\n\nAPPLIED FORCES:\nNO APPLIED "
+                        "FORCES\n\n\nWEIGHING"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nNR.   1: MODE   1  100.0 %  REAL VALUE: 1.000000E+03\nNR.   2: "
+                        "MODE   2    0.0 %  REAL VALUE: -4.000000E-01\n\n\nNODE DATA"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nWITH RESPECT TO TRANSLATIONS x:   MODE   1 100.0%   ;\n"),
+              std::string::npos);
+}
+
+TEST_F(res_save_test, cancelling_the_dialog_writes_nothing) {
+    make_small_model();
+    open_results(0.0);
+    save_to("");
+    EXPECT_TRUE(headless_popups().empty());
+    EXPECT_TRUE(files_in(temp_dir()).empty());
+}
+
+TEST_F(res_save_test, a_report_that_cannot_be_created_is_reported_and_not_claimed) {
+    make_small_model();
+    open_results(0.0);
+    const std::string missing = temp_dir() + "/no such folder/r.MPF";
+    save_to(missing);
+    expect_write_error(missing);
+
+    // A "folder" that is a plain file: refused even for root.
+    const std::string plain = write_temp_file("plain.txt", "not a folder");
+    save_to(plain + "/r.MPF");
+    expect_write_error(plain + "/r.MPF");
+    EXPECT_EQ(read_file(plain), "not a folder");
+
+    // A folder without write permission (root may write anywhere: not testable then).
+    if (geteuid() != 0) {
+        const std::string dir = temp_dir() + "/locked";
+        fs::create_directory(dir);
+        std::ofstream(dir + "/old.MPF") << "old report";
+        chmod(dir.c_str(), 0555);
+        save_to(dir + "/old.MPF");
+        chmod(dir.c_str(), 0755);
+        expect_write_error(dir + "/old.MPF");
+        EXPECT_EQ(read_file(dir + "/old.MPF"), "old report");
+        EXPECT_EQ(files_in(dir), (std::vector<std::string>{"old.MPF"}));
+    }
+}
+
+TEST_F(res_save_test, a_full_disk_leaves_the_old_report_untouched) {
+    make_small_model();
+    open_results(0.0);
+    const std::string path = write_temp_file("old.MPF", "old report\n");
+    // Files may grow to 100 bytes only: every write beyond fails as on a full disk.
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 100;
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    save_to(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    expect_write_error(path);
+    EXPECT_EQ(read_file(path), "old report\n");
+    EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"old.MPF"}));
+}
+
+TEST_F(res_save_test, an_existing_file_is_replaced_by_the_complete_report_keeping_its_mode) {
+    make_small_model();
+    open_results(10.0);
+    const std::string path = write_temp_file("small.MPF", std::string(100000, 'x'));
+    chmod(path.c_str(), 0640);
+    save_to(path);
+    expect_success();
+    EXPECT_EQ(read_file(path), golden_for(path));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"small.MPF"}));
+
+    // Through a symbolic link: the link stays, its target gets the report.
+    const std::string link = temp_dir() + "/link.MPF";
+    fs::create_symlink(path, link);
+    std::ofstream(path) << "older";
+    save_to(link);
+    expect_success();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(path), golden_for(link));
+}
+
+} // namespace

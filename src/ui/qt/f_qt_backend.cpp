@@ -1,9 +1,158 @@
-// The Qt backend: not built yet.
+// qt_backend_install: checks that a display can be had, creates the application object, puts
+// the numeric locale back to "C" and installs the Qt backend, which mirrors every stored panel
+// in a window (panel_window) and runs Qt's event loop. Returns false, after saying on stderr how
+// to get a display, when there is none.
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/ui.h"
+
+#include <chrono>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include <QApplication>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QWindow>
 
-bool qt_backend_install(int&, char**)
-{
-    return false;
+QString qt_text(const std::string& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString s = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return s;
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+namespace {
+
+class qt_ui final : public ui_backend {
+  public:
+    void panel_created(ui_panel& panel) override {
+        // Handles start at 1 again after the panels were reset: a window left from then goes.
+        if (panel_window* old = qt_window(panel.handle))
+            delete old;
+        panel_window* w = new panel_window(panel);
+        qt_windows()[panel.handle] = w;
+        panel.backend_data = w;
+        if (panel.handle > 1)
+            if (panel_window* first = qt_window(1)) {
+                first->winId();
+                w->winId();
+                if (w->windowHandle() && first->windowHandle())
+                    w->windowHandle()->setTransientParent(first->windowHandle());
+            }
+    }
+
+    void panel_changed(ui_panel& panel, change_kind what) override {
+        panel_window* w = static_cast<panel_window*>(panel.backend_data);
+        if (!w)
+            return;
+        switch (what) {
+            case CH_VISIBLE:
+                if (panel.visible) {
+                    place_over_first(w);
+                    w->show();
+                    raise(w);
+                } else {
+                    w->hide();
+                }
+                break;
+            case CH_DIMMED:
+                w->setEnabled(!panel.dimmed);
+                break;
+            case CH_ACTIVE:
+                if (panel.visible) {
+                    raise(w);
+                    w->activateWindow();
+                }
+                break;
+            case CH_FOCUS:
+                if (ctrl_widgets* cw = w->find(panel.focus))
+                    cw->widget->setFocus(Qt::OtherFocusReason);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void ctrl_changed(ui_panel& panel, ui_ctrl& ctrl, change_kind what) override {
+        if (panel_window* w = static_cast<panel_window*>(panel.backend_data))
+            w->apply(ctrl, what);
+    }
+
+    void message_popup(const std::string& title, const std::string& text) override {
+        qt_message_popup(title, text);
+    }
+
+    int file_select(const file_request& request, std::string* path) override {
+        return qt_file_select(request, path);
+    }
+
+    int run_loop() override {
+        return QApplication::exec();
+    }
+
+    void quit_loop(int result) override {
+        QCoreApplication::exit(result);
+    }
+
+    void process_events() override {
+        QCoreApplication::processEvents();
+    }
+
+    void delay(double seconds) override {
+        if (std::isfinite(seconds) && seconds > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 3600.0)));
+    }
+
+  private:
+    // Windowless platforms (offscreen, for tests and screenshots) cannot stack windows.
+    static void raise(QWidget* w) {
+        static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                   QGuiApplication::platformName() != QLatin1String("minimal");
+        if (stacks)
+            w->raise();
+    }
+
+    // A secondary panel opens centred over the first panel (the main one) the first time.
+    void place_over_first(panel_window* w) {
+        panel_window* first = qt_window(1);
+        if (!first || first == w || w->property("velmora_placed").toBool())
+            return;
+        w->setProperty("velmora_placed", true);
+        QRect f = first->frameGeometry();
+        w->move(f.center() - QPoint(w->width() / 2, w->height() / 2));
+    }
+};
+
+} // namespace
+
+bool qt_backend_install(int& argc, char** argv) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if ((!display || !*display) && (!wayland || !*wayland) && (!platform || !*platform)) {
+        std::fprintf(stderr,
+                     "VELMORA is a desktop program and needs a display, but none is set (DISPLAY "
+                     "and WAYLAND_DISPLAY are empty).\n"
+                     "Start it from a graphical session, or give it a virtual display:\n"
+                     "    xvfb-run -s \"-screen 0 1280x900x24\" ./run.sh\n"
+                     "or, for a look without any window, QT_QPA_PLATFORM=offscreen.\n");
+        return false;
+    }
+    static QApplication* app = nullptr;
+    if (!app) {
+        app = new QApplication(argc, argv);
+        app->setQuitOnLastWindowClosed(false);
+        app->setApplicationName(QStringLiteral("VELMORA"));
+    }
+    // Qt has set the process locale from the environment; numbers are read and printed in "C".
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+    static qt_ui backend;
+    ui_set_backend(&backend);
+    return true;
 }

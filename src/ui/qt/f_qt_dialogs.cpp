@@ -1,0 +1,160 @@
+// The modal dialogs: the message box (title, plain text, OK) and the file dialog (Qt's own,
+// non-native, so it behaves the same everywhere), with the test hooks that answer them without
+// blocking. qt_file_select returns 0 when nothing was chosen, 1 for an existing file, 2 for a
+// new one, and the chosen file's full path.
+#include "ui/qt/qt_test_hooks.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/ui.h"
+
+#include <deque>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+struct dialog_hooks {
+    bool never_block = false;
+    std::vector<qt_popup> popups;
+    std::deque<std::string> answers;
+    std::vector<file_request> requests;
+    std::function<void(QDialog*)> handler;
+};
+
+dialog_hooks& hooks() {
+    static dialog_hooks h;
+    return h;
+}
+
+// Runs a dialog modally; under a test handler, the handler answers it as soon as it is open.
+int run_dialog(QDialog& dialog) {
+    if (hooks().handler) {
+        std::function<void(QDialog*)> handler = hooks().handler;
+        QTimer::singleShot(0, &dialog, [&dialog, handler] {
+            handler(&dialog);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+    }
+    return dialog.exec();
+}
+
+// "*.SID_FEM" -> "SID_FEM files (*.SID_FEM)"; "" and "*" give no filter of their own.
+QString filter_of(const QString& pattern) {
+    QString p = pattern.trimmed();
+    if (p.isEmpty() || p == QLatin1String("*") || p == QLatin1String("*.*"))
+        return QString();
+    int dot = p.lastIndexOf(QLatin1Char('.'));
+    QString name = dot >= 0 ? p.mid(dot + 1) : p;
+    return QStringLiteral("%1 files (%2)").arg(name, p);
+}
+
+} // namespace
+
+void qt_message_popup(const std::string& title, const std::string& text) {
+    hooks().popups.push_back({title, text});
+    if (hooks().never_block && !hooks().handler)
+        return;
+    QString t = qt_text(title);
+    QMessageBox::Icon icon = t.endsWith(QLatin1String("ERROR"))     ? QMessageBox::Critical
+                             : t.endsWith(QLatin1String("WARNING")) ? QMessageBox::Warning
+                                                                    : QMessageBox::Information;
+    // No parent: the active panel may be dimmed, and a child of a disabled window could not be
+    // answered.
+    QMessageBox box(icon, t, qt_text(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    run_dialog(box);
+}
+
+int qt_file_select(const file_request& r, std::string* path) {
+    dialog_hooks& h = hooks();
+    h.requests.push_back(r);
+    if (!h.answers.empty()) {
+        std::string answer = h.answers.front();
+        h.answers.pop_front();
+        if (answer.empty())
+            return 0;
+        QFileInfo info(QFile::decodeName(answer.c_str()));
+        *path = QFile::encodeName(info.absoluteFilePath()).toStdString();
+        return info.exists() ? 1 : 2;
+    }
+    if (h.never_block && !h.handler)
+        return 0;
+
+    QString dir = r.directory.empty() ? QDir::currentPath() : qt_text(r.directory);
+    QFileDialog dialog(nullptr, qt_text(r.title), dir);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ReadOnly, !r.allow_make_directory);
+    const bool save = r.button_label == VAL_SAVE_BUTTON;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+
+    QString spec = qt_text(r.file_spec).trimmed();
+    QStringList filters;
+    if (!spec.contains(QLatin1Char('*')) && !spec.isEmpty()) {
+        // A default file name: offer it, and filter by its extension.
+        int dot = spec.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0)
+            filters << filter_of(QStringLiteral("*") + spec.mid(dot));
+    } else if (!filter_of(spec).isEmpty()) {
+        filters << filter_of(spec);
+    }
+    for (const QString& extra : qt_text(r.file_types).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (!filter_of(extra).isEmpty() && !filters.contains(filter_of(extra)))
+            filters << filter_of(extra);
+    filters << QStringLiteral("All files (*)");
+    dialog.setNameFilters(filters);
+    if (!spec.contains(QLatin1Char('*')) && !spec.isEmpty())
+        dialog.selectFile(spec);
+    if (r.restrict_extension && !filters.isEmpty()) {
+        QString first = filters.first();
+        int dot = first.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && first.endsWith(QLatin1Char(')')))
+            dialog.setDefaultSuffix(first.mid(dot + 1, first.size() - dot - 2));
+    }
+
+    if (run_dialog(dialog) != QDialog::Accepted)
+        return 0;
+    QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return 0;
+    QFileInfo info(chosen.first());
+    *path = QFile::encodeName(info.absoluteFilePath()).toStdString();
+    return info.exists() ? 1 : 2;
+}
+
+void qt_test_never_block(bool on) {
+    hooks().never_block = on;
+}
+
+const std::vector<qt_popup>& qt_test_popups() {
+    return hooks().popups;
+}
+
+void qt_test_clear_popups() {
+    hooks().popups.clear();
+}
+
+void qt_test_answer_files(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths)
+        hooks().answers.push_back(p);
+}
+
+const std::vector<file_request>& qt_test_file_requests() {
+    return hooks().requests;
+}
+
+void qt_test_on_dialog(std::function<void(QDialog*)> handler) {
+    hooks().handler = std::move(handler);
+}
+
+// Part of qt_test_reset: the dialog hooks back to nothing recorded, scripted or handled.
+void qt_test_reset_dialogs() {
+    bool never_block = hooks().never_block;
+    hooks() = dialog_hooks{};
+    hooks().never_block = never_block;
+}

@@ -1,0 +1,96 @@
+// The graph: paints the stored plots of a graph control in graph units, 0..x_max by 0..y_max
+// over the plotting area, (0, 0) at the bottom left and y upwards. Point sets are painted in
+// one pass per plot (a filled square per point, or a larger hollow one for the hollow style)
+// into a canvas that is then shown; later plots paint over earlier ones; points outside the
+// area are dropped.
+#include "ui/qt/qt_widgets.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
+static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
+
+graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
+    : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
+      y_max_(y_max > 0 ? y_max : 1) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QColor graph_widget::background() {
+    // Mid grey-blue: black nodes, the red selection and the white origin all stand out on it.
+    return QColor(0x70, 0x84, 0x9c);
+}
+
+static QColor rgb(int color) {
+    return QColor((color >> 16) & 0xff, (color >> 8) & 0xff, color & 0xff);
+}
+
+// Filled squares go straight into the canvas' pixels: a hundred thousand of them in a few
+// milliseconds, where a paint call per square (or even one batched call) costs far more.
+static void fill_squares(QImage& canvas, const std::vector<QRect>& marks, QRgb color) {
+    const int w = canvas.width(), h = canvas.height();
+    uchar* bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    for (const QRect& r : marks) {
+        int x0 = std::max(r.left(), 0), x1 = std::min(r.right(), w - 1);
+        int y0 = std::max(r.top(), 0), y1 = std::min(r.bottom(), h - 1);
+        for (int y = y0; y <= y1; y++) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = x0; x <= x1; x++)
+                line[x] = color;
+        }
+    }
+}
+
+void graph_widget::paintEvent(QPaintEvent*) {
+    if (canvas_.size() != size())
+        canvas_ = QImage(size(), QImage::Format_RGB32);
+    canvas_.fill(background());
+    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
+    const double w = width(), h = height();
+    const double sx = w / x_max_, sy = h / y_max_;
+    static const std::vector<plot_rec> none;
+    for (const plot_rec& plot : c ? c->plots : none) {
+        QColor color = rgb(plot.color);
+        if (plot.kind == PLOT_LINE) {
+            if (plot.x.size() < 2 || plot.y.size() < 2)
+                continue;
+            QPointF a(plot.x[0] * sx, h - plot.y[0] * sy), b(plot.x[1] * sx, h - plot.y[1] * sy);
+            if (!std::isfinite(a.x() + a.y() + b.x() + b.y()))
+                continue;
+            QPainter p(&canvas_);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(a, b);
+            continue;
+        }
+        const bool hollow = plot.point_style == VAL_EMPTY_SQUARE;
+        const int side = hollow ? HOLLOW_SIDE : SOLID_SIDE;
+        const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
+        size_t n = std::min(plot.x.size(), plot.y.size());
+        marks_.clear();
+        marks_.reserve(n);
+        for (size_t i = 0; i < n; i++) {
+            double px = plot.x[i] * sx, py = h - plot.y[i] * sy;
+            if (!(px > lo_x && px < hi_x && py > lo_y && py < hi_y))
+                continue; // outside (or not a number): clipped
+            int ix = static_cast<int>(std::floor(px)) - side / 2;
+            int iy = static_cast<int>(std::floor(py)) - side / 2;
+            marks_.emplace_back(ix, iy, side, side);
+        }
+        if (marks_.empty())
+            continue;
+        if (!hollow) {
+            fill_squares(canvas_, marks_, color.rgb());
+            continue;
+        }
+        QPainter p(&canvas_);
+        p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
+    }
+    QPainter(this).drawImage(0, 0, canvas_);
+}

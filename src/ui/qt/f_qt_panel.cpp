@@ -1,0 +1,226 @@
+// The panel window: built from a stored panel (the panel table's title, size, controls and
+// places), one widget per control with its caption above it, and the one adapter that turns
+// widget signals into user input. Programmatic changes are mirrored with signals blocked, so
+// they never reach a callback.
+#include "ui/qt/qt_widgets.h"
+#include "ui/ui.h"
+#include "ui/ui_input.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+static const int CAPTION_GAP = 18; // a caption sits this far above its control
+
+std::map<int, panel_window*>& qt_windows() {
+    static std::map<int, panel_window*> windows;
+    return windows;
+}
+
+panel_window* qt_window(int panel) {
+    auto it = qt_windows().find(panel);
+    return it == qt_windows().end() ? nullptr : it->second;
+}
+
+panel_window::panel_window(ui_panel& panel)
+    : QWidget(nullptr, Qt::Window), handle_(panel.handle), close_ctrl_(panel.def->close_ctrl) {
+    setWindowTitle(qt_text(panel.def->title));
+    setFixedSize(panel.def->width, panel.def->height);
+    for (ui_ctrl& c : panel.ctrls)
+        build(c);
+    for (ui_ctrl& c : panel.ctrls) {
+        apply(c, CH_LABEL);
+        apply(c, CH_VALUE);
+        apply(c, CH_DIMMED);
+        apply(c, CH_VISIBLE);
+    }
+    setEnabled(!panel.dimmed);
+}
+
+ctrl_widgets* panel_window::find(int control) {
+    auto it = ctrls_.find(control);
+    return it == ctrls_.end() ? nullptr : &it->second;
+}
+
+void panel_window::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (close_ctrl_ != CTRL_NONE)
+        user_commit(handle_, close_ctrl_);
+}
+
+static QLineEdit* read_only_field(QWidget* parent, Qt::Alignment align) {
+    QLineEdit* e = new QLineEdit(parent);
+    e->setReadOnly(true);
+    e->setAlignment(align);
+    QPalette pal = e->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window).lighter(104));
+    e->setPalette(pal);
+    return e;
+}
+
+// The adapter: each kind's user action becomes the matching call of ui_input.h. When the
+// layer refuses the input (panel or control dimmed), the widget shows the stored value again.
+void panel_window::build(ui_ctrl& c) {
+    const ctrl_def* d = c.def;
+    const int panel = handle_, id = d->id;
+    ctrl_widgets cw;
+    QRect place(d->left, d->top, d->width, d->height);
+    switch (d->kind) {
+        case KIND_NUMERIC:
+            if (d->type == VT_INT) {
+                QSpinBox* s = new QSpinBox(this);
+                double lo = d->min < d->max ? d->min : INT_MIN,
+                       hi = d->min < d->max ? d->max : INT_MAX;
+                s->setRange(static_cast<int>(std::max(lo, double(INT_MIN))),
+                            static_cast<int>(std::min(hi, double(INT_MAX))));
+                s->setSingleStep(d->step >= 1 ? static_cast<int>(d->step) : 1);
+                s->setKeyboardTracking(false);
+                s->setAccelerated(true);
+                connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this, panel, id](int v) {
+                    if (user_set_value(panel, id, v) != 0)
+                        if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
+                            apply(*now, CH_VALUE);
+                });
+                cw.widget = s;
+            } else {
+                QDoubleSpinBox* s = new QDoubleSpinBox(this);
+                s->setDecimals(d->precision);
+                s->setRange(d->min < d->max ? d->min : -DBL_MAX,
+                            d->min < d->max ? d->max : DBL_MAX);
+                s->setSingleStep(d->step > 0 ? d->step : 1.0);
+                s->setKeyboardTracking(false);
+                s->setAccelerated(true);
+                s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                connect(s, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
+                        [this, panel, id](double v) {
+                            if (user_set_value(panel, id, v) != 0)
+                                if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
+                                    apply(*now, CH_VALUE);
+                        });
+                cw.widget = s;
+            }
+            break;
+        case KIND_INDICATOR:
+            cw.widget = read_only_field(this, Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case KIND_TEXT:
+            cw.widget = read_only_field(this, Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case KIND_CHECKBOX: {
+            QCheckBox* b = new QCheckBox(this);
+            connect(b, &QCheckBox::clicked, this, [this, panel, id](bool on) {
+                if (user_set_value(panel, id, on ? 1 : 0) != 0)
+                    if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
+                        apply(*now, CH_VALUE);
+            });
+            cw.widget = b;
+            break;
+        }
+        case KIND_COMMAND: {
+            QPushButton* b = new QPushButton(this);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [panel, id] { user_commit(panel, id); });
+            cw.widget = b;
+            break;
+        }
+        case KIND_LIST:
+            cw.list = new list_view(panel, id, this);
+            cw.widget = cw.list;
+            break;
+        case KIND_GRAPH:
+            cw.graph = new graph_widget(panel, id, d->x_max, d->y_max, this);
+            cw.widget = cw.graph;
+            place.setSize(QSize(c.plot_w, c.plot_h));
+            break;
+        case KIND_DECORATION:
+            cw.widget = new QLabel(this);
+            break;
+    }
+    cw.widget->setGeometry(place);
+    bool own_caption = d->kind == KIND_COMMAND || d->kind == KIND_CHECKBOX ||
+                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH;
+    if (!own_caption && d->caption && *d->caption) {
+        cw.caption = new QLabel(this);
+        cw.caption->setGeometry(d->left, d->top - CAPTION_GAP, std::max(d->width, 40), 16);
+        cw.caption->setBuddy(cw.widget);
+    }
+    c.backend_data = &(ctrls_[id] = cw);
+}
+
+static void show_number(QLineEdit* e, double v, int precision) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 0 : precision > 15 ? 15 : precision, v);
+    e->setText(QString::fromLatin1(buf));
+    e->setCursorPosition(0);
+}
+
+void panel_window::apply(const ui_ctrl& c, change_kind what) {
+    ctrl_widgets* cw = find(c.def->id);
+    if (!cw)
+        return;
+    QWidget* w = cw->widget;
+    const QSignalBlocker block(w);
+    switch (what) {
+        case CH_VALUE:
+            if (auto* s = qobject_cast<QDoubleSpinBox*>(w))
+                s->setValue(c.dval);
+            else if (auto* s = qobject_cast<QSpinBox*>(w))
+                s->setValue(c.ival);
+            else if (auto* b = qobject_cast<QCheckBox*>(w))
+                b->setChecked(c.ival != 0);
+            else if (c.def->kind == KIND_INDICATOR)
+                show_number(static_cast<QLineEdit*>(w), c.def->type == VT_INT ? c.ival : c.dval,
+                            c.def->precision);
+            else if (c.def->kind == KIND_TEXT) {
+                static_cast<QLineEdit*>(w)->setText(qt_text(c.sval));
+                static_cast<QLineEdit*>(w)->setCursorPosition(0);
+            }
+            break;
+        case CH_LABEL:
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(qt_text(c.label));
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(qt_text(c.label));
+            else if (cw->caption)
+                cw->caption->setText(qt_text(c.label));
+            break;
+        case CH_DIMMED:
+            w->setEnabled(!c.dimmed);
+            if (cw->caption)
+                cw->caption->setEnabled(!c.dimmed);
+            break;
+        case CH_VISIBLE:
+            w->setVisible(c.visible != 0);
+            if (cw->caption)
+                cw->caption->setVisible(c.visible != 0);
+            break;
+        case CH_ROWS:
+            if (cw->list)
+                cw->list->rows()->rows_changed();
+            break;
+        case CH_CURRENT:
+            if (cw->list)
+                cw->list->show_current();
+            break;
+        case CH_PLOTS:
+            if (cw->graph)
+                cw->graph->update();
+            break;
+        case CH_AREA:
+            if (cw->graph)
+                cw->graph->resize(c.plot_w, c.plot_h);
+            break;
+        case CH_ACTIVE:
+        case CH_FOCUS:
+            break;
+    }
+}

@@ -1,0 +1,146 @@
+// Inside the Qt backend: the widgets that mirror the in-memory panels. A window per panel, a
+// widget per control, the list model and delegate over the stored rows, and the graph widget
+// over the stored plots. Widgets find their stored control by (panel handle, control id), so a
+// window never holds a pointer into the ui layer's state.
+#pragma once
+
+#include "ui/ui_state.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+class QLabel;
+
+// The stored control of (panel handle, control id), or nullptr once its panel is gone.
+ui_ctrl* qt_stored_ctrl(int panel, int control);
+// Text of a stored label: UTF-8 when it is valid UTF-8, else Latin-1 (files from other tools).
+QString qt_text(const std::string& bytes);
+
+// A list row split at its column escapes "\033p<pixels>l": each piece with the pixel x at which
+// it starts (the text before the first escape starts at 0).
+struct list_column {
+    int x;
+    QString text;
+};
+std::vector<list_column> list_columns(const QString& label);
+
+class list_model final : public QAbstractListModel {
+  public:
+    list_model(int panel, int control, QObject* parent);
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The stored rows changed: the view catches up once the current callback has returned.
+    void rows_changed();
+    // Brings the view up to the stored rows now (a model reset) when they changed.
+    bool sync();
+    bool dirty() const {
+        return dirty_;
+    }
+    // Widest row in pixels (for the horizontal scroll range), from the last sync.
+    int extent() const {
+        return extent_;
+    }
+
+  private:
+    int panel_, control_;
+    int shown_ = 0;
+    int extent_ = 0;
+    bool dirty_ = false;
+    bool queued_ = false;
+};
+
+class list_view final : public QListView {
+  public:
+    list_view(int panel, int control, QWidget* parent);
+    list_model* rows() const {
+        return model_;
+    }
+    // Shows the stored current row without telling the callbacks.
+    void show_current();
+    // Applies a pending change of rows and the current row.
+    void sync();
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void current_moved(const QModelIndex& current);
+    int panel_, control_;
+    list_model* model_;
+    bool programmatic_ = false;
+};
+
+class list_delegate final : public QStyledItemDelegate {
+  public:
+    list_delegate(list_view* view);
+    void paint(QPainter* painter,
+               const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  private:
+    list_view* view_;
+};
+
+class graph_widget final : public QWidget {
+  public:
+    graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent);
+    static QColor background();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    int panel_, control_;
+    double x_max_, y_max_;
+    std::vector<QRect> marks_; // reused between paints
+    QImage canvas_;
+};
+
+// The widgets of one control: the control itself and its caption (nullptr when it has none).
+struct ctrl_widgets {
+    QWidget* widget = nullptr;
+    QLabel* caption = nullptr;
+    list_view* list = nullptr;
+    graph_widget* graph = nullptr;
+};
+
+class panel_window final : public QWidget {
+  public:
+    panel_window(ui_panel& panel);
+    int handle() const {
+        return handle_;
+    }
+    ctrl_widgets* find(int control);
+    // Mirrors one change of a stored control.
+    void apply(const ui_ctrl& ctrl, change_kind what);
+
+  protected:
+    // The title-bar close acts as the panel's close command.
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void build(ui_ctrl& ctrl);
+    int handle_;
+    int close_ctrl_;
+    std::map<int, ctrl_widgets> ctrls_;
+};
+
+// Every window the backend made, by panel handle.
+std::map<int, panel_window*>& qt_windows();
+panel_window* qt_window(int panel);
+
+// Dialogs (f_qt_dialogs.cpp), with the hooks that let tests answer them.
+void qt_message_popup(const std::string& title, const std::string& text);
+int qt_file_select(const file_request& request, std::string* path);

@@ -1,0 +1,16 @@
+// The Qt tests' entry: one application object for every case, on the offscreen platform unless
+// the environment names another, with dialogs that never block.
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_test_hooks.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qt_backend_install(argc, argv))
+        return 1;
+    qt_test_never_block(true);
+    return RUN_ALL_TESTS();
+}

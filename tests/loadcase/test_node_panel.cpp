@@ -413,3 +413,56 @@ TEST_F(node_panel, with_no_model_the_list_events_do_nothing)
 }
 
 } // namespace
+
+namespace {
+
+// A body loaded as the user loads it: the rows the reader wrote come back unchanged from done
+// with nothing entered, and grow by exactly the held degree of freedom and the load.
+void check_loaded_body(const std::string& path)
+{
+    SCOPED_TRACE(path);
+    headless_answer_files({path});
+    ASSERT_EQ(user_commit(model.main_pnl, MAIN_LOAD), 0);
+    ASSERT_EQ(model.memory_flag, 1);
+    int rows = 0;
+    GetNumListItems(model.main_pnl, MAIN_NODE_LIST, &rows);
+    ASSERT_EQ(rows, model.nodes_a - 1);
+    for (int k : {0, rows / 2, rows - 1}) {
+        std::string before;
+        GetLabelFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &before);
+        ASSERT_EQ(user_select_row(model.main_pnl, MAIN_NODE_LIST, k), 0);
+        ASSERT_EQ(user_right_click(model.main_pnl, MAIN_NODE_LIST), 0);
+        ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+        std::string after;
+        GetLabelFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &after);
+        // A name holding ':' is cut there; every other row comes back as it was.
+        const bool plain_name = before.find(':') == before.rfind(':', before.find("\033p150l"));
+        if (plain_name)
+            EXPECT_EQ(after, before) << k;
+        ASSERT_EQ(user_right_click(model.main_pnl, MAIN_NODE_LIST), 0);
+        user_set_value(model.node_pnl, NODE_TX, 1);
+        user_set_value(model.node_pnl, NODE_FZ, -9.81);
+        ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+        GetLabelFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &after);
+        EXPECT_EQ(after, before + "\033p480l  TX" + blanks11 + "  FZ=-9.8") << k;
+        EXPECT_EQ(model.v_constr[k][0], 1);
+        EXPECT_EQ(model.v_force[k][2], -9.81);
+    }
+}
+
+class loaded_body : public ui_test {};
+
+TEST_F(loaded_body, rows_of_a_loaded_example_body_are_rebuilt_exactly)
+{
+    check_loaded_body(source_dir() + "/examples/lattice_boom.SID_FEM");
+}
+
+TEST_F(loaded_body, rows_of_sample_bodies_from_other_tools_are_rebuilt_exactly)
+{
+    if (samples_dir().empty())
+        GTEST_SKIP() << "no samples folder";
+    for (const char* name : {"balken1m.SID_FEM", "cartopPragV32.SID_FEM"})
+        check_loaded_body(samples_dir() + "/" + name);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
-// A large body for the view benchmarks: nodes on a ring of stacked circles (a tube 10 long,
-// radius 1), the origin last, and a few bending and breathing mode shapes; the mode list,
-// amplitude and speed as a load leaves them, the animation's controls usable.
+// A large body for the view benchmarks: a gently curved plate whose nodes are spread over the
+// whole graph (about one node per two pixels, so the drawing cannot merge them), the origin
+// last, and a few bending mode shapes; the mode list, amplitude and speed as a load leaves
+// them, and the animation's controls usable.
 #pragma once
 
 #include "model/model.h"
@@ -17,26 +18,28 @@ inline bool bench_build_body(int file_nodes, int modes) {
         std::fprintf(stderr, "cannot hold a body of %d nodes\n", file_nodes);
         return false;
     }
-    const int ring = 200;
+    // Columns along x, rows along y: 12 by 10 model units, drawn 480 by 400 graph units.
+    const int cols = static_cast<int>(std::ceil(std::sqrt(file_nodes * 1.2)));
+    const int rows = (file_nodes + cols - 1) / cols;
     for (int n = 0; n < file_nodes; n++) {
-        const double t = 6.283185307179586 * (n % ring) / ring;
-        const double z = 10.0 * (n / ring) / (file_nodes / ring + 1);
-        model.pos_nodes[0][n] = std::cos(t);
-        model.pos_nodes[1][n] = std::sin(t);
-        model.pos_nodes[2][n] = z;
+        const double x = 12.0 * (n % cols) / cols;
+        const double y = 10.0 * (n / cols) / rows;
+        model.pos_nodes[0][n] = x;
+        model.pos_nodes[1][n] = y;
+        model.pos_nodes[2][n] = 0.5 * std::sin(x) * std::cos(y);
         for (int m = 0; m < modes; m++) {
-            const double k = (m + 1) * 3.141592653589793 * z / 10.0;
-            model.phi_nodes[0][m][n] = 0.1 * std::sin(k);
-            model.phi_nodes[1][m][n] = 0.05 * std::cos(k + t);
-            model.phi_nodes[2][m][n] = 0.02 * std::sin(t * (m + 1));
+            const double k = (m + 1) * 3.141592653589793 / 12.0;
+            model.phi_nodes[0][m][n] = 0.2 * std::cos(k * x);
+            model.phi_nodes[1][m][n] = 0.3 * std::sin(k * x) * (y / 10.0);
+            model.phi_nodes[2][m][n] = std::sin(k * x);
         }
     }
     for (int d = 0; d < 3; d++)
         model.plot_nodes[d] = model.pos_nodes[d];
     // A view that fills the graph: scaled and shifted into the 530 x 445 area.
-    model.zoom_bas = 20.0;
-    model.trans_x = 265;
-    model.trans_y = 222;
+    model.zoom_bas = 40.0;
+    model.trans_x = 25;
+    model.trans_y = 20;
     for (int m = 0; m < modes; m++) {
         const std::string label = "Nr. " + std::to_string(m + 1) + ":\033p40lmode";
         InsertListItem(model.main_pnl, MAIN_MODE_LIST, -1, label.c_str(), m);

@@ -1,7 +1,8 @@
-// Benchmark of one animation frame with the Qt backend, offscreen: run_mode on a 100,000-node
-// body draws frames through the real event loop (each frame's repaint of the graph counted by
-// an event filter), and, for comparison, display_view followed by a forced paint of the graph
-// (a grab). The frame delay is left out (not slept), so the figures are the work per frame.
+// Benchmark of one animation frame with the Qt backend (offscreen unless QT_QPA_PLATFORM says):
+// run_mode on a 100,000-node body draws frames through the real event loop (each frame's repaint of
+// the graph counted by an event filter), and, for comparison, display_view followed by a forced
+// paint of the graph (a grab). The frame delay is left out (not slept), so the figures are the work
+// per frame.
 #include "bench_body.h"
 #include "main/app.h"
 #include "ui/qt/qt_backend.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QImage>
 #include <QObject>
 #include <QWidget>
@@ -119,7 +121,9 @@ int main(int argc, char** argv) {
     const double run_ms = ms_since(t0) / frames;
     const int run_paints = counter.paints;
 
-    std::printf("Qt offscreen, %d nodes, graph %dx%d\n", nodes, graph->width(), graph->height());
+    std::printf("Qt platform %s, %d nodes, graph %dx%d\n",
+                QGuiApplication::platformName().toUtf8().constData(), nodes, graph->width(),
+                graph->height());
     std::printf("  display_view + forced paint of the graph:  %.3f ms per frame (%d paints)\n",
                 grab_ms, grab_paints);
     std::printf("  run_mode frame through the event loop:     %.3f ms per frame (%d frames, %d "

@@ -21,10 +21,17 @@ void fill_tmarker() {
         t[4][c + 2] = -x;
         t[5][c] = -y;
         t[5][c + 1] = x;
-        for (int i = 0; i < model.modes_a; i++)
-            for (int j = 0; j < 3; j++) {
-                t[6 + i][c + j] = model.phi_nodes[j][i][k];
-                t[6 + i][c + 3 + j] = model.psi_nodes[j][i][k];
+    }
+    // Mode by mode, so that each row and each mode shape is walked along its length.
+    for (int i = 0; i < model.modes_a; i++) {
+        double* row = t[6 + i].data();
+        for (int j = 0; j < 3; j++) {
+            const double* phi = model.phi_nodes[j][i].data();
+            const double* psi = model.psi_nodes[j][i].data();
+            for (int k = 0; k < n_r; k++) {
+                row[6 * k + j] = phi[k];
+                row[6 * k + 3 + j] = psi[k];
             }
+        }
     }
 }

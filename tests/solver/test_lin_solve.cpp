@@ -1,6 +1,7 @@
 // The elimination: pivot choice, the singular and ill-conditioned messages, v_sol left alone on
 // failure, solutions judged by their residual against the original matrix, and bit-for-bit
 // agreement with the plain textbook form that updates every row in full.
+#include "full_row_solve.h"
 #include "small_body.h"
 #include "solver/solver.h"
 
@@ -109,41 +110,6 @@ TEST_F(lin_solve_case, table_of_pivots_messages_and_results) {
     model.v_sol.clear();
 }
 
-// The plain form: every elimination step updates the whole row, columns 0..n-1.
-int full_row_reference(table_d& a, row_d& b, row_d& x, int n) {
-    for (int i = 0; i < n; i++) {
-        int p = i;
-        double best = std::fabs(a[i][i]);
-        for (int j = i + 1; j < n; j++)
-            if (std::fabs(a[j][i]) > best) {
-                p = j;
-                best = std::fabs(a[j][i]);
-            }
-        if (!(best > 0.0))
-            return 0;
-        if (p != i) {
-            for (int k = 0; k < n; k++)
-                std::swap(a[p][k], a[i][k]);
-            std::swap(b[p], b[i]);
-        }
-        for (int j = i + 1; j < n; j++) {
-            if (a[j][i] == 0.0)
-                continue;
-            double f = a[j][i] / a[i][i];
-            for (int k = 0; k < n; k++)
-                a[j][k] = a[j][k] - a[i][k] * f;
-            b[j] = b[j] - b[i] * f;
-        }
-    }
-    for (int i = n - 1; i >= 0; i--) {
-        double s = b[i];
-        for (int j = n - 1; j >= i + 1; j--)
-            s = s - a[i][j] * x[j];
-        x[i] = s / a[i][i];
-    }
-    return 1;
-}
-
 // Random systems shaped like the assembled ones: a stiffness block, constraint rows and
 // columns, zero blocks that force row exchanges, and many exact zeros.
 table_d saddle_matrix(int n_free, int n_held, std::mt19937& rng) {
@@ -168,7 +134,7 @@ TEST_F(lin_solve_case, agrees_bit_for_bit_with_full_row_updates_and_has_a_small_
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     int solved = 0;
-    for (int n_free : {1, 2, 3, 7, 20, 64, 150})
+    for (int n_free : {1, 2, 3, 7, 20, 64, 150, 600})
         for (int n_held : {0, 1, 3, 12}) {
             if (n_held > n_free)
                 continue;
@@ -181,7 +147,7 @@ TEST_F(lin_solve_case, agrees_bit_for_bit_with_full_row_updates_and_has_a_small_
             table_d a1 = a, a2 = a;
             row_d b1 = b, b2 = b, x1(n, 7.0), x2(n, 7.0);
             const int r1 = gauss_solve(a1, b1, x1, n, nullptr);
-            const int r2 = full_row_reference(a2, b2, x2, n);
+            const int r2 = full_row_solve(a2, b2, x2, n);
             ASSERT_EQ(r1, r2);
             EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
             EXPECT_EQ(std::memcmp(b1.data(), b2.data(), n * sizeof(double)), 0);
@@ -200,21 +166,38 @@ void count_small_pivot() {
     small_pivots++;
 }
 
-TEST_F(lin_solve_case, warns_once_for_every_small_pivot_and_still_solves) {
-    // Diagonal scaled so that three pivots fall below the threshold.
-    const int n = 6;
-    table_d a(n, row_d(n, 0.0));
-    row_d b(n), x(n);
-    const double d[n] = {1.0, 3e-11, 2.0, 1e-12, -4e-11, 5.0};
-    for (int i = 0; i < n; i++) {
-        a[i][i] = d[i];
-        b[i] = d[i] * (i + 1);
+TEST_F(lin_solve_case, warns_once_for_every_small_pivot_then_stops_at_a_zero_one) {
+    // Small systems and large ones (whose elimination is grouped) alike.
+    for (int n : {6, 70}) {
+        SCOPED_TRACE(n);
+        const int small[3] = {1, n / 2, n - 2};
+        const double tiny[3] = {3e-11, 1e-12, -4e-11};
+        table_d a(n, row_d(n, 0.0));
+        row_d b(n), x(n, 7.0);
+        for (int i = 0; i < n; i++)
+            a[i][i] = 1.0 + 0.5 * i;
+        for (int s = 0; s < 3; s++)
+            a[small[s]][small[s]] = tiny[s];
+        for (int i = 0; i < n; i++) {
+            a[i][(i + 1) % n] = i % 2 == 0 ? 0.0 : 1e-13; // coupling too weak to change pivots
+            b[i] = a[i][i] * (i + 1);
+        }
+        const table_d a0 = a;
+        const row_d b0 = b;
+        small_pivots = 0;
+        ASSERT_EQ(gauss_solve(a, b, x, n, count_small_pivot), 1);
+        EXPECT_EQ(small_pivots, 3);
+        EXPECT_LT(residual(a0, b0, x), 1e-14);
+
+        a = a0;
+        b = b0;
+        a[n - 1].assign(n, 0.0);
+        x.assign(n, 7.0);
+        small_pivots = 0;
+        EXPECT_EQ(gauss_solve(a, b, x, n, count_small_pivot), 0);
+        EXPECT_EQ(small_pivots, 3);
+        EXPECT_EQ(x, row_d(n, 7.0));
     }
-    small_pivots = 0;
-    ASSERT_EQ(gauss_solve(a, b, x, n, count_small_pivot), 1);
-    EXPECT_EQ(small_pivots, 3);
-    for (int i = 0; i < n; i++)
-        EXPECT_DOUBLE_EQ(x[i], i + 1.0);
 }
 
 } // namespace

@@ -232,6 +232,10 @@ void list_delegate::paint(QPainter* painter,
 
 QSize list_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     int height = QFontMetrics(option.font).height() + 2;
-    int width = std::max(view_->rows()->extent() + 12, view_->viewport()->width());
+    // At least as wide as the list less a vertical scroll bar, so a highlighted row spans the
+    // list, without making room for a horizontal bar that no row needs.
+    int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    int room = view_->contentsRect().width() - bar;
+    int width = std::max(view_->rows()->extent() + 6, room);
     return QSize(width, height);
 }

@@ -1,0 +1,46 @@
+// Tool (not a test): builds the GUI on the offscreen platform, optionally loads an SID file
+// through the main panel's LOAD command (its file dialog answered with the given path), and
+// saves one panel (main, node, acc or res; main when not named) as a PNG.
+// Usage: qt_screenshot OUT.png [FILE.SID_FEM|-] [PANEL]
+#include "main/app.h"
+#include "model/model.h"
+#include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_test_hooks.h"
+#include "ui/ui.h"
+#include "ui/ui_input.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: qt_screenshot OUT.png [FILE.SID_FEM|-] [main|node|acc|res]\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!qt_backend_install(argc, argv) || !init_panels())
+        return 1;
+    qt_test_never_block(true);
+    if (argc > 2 && std::string(argv[2]) != "-") {
+        qt_test_answer_files({argv[2]});
+        user_commit(model.main_pnl, MAIN_LOAD);
+        for (const qt_popup& p : qt_test_popups())
+            std::fprintf(stderr, "%s: %s\n", p.title.c_str(), p.text.c_str());
+    }
+    qt_test_sync_lists();
+    QApplication::processEvents();
+    std::string which = argc > 3 ? argv[3] : "main";
+    int panel = which == "node"  ? model.node_pnl
+                : which == "acc" ? model.acc_pnl
+                : which == "res" ? model.res_pnl
+                                 : model.main_pnl;
+    if (!qt_test_window(panel)->grab().save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "qt_screenshot: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,12 +1,14 @@
 // The compute command on small bodies built in memory: reactions and modal response that
 // statics and d'Alembert's principle dictate, the messages of a singular or unholdable system,
 // which flags count as held, and runs that repeat to the bit.
+#include "sid/sid.h"
 #include "small_body.h"
 #include "solver/solver.h"
 #include "ui/ui_input.h"
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -330,6 +332,66 @@ TEST_F(compute, the_compute_button_runs_it_and_makes_the_results_usable) {
     EXPECT_EQ(user_commit(main_pnl(), MAIN_COMPUTE), 0);
     EXPECT_EQ(popup_list(), std::vector<std::string>{POP_SUCCESS});
     EXPECT_TRUE(user_can_act(main_pnl(), MAIN_SHOW_RES));
+}
+
+TEST_F(compute, bodies_written_by_other_tools_are_in_equilibrium_when_held_at_one_node) {
+    // For every sample body: its first node fully held, a force and a moment on its last node.
+    // The reactions balance the load about the held node, the held node does not move, and
+    // every modal equation Ke q = modal load + constraint forces holds.
+    if (samples_dir().empty())
+        GTEST_SKIP() << "no samples folder";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(samples_dir())) {
+        if (entry.path().extension() != ".SID_FEM")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        free_memory();
+        free_sol();
+        if (read_sid(entry.path().string().c_str()) != 1 || model.nodes_a < 3)
+            continue;
+        headless_clear_popups();
+        const int last = model.nodes_a - 2;
+        const vec3 f = {10.0, -20.0, 30.0}, l = {1.0, 2.0, -3.0};
+        hold_node(0);
+        model.v_force[last] = {f.x, f.y, f.z, l.x, l.y, l.z};
+        press_compute();
+        if (popup_list().back() != POP_SUCCESS)
+            continue;
+        checked++;
+        const int n_g = model.modes_a + 6;
+        const vec3 arm = {model.pos_nodes[0][last] - model.pos_nodes[0][0],
+                          model.pos_nodes[1][last] - model.pos_nodes[1][0],
+                          model.pos_nodes[2][last] - model.pos_nodes[2][0]};
+        const vec3 m = cross(arm, f);
+        const double scale = 1e-9 * (1.0 + std::fabs(m.x) + std::fabs(m.y) + std::fabs(m.z));
+        for (int d = 0; d < 3; d++) {
+            EXPECT_NEAR(model.v_sol[n_g + d], -at(f, d), 1e-9 * 30.0) << d;
+            EXPECT_NEAR(model.v_sol[n_g + 3 + d], -(at(m, d) + at(l, d)), scale) << d;
+        }
+        for (int j = 0; j < 6; j++) {
+            double u = 0.0, size = 0.0;
+            for (int g = 0; g < n_g; g++) {
+                u += model.m_tmarker[g][j] * model.v_sol[g];
+                size += std::fabs(model.m_tmarker[g][j] * model.v_sol[g]);
+            }
+            EXPECT_LE(std::fabs(u), 1e-10 * (1.0 + size)) << "held dof " << j;
+        }
+        for (int i = 0; i < model.modes_a; i++) {
+            double r = 0.0, size = 0.0;
+            for (int k = 0; k < model.modes_a; k++) {
+                r += model.m_ke[i][k] * model.v_sol[6 + k];
+                size += std::fabs(model.m_ke[i][k] * model.v_sol[6 + k]);
+            }
+            for (int j = 0; j < 6; j++) {
+                const double load = model.m_tmarker[6 + i][6 * last + j] * model.v_force[last][j];
+                const double held = model.m_tmarker[6 + i][j] * model.v_sol[n_g + j];
+                r -= load + held;
+                size += std::fabs(load) + std::fabs(held);
+            }
+            EXPECT_LE(std::fabs(r), 1e-10 * (1.0 + size)) << "mode " << i;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

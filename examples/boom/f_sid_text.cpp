@@ -1,8 +1,8 @@
 // sid_text: the boom as the text of an SID file (".SID_FEM"): the header with the node and
 // mode counts, the reference data (mass, one line per mode), the frame with every node's
 // origin, phi and psi, then mdCM, J, Ct, Cr, Me, Oe and Ke. Only zeroth-order ("m0") entries;
-// numbers with 12 significant digits and a "D" exponent, formatted in the "C" locale by hand of
-// snprintf (the generator never changes the locale). Returns the whole text, LF line ends.
+// numbers with 12 significant digits, a decimal point whatever the locale, and a "D" exponent.
+// Returns the whole text, LF line ends.
 #include "boom/boom.h"
 
 #include <cmath>
@@ -12,9 +12,12 @@
 static std::string number(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "% .11E", v == 0.0 ? 0.0 : v); // no "-0"
-    for (char* c = buf; *c; c++)
+    for (char* c = buf; *c; c++) {
         if (*c == 'E')
             *c = 'D';
+        else if (*c == ',') // a caller's numeric locale with a decimal comma
+            *c = '.';
+    }
     return buf;
 }
 

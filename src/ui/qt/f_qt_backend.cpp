@@ -28,6 +28,13 @@ QString qt_text(const std::string& bytes) {
 
 namespace {
 
+const char* const DISPLAY_HINT =
+    "Start it from a graphical session, or give it a virtual display:\n"
+    "    xvfb-run -s \"-screen 0 1280x900x24\" ./run.sh\n"
+    "or, for a look without any window, QT_QPA_PLATFORM=offscreen.\n";
+
+QtMessageHandler previous_handler = nullptr;
+
 class qt_ui final : public ui_backend {
   public:
     void panel_created(ui_panel& panel) override {
@@ -128,6 +135,23 @@ class qt_ui final : public ui_backend {
     }
 };
 
+// While the application object is being made, a platform that cannot start (a display named
+// but not reachable) is a fatal Qt message: say how to get a display and end with status 1,
+// instead of Qt's abort.
+void startup_message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        if (previous_handler)
+            previous_handler(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr, "%s\nVELMORA cannot open its windows: the display cannot be reached.\n%s",
+                 text.toLocal8Bit().constData(), DISPLAY_HINT);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 } // namespace
 
 bool qt_backend_install(int& argc, char** argv) {
@@ -137,15 +161,15 @@ bool qt_backend_install(int& argc, char** argv) {
     if ((!display || !*display) && (!wayland || !*wayland) && (!platform || !*platform)) {
         std::fprintf(stderr,
                      "VELMORA is a desktop program and needs a display, but none is set (DISPLAY "
-                     "and WAYLAND_DISPLAY are empty).\n"
-                     "Start it from a graphical session, or give it a virtual display:\n"
-                     "    xvfb-run -s \"-screen 0 1280x900x24\" ./run.sh\n"
-                     "or, for a look without any window, QT_QPA_PLATFORM=offscreen.\n");
+                     "and WAYLAND_DISPLAY are empty).\n%s",
+                     DISPLAY_HINT);
         return false;
     }
     static QApplication* app = nullptr;
     if (!app) {
+        previous_handler = qInstallMessageHandler(startup_message);
         app = new QApplication(argc, argv);
+        qInstallMessageHandler(previous_handler);
         app->setQuitOnLastWindowClosed(false);
         app->setApplicationName(QStringLiteral("VELMORA"));
     }

@@ -46,11 +46,16 @@ static void fill_squares(QImage& canvas, const std::vector<QRect>& marks, QRgb c
 }
 
 void graph_widget::paintEvent(QPaintEvent*) {
-    if (canvas_.size() != size())
-        canvas_ = QImage(size(), QImage::Format_RGB32);
+    // The canvas has the screen's pixels (several per widget pixel on a high-density screen),
+    // so markers and lines stay sharp.
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels(qRound(width() * dpr), qRound(height() * dpr));
+    if (canvas_.size() != pixels)
+        canvas_ = QImage(pixels, QImage::Format_RGB32);
+    canvas_.setDevicePixelRatio(1.0);
     canvas_.fill(background());
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    const double w = width(), h = height();
+    const double w = pixels.width(), h = pixels.height();
     const double sx = w / x_max_, sy = h / y_max_;
     static const std::vector<plot_rec> none;
     for (const plot_rec& plot : c ? c->plots : none) {
@@ -63,12 +68,12 @@ void graph_widget::paintEvent(QPaintEvent*) {
                 continue;
             QPainter p(&canvas_);
             p.setRenderHint(QPainter::Antialiasing, true);
-            p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(a, b);
             continue;
         }
         const bool hollow = plot.point_style == VAL_EMPTY_SQUARE;
-        const int side = hollow ? HOLLOW_SIDE : SOLID_SIDE;
+        const int side = qRound((hollow ? HOLLOW_SIDE : SOLID_SIDE) * dpr);
         const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
         size_t n = std::min(plot.x.size(), plot.y.size());
         marks_.clear();
@@ -88,9 +93,10 @@ void graph_widget::paintEvent(QPaintEvent*) {
             continue;
         }
         QPainter p(&canvas_);
-        p.setPen(QPen(color, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
         p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
     }
+    canvas_.setDevicePixelRatio(dpr);
     QPainter(this).drawImage(0, 0, canvas_);
 }

@@ -181,8 +181,10 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 show_number(static_cast<QLineEdit*>(w), c.def->type == VT_INT ? c.ival : c.dval,
                             c.def->precision);
             else if (c.def->kind == KIND_TEXT) {
-                static_cast<QLineEdit*>(w)->setText(qt_text(c.sval));
-                static_cast<QLineEdit*>(w)->setCursorPosition(0);
+                auto* e = static_cast<QLineEdit*>(w);
+                e->setText(qt_text(c.sval));
+                e->setCursorPosition(0);
+                e->setToolTip(e->text()); // the whole text, when the field is too narrow
             }
             break;
         case CH_LABEL:

@@ -23,6 +23,8 @@ static void release_run_arrays() {
     release(model.m_coupl);
 }
 
+// The arrays of a run that cannot be completed are of no use; m_tmarker and v_sol are left to
+// free_sol once sol_flag covers them.
 static void no_space() {
     release_run_arrays();
     MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");

@@ -8,6 +8,7 @@
 #include "solver/solver.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>

@@ -21,7 +21,7 @@ void rank_modes(const double* x,
                 double total,
                 rank_variant variant,
                 double limit,
-                std::vector<int>* work,
+                rank_work* work,
                 std::vector<rank_row>* rows) {
     rows->clear();
     work->clear();
@@ -32,24 +32,30 @@ void rank_modes(const double* x,
             continue;
         if (dof_variant(variant) && !(percent_of(x[i], total) > limit))
             continue;
-        work->push_back(i);
+        work->emplace_back(x[i], i);
     }
-    // Falling weights; of equal weights the lowest index first, which is the one a pass that
-    // scans upwards with a strict comparison keeps.
+    // Falling weights. Of equal weights a pass that scans upwards with a strict comparison keeps
+    // the lowest index, so each group of equal weights yields one row with its lowest mode.
     std::sort(work->begin(), work->end(),
-              [x](int a, int b) { return x[a] > x[b] || (x[a] == x[b] && a < b); });
+              [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+                  return a.first > b.first;
+              });
+    const size_t count = work->size();
     int rank = 0;
-    double last = 0.0;
-    for (int i : *work) {
-        if (rank > 0 && x[i] == last)
-            continue; // a tie with the pass value before: never picked
+    for (size_t g = 0; g < count;) {
+        const double weight = (*work)[g].first;
+        int lowest = (*work)[g].second;
+        size_t next = g + 1;
+        for (; next < count && (*work)[next].first == weight; next++)
+            if ((*work)[next].second < lowest)
+                lowest = (*work)[next].second;
+        g = next;
         rank++;
-        last = x[i];
-        double pct = percent_of(last, total);
+        double pct = percent_of(weight, total);
         bool listed = true;
         if (rank >= 2)
-            listed = variant == RANK_REPORT_Q ? last != 0.0 : pct >= 0.05;
+            listed = variant == RANK_REPORT_Q ? weight != 0.0 : pct >= 0.05;
         if (listed)
-            rows->push_back(rank_row{rank, i + 1, last, pct});
+            rows->push_back(rank_row{rank, lowest + 1, weight, pct});
     }
 }

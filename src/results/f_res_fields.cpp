@@ -1,48 +1,67 @@
-// res_append_3d and res_append_5_1f: the report's "%3d" and "%5.1f" fields, appended digit for
-// digit as printf writes them, without printf's cost per call (a large report has millions of
-// them); values outside the quick range go through printf itself.
+// The report's fields. res_put_3d, res_put_5_1f, res_append_3d, res_append_5_1f: "%3d" and
+// "%5.1f", digit for digit as printf writes them, without printf's cost per call (a large
+// report has millions of them); values outside the quick range go through printf itself.
+// res_append_node_field: the node field of a line or block.
+#include "loadcase/loadcase.h"
 #include "results/results.h"
 
-#include <cfloat>
 #include <cmath>
 
-// "%3d" for 0..999, printf otherwise.
-void res_append_3d(std::string* s, int v) {
-    if (v < 0 || v > 999) {
-        res_appendf(s, "%3d", v);
-        return;
-    }
-    char b[3] = {' ', ' ', static_cast<char>('0' + v % 10)};
-    if (v >= 10)
-        b[1] = static_cast<char>('0' + v / 10 % 10);
-    if (v >= 100)
-        b[0] = static_cast<char>('0' + v / 100);
-    s->append(b, 3);
+int res_put_3d(char* at, int v) {
+    if (v < 0 || v > 999)
+        return 0;
+    at[0] = v >= 100 ? static_cast<char>('0' + v / 100) : ' ';
+    at[1] = v >= 10 ? static_cast<char>('0' + v / 10 % 10) : ' ';
+    at[2] = static_cast<char>('0' + v % 10);
+    return 3;
 }
 
-// "%5.1f" for 0 <= p < 1e15. p * 10 is exact in a long double with at least 57 mantissa bits,
-// so the rounding to one decimal below is the exact round-half-even that printf does.
-void res_append_5_1f(std::string* s, double p) {
-    if (LDBL_MANT_DIG < 57 || !(p >= 0.0 && p < 1e15) || std::signbit(p)) {
-        res_appendf(s, "%5.1f", p);
-        return;
-    }
-    long double t = static_cast<long double>(p) * 10.0L;
-    long long n = static_cast<long long>(t);
-    long double frac = t - static_cast<long double>(n);
-    if (frac > 0.5L || (frac == 0.5L && (n & 1)))
+// For 0 <= p < 999.95, rounded as printf rounds: to the nearest tenth of the exact binary value,
+// an exact half to the even digit. P = 10p is held exactly as s + err (8p and 2p are exact,
+// and the error of their sum is recovered exactly since |8p| >= |2p|); s - (n + 0.5) is exact
+// as well (the two lie within a factor 2, or far apart for n = 0), so comparing it with -err
+// compares P with the half exactly.
+int res_put_5_1f(char* at, double p) {
+    if (!(p >= 0.0 && p < 999.95) || std::signbit(p))
+        return 0;
+    const double a = p * 8.0, b = p * 2.0;
+    const double s = a + b;
+    const double err = b - (s - a);
+    int n = static_cast<int>(s);
+    const double d = s - (n + 0.5);
+    if (d > -err || (d == -err && (n & 1)))
         n++;
-    char b[24];
-    int len = 0;
-    b[len++] = static_cast<char>('0' + n % 10);
-    b[len++] = '.';
-    long long whole = n / 10;
-    do {
-        b[len++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    while (len < 5)
-        b[len++] = ' ';
-    for (int i = len - 1; i >= 0; i--)
-        s->push_back(b[i]);
+    int whole = n / 10;
+    at[0] = whole >= 100 ? static_cast<char>('0' + whole / 100) : ' ';
+    at[1] = whole >= 10 ? static_cast<char>('0' + whole / 10 % 10) : ' ';
+    at[2] = static_cast<char>('0' + whole % 10);
+    at[3] = '.';
+    at[4] = static_cast<char>('0' + n % 10);
+    return 5;
+}
+
+void res_append_3d(std::string* s, int v) {
+    char b[3];
+    if (res_put_3d(b, v))
+        s->append(b, 3);
+    else
+        res_appendf(s, "%3d", v);
+}
+
+void res_append_5_1f(std::string* s, double p) {
+    char b[5];
+    if (res_put_5_1f(b, p))
+        s->append(b, 5);
+    else
+        res_appendf(s, "%5.1f", p);
+}
+
+void res_append_node_field(std::string* s,
+                           const std::vector<std::string>& labels,
+                           int k,
+                           size_t width) {
+    std::string title = node_title(k >= 0 && k < static_cast<int>(labels.size()) ? labels[k] : "");
+    *s += title;
+    if (title.size() < width)
+        s->append(width - title.size(), ' ');
 }

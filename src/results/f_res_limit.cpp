@@ -21,7 +21,7 @@ int res_limit(int, int, int event, void*, int, int) {
         return 0;
     try {
         std::vector<double> c(model.modes_a);
-        std::vector<int> work;
+        rank_work work;
         std::vector<rank_row> rows;
         work.reserve(model.modes_a);
         rows.reserve(model.modes_a);

@@ -45,7 +45,7 @@ int res_save(int, int, int event, void*, int, int) {
         std::vector<std::string> labels(static_cast<size_t>(model.nodes_a - 1));
         for (int k = 0; k < model.nodes_a - 1; k++)
             labels[k] = main_node_label(k);
-        std::string text;
+        std::vector<std::string> text;
         write_mpf(path, sid_file, limit, labels, model, &text);
         std::string why;
         if (!write_report_file(path, text, &why)) {

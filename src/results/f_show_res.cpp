@@ -10,7 +10,7 @@
 
 static void fill_overall() {
     std::vector<double> w(model.modes_a);
-    std::vector<int> work;
+    rank_work work;
     std::vector<rank_row> rows;
     double total = overall_weights(model, w.data());
     rank_modes(w.data(), model.modes_a, total, RANK_OVERALL, 0.0, &work, &rows);

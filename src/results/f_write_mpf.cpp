@@ -1,22 +1,13 @@
-// write_mpf: the whole MPF report as text: the header (report path, SID file, counts, limit,
-// reference-frame motion), the held degrees of freedom, the loads, the ranking of the weighing
-// coefficients and one block per file node with the ranking in each degree of freedom above
-// the limit. Lines end in "\n"; the text ends with "NODE DATA END" and no line end. The many
+// write_mpf: the whole MPF report as text, in consecutive pieces: the header (report path, SID
+// file, counts, limit, reference-frame motion), the held degrees of freedom, the loads, the ranking
+// of the weighing coefficients and one block per file node with the ranking in each degree of
+// freedom above the limit. Lines end in "\n"; the text ends with "NODE DATA END" and no line end.
+// The many
 // "%3d" and "%5.1f" fields of the node blocks go through the quick field formatters, since a
 // large model's report runs to a hundred megabytes.
-#include "loadcase/loadcase.h"
 #include "results/results.h"
 
 #include <cmath>
-
-// The node field: the node's title from its list row, blanks up to `width` characters.
-static void
-append_field(std::string* s, const std::vector<std::string>& labels, int k, size_t width) {
-    std::string title = node_title(k < static_cast<int>(labels.size()) ? labels[k] : "");
-    *s += title;
-    if (title.size() < width)
-        s->append(width - title.size(), ' ');
-}
 
 static void append_header(std::string* s,
                           const std::string& path,
@@ -49,7 +40,7 @@ append_load_case(std::string* s, const std::vector<std::string>& labels, const m
             if (m.v_constr[k][d] != 1)
                 continue;
             if (first)
-                append_field(s, labels, k, 25);
+                res_append_node_field(s, labels, k, 25);
             else
                 *s += "\t";
             *s += held[d];
@@ -68,7 +59,7 @@ append_load_case(std::string* s, const std::vector<std::string>& labels, const m
             if (f == 0.0)
                 continue;
             if (first)
-                append_field(s, labels, k, 25);
+                res_append_node_field(s, labels, k, 25);
             else
                 *s += "\t";
             *s += loads[d];
@@ -88,25 +79,20 @@ void write_mpf(const std::string& path,
                double limit,
                const std::vector<std::string>& labels,
                const model_state& m,
-               std::string* out) {
-    static const char* const headings[6] = {
-        "\nWITH RESPECT TO TRANSLATIONS x:   ", "\nWITH RESPECT TO TRANSLATIONS y:   ",
-        "\nWITH RESPECT TO TRANSLATIONS z:   ", "\nWITH RESPECT TO ROTATIONS x:      ",
-        "\nWITH RESPECT TO ROTATIONS y:      ", "\nWITH RESPECT TO ROTATIONS z:      "};
-    std::string* s = out;
-    s->clear();
+               std::vector<std::string>* out) {
+    out->clear();
+    out->emplace_back();
+    std::string* s = &out->back();
     const size_t nodes = static_cast<size_t>(m.nodes_a > 1 ? m.nodes_a - 1 : 0);
     const size_t modes = static_cast<size_t>(m.modes_a);
-    s->reserve(4096 + path.size() + sid_file.size() + nodes * (200 + 7 * (40 + 22 * modes)));
+    s->reserve(4096 + path.size() + sid_file.size() + nodes * 200 + modes * 64);
 
     append_header(s, path, sid_file, limit, m);
     append_load_case(s, labels, m);
 
     std::vector<double> x(modes);
-    std::vector<int> work;
+    rank_work work;
     std::vector<rank_row> rows;
-    work.reserve(modes);
-    rows.reserve(modes);
 
     *s += "\n\n\nWEIGHING COEFFICIENTS q(t) (ONLY NON-ZERO ELEMENTS):";
     double total = overall_weights(m, x.data());
@@ -117,32 +103,6 @@ void write_mpf(const std::string& path,
 
     *s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "
           "ELEMENTS):";
-    // The column heads are the same for every node.
-    std::string heads;
-    for (int r = 1; r <= m.modes_a; r++) {
-        heads += "   NR. ";
-        res_append_3d(&heads, r);
-        heads += "            ";
-    }
-    for (int k = 0; k <= m.nodes_a - 2; k++) {
-        *s += "\n";
-        append_field(s, labels, k, 31);
-        *s += heads;
-        for (int d = 0; d < 6; d++) {
-            *s += headings[d];
-            double c_total = dof_weights(m, k, d, x.data());
-            if (!(c_total > 0.0))
-                continue;
-            rank_modes(x.data(), m.modes_a, c_total, RANK_REPORT_NODE, limit, &work, &rows);
-            for (const rank_row& r : rows) {
-                *s += r.rank == 1 ? "MODE " : "   MODE ";
-                res_append_3d(s, r.mode);
-                *s += " ";
-                res_append_5_1f(s, r.percent);
-                *s += "%   ;";
-            }
-        }
-        *s += "\n";
-    }
-    *s += "\nNODE DATA END";
+    append_node_blocks(out, labels, limit, m, 0);
+    out->emplace_back("\nNODE DATA END");
 }

@@ -1,7 +1,7 @@
-// write_report_file: writes a report's text to `path` without ever leaving a partial file
-// there. The text goes to a new file of a unique name in the same folder, is flushed to the
-// disk, and then renamed over `path` in one step, so an existing file is replaced only by the
-// complete new report; after any failure the new file is removed and `path` is as it was.
+// write_report_file: writes a report's text, given in pieces, to `path` without ever leaving a
+// partial file there. The text goes to a new file of a unique name in the same folder, is flushed
+// to the disk, and then renamed over `path` in one step, so an existing file is replaced only by
+// the complete new report; after any failure the new file is removed and `path` is as it was.
 // Returns 1, or 0 with what failed in *error.
 #include "results/results.h"
 
@@ -42,7 +42,9 @@ static mode_t mode_for(const std::string& target) {
     return 0666 & ~mask;
 }
 
-int write_report_file(const std::string& path, const std::string& text, std::string* error) {
+int write_report_file(const std::string& path,
+                      const std::vector<std::string>& pieces,
+                      std::string* error) {
     const std::string target = target_of(path);
     std::string temp = target + ".tmp-XXXXXX";
     int fd = mkstemp(&temp[0]);
@@ -60,7 +62,10 @@ int write_report_file(const std::string& path, const std::string& text, std::str
         what = "cannot open it for writing";
     }
     if (f) {
-        if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0) {
+        bool written = true;
+        for (const std::string& piece : pieces)
+            written = written && std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
+        if (!written || std::fflush(f) != 0) {
             err = errno;
             what = "cannot write it";
         } else if (fsync(fileno(f)) != 0 && errno != EINVAL && errno != EROFS) {

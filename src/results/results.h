@@ -4,6 +4,7 @@
 #include "model/model.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 int show_res(
@@ -36,13 +37,14 @@ struct rank_row {
 // Ranks the n non-negative weights x[0..n-1] (their sum is `total`) for `variant`, `limit` in
 // percent (used by the degree-of-freedom variants only). Of equal weights only the lowest
 // numbered mode is ranked; a weight of 0 never is. `rows` is emptied and filled in rank order;
-// `work` is scratch (n ints). Neither allocates once its capacity suffices.
+// `work` is scratch (n entries). Neither allocates once its capacity suffices.
+using rank_work = std::vector<std::pair<double, int>>;
 void rank_modes(const double* x,
                 int n,
                 double total,
                 rank_variant variant,
                 double limit,
-                std::vector<int>* work,
+                rank_work* work,
                 std::vector<rank_row>* rows);
 
 // Overall weights of the solution: x[i] = |v_sol[6+i]| for the modes_a modes; returns their
@@ -59,24 +61,46 @@ bool solution_usable(const model_state& m);
 // Label of row k of the main panel's node list, or "" when the list has no such row.
 std::string main_node_label(int k);
 
-// The whole MPF report as text, for the report path `path` (as chosen), the SID file's name
-// `sid_file`, the limit in percent and the node list's row labels (labels[k] for file node k;
-// a missing one counts as ""), from the load case and the solution in m.
+// The whole MPF report as text, in pieces that follow each other in *out, for the report path
+// `path` (as chosen), the SID file's name `sid_file`, the limit in percent and the node list's row
+// labels (labels[k] for file node k; a missing one counts as ""), from the load case and the
+// solution in m.
 void write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
                const std::vector<std::string>& labels,
                const model_state& m,
-               std::string* out);
+               std::vector<std::string>* out);
 
-// Writes `text` to `path` so that an existing file there is replaced only by the complete new
-// text: it goes to a new file beside it first, which is then renamed over the old one. On any
-// failure nothing at `path` changes and the new file is removed. Returns 1, or 0 with a
+// Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
+// complete new text: it goes to a new file beside it first, which is then renamed over the old one.
+// On any failure nothing at `path` changes and the new file is removed. Returns 1, or 0 with a
 // description of what failed in *error.
-int write_report_file(const std::string& path, const std::string& text, std::string* error);
+int write_report_file(const std::string& path,
+                      const std::vector<std::string>& pieces,
+                      std::string* error);
 
 // Appends printf-formatted text of any length to *out, numbers in the "C" conventions.
 void res_appendf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// Append exactly what printf's "%3d" and "%5.1f" would, quickly.
+// Write exactly what printf's "%3d" and "%5.1f" would, quickly, to `at` (room for 3 and 5
+// characters); return the number of characters, or 0 for a value they leave to printf.
+int res_put_3d(char* at, int value);
+int res_put_5_1f(char* at, double value);
+// Appends the node field of file node k: its title from its node list label labels[k] (the
+// text before the first ':', at most 20 characters; "" for a missing label), then blanks up to
+// `width` characters.
+void res_append_node_field(std::string* out,
+                           const std::vector<std::string>& labels,
+                           int k,
+                           size_t width);
+// Appends the report's node data to its pieces: one block per file node, in node order (see
+// write_mpf), formatted by `parts` threads into as many pieces (0: as many as are worthwhile);
+// the text is the same for any number.
+void append_node_blocks(std::vector<std::string>* pieces,
+                        const std::vector<std::string>& labels,
+                        double limit,
+                        const model_state& m,
+                        int parts);
+// Append exactly what printf's "%3d" and "%5.1f" would.
 void res_append_3d(std::string* out, int value);
 void res_append_5_1f(std::string* out, double value);

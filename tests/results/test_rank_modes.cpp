@@ -50,7 +50,7 @@ double sum(const std::vector<double>& x) {
 }
 
 std::vector<rank_row> ranked(const std::vector<double>& x, rank_variant variant, double limit) {
-    std::vector<int> work;
+    rank_work work;
     std::vector<rank_row> rows;
     rank_modes(x.data(), static_cast<int>(x.size()), sum(x), variant, limit, &work, &rows);
     return rows;
@@ -144,7 +144,7 @@ TEST(rank_modes, rows_equal_the_pass_by_pass_definition_on_random_and_tied_weigh
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const rank_variant variants[] = {RANK_OVERALL, RANK_DOF, RANK_REPORT_Q, RANK_REPORT_NODE};
     const double pool[] = {1.0, 2.0, 3.0, 0.5, 1e-3, 4e-4, 7.25};
-    std::vector<int> work;
+    rank_work work;
     std::vector<rank_row> rows;
     for (int trial = 0; trial < 20000; trial++) {
         int n = 1 + static_cast<int>(rng() % 80);
@@ -194,7 +194,7 @@ TEST(rank_modes, nan_weights_are_never_ranked_as_by_the_passes) {
     std::vector<double> x = {1.0, NAN, 3.0, 3.0};
     double total = 7.0;
     for (rank_variant v : {RANK_OVERALL, RANK_DOF, RANK_REPORT_Q}) {
-        std::vector<int> work;
+        rank_work work;
         std::vector<rank_row> rows;
         rank_modes(x.data(), 4, total, v, 0.0, &work, &rows);
         EXPECT_EQ(text_of(rows), text_of(rank_by_passes(x, total, v, 0.0)));

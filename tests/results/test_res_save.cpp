@@ -57,6 +57,13 @@ std::string golden_for(const std::string& path) {
     return "DATAFILE: " + path + g.substr(head.size());
 }
 
+std::string joined(const std::vector<std::string>& pieces) {
+    std::string s;
+    for (const std::string& p : pieces)
+        s += p;
+    return s;
+}
+
 std::vector<std::string> files_in(const std::string& dir) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir))
@@ -70,10 +77,10 @@ TEST_F(res_save_test, report_of_the_small_model_matches_the_hand_written_golden_
     std::vector<std::string> labels;
     for (int k = 0; k < 3; k++)
         labels.push_back(main_node_label(k));
-    std::string text;
-    write_mpf("/reports/small.MPF", "small.SID_FEM", 10.0, labels, model, &text);
+    std::vector<std::string> pieces;
+    write_mpf("/reports/small.MPF", "small.SID_FEM", 10.0, labels, model, &pieces);
     ASSERT_FALSE(golden().empty());
-    EXPECT_EQ(text, golden());
+    EXPECT_EQ(joined(pieces), golden());
 }
 
 TEST_F(res_save_test, save_asks_for_the_file_and_writes_the_golden_report_there) {
@@ -147,6 +154,28 @@ TEST_F(res_save_test, mode_entries_stand_under_their_column_heads_and_the_file_e
     }
     EXPECT_EQ(blocks, 4);
     EXPECT_EQ(entry_lines, 24);
+}
+
+TEST_F(res_save_test, node_data_are_the_same_for_any_split_into_threads) {
+    make_solved_model(37, 7, 0);
+    std::mt19937 rng(11);
+    for (int i = 0; i < 7; i++) {
+        model.v_sol[6 + i] = 0.5 + static_cast<double>(rng() % 5); // ties
+        for (int c = 0; c < 6 * 37; c++)
+            model.m_tmarker[6 + i][c] = rng() % 4 ? static_cast<double>(rng() % 9) / 3.0 : 0.0;
+    }
+    std::vector<std::string> labels;
+    for (int k = 0; k < 37; k++)
+        labels.push_back(main_node_label(k));
+    std::vector<std::string> pieces;
+    append_node_blocks(&pieces, labels, 5.0, model, 1);
+    const std::string serial = joined(pieces);
+    EXPECT_EQ(std::count(serial.begin(), serial.end(), '\n'), 37 * 8);
+    for (int parts : {2, 5, 36, 37, 100, 0}) {
+        pieces.assign(1, "head");
+        append_node_blocks(&pieces, labels, 5.0, model, parts);
+        EXPECT_EQ(joined(pieces), "head" + serial) << parts << " parts";
+    }
 }
 
 TEST_F(res_save_test, empty_load_case_and_report_only_rows_below_the_panel_floor) {

@@ -58,7 +58,7 @@ bool is_dimmed(int panel, int control)
 }
 
 // A list row as text for a terminal: each column escape "\033p<pixels>l" becomes blanks up to
-// about that column (8 pixels a character), at least one.
+// about that column (5 pixels a character), at least one.
 std::string row_as_text(const std::string& label)
 {
     std::string out;
@@ -70,7 +70,7 @@ std::string row_as_text(const std::string& label)
             while (j < label.size() && label[j] >= '0' && label[j] <= '9')
                 px = px * 10 + (label[j++] - '0');
             if (j < label.size() && label[j] == 'l') {
-                size_t col = static_cast<size_t>(px / 8);
+                size_t col = static_cast<size_t>(px / 5);
                 do
                     out += ' ';
                 while (out.size() < col);

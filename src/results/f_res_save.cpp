@@ -29,7 +29,8 @@ int res_save(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || !solution_usable(model) || !load_case_usable(model))
         return 0;
     std::string path;
-    if (FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0)
+    if (FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0 ||
+        path.empty())
         return 0;
     const double nodes = model.nodes_a - 1.0;
     const double bytes = 4096.0 + nodes * (200.0 + 7.0 * (40.0 + 22.0 * model.modes_a));

@@ -48,6 +48,13 @@ int write_report_file(const std::string& path,
     const std::string target = target_of(path);
     std::string temp = target + ".tmp-XXXXXX";
     int fd = mkstemp(&temp[0]);
+    if (fd < 0 && errno == ENAMETOOLONG) {
+        // A name near the longest allowed: a short one in the same folder.
+        size_t slash = target.rfind('/');
+        temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
+               ".velmora-XXXXXX";
+        fd = mkstemp(&temp[0]);
+    }
     if (fd < 0)
         return fail(error, "cannot create a file in its folder", errno);
     int err = 0;

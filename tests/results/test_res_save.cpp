@@ -220,6 +220,24 @@ TEST_F(res_save_test, a_report_that_cannot_be_created_is_reported_and_not_claime
     expect_write_error(plain + "/r.MPF");
     EXPECT_EQ(read_file(plain), "not a folder");
 
+    // An existing folder of that name, and a name ending in a slash.
+    const std::string folder = temp_dir() + "/folder.MPF";
+    fs::create_directory(folder);
+    save_to(folder);
+    expect_write_error(folder);
+    save_to(folder + "/");
+    expect_write_error(folder + "/");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(files_in(folder).empty());
+    EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"folder.MPF", "plain.txt"}));
+
+    // A name as long as a name may be: the new file beside it takes a short name.
+    const std::string longest = temp_dir() + "/" + std::string(251, 'n') + ".MPF";
+    save_to(longest);
+    expect_success();
+    EXPECT_EQ(read_file(longest).substr(0, 10), "DATAFILE: ");
+    fs::remove(longest);
+
     // A folder without write permission (root may write anywhere: not testable then).
     if (geteuid() != 0) {
         const std::string dir = temp_dir() + "/locked";

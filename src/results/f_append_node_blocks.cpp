@@ -1,9 +1,9 @@
-// append_node_blocks: appends the report's node data to the pieces of a report: for every
-// file node in node order
-// a block of the node field and the column heads, then one line per degree of freedom with the
-// node-data ranking of its modes above `limit` (percent). The nodes are split into `parts` runs
-// of consecutive nodes formatted by as many threads (0: as many as the machine and the size of
-// the model make worthwhile); the text is the same for any split.
+// append_node_blocks: appends the report's node data to the pieces of a report: for every file
+// node in node order a block of the node field and the column heads, then one line per degree
+// of freedom with the node-data ranking of its modes above `limit` (percent). The nodes are
+// split into `parts` runs of consecutive nodes, formatted by as many threads into as many
+// pieces (0: as many as the machine and the size of the model make worthwhile); the text is
+// the same for any split. The "%3d" and "%5.1f" fields go through the quick formatters.
 #include "results/results.h"
 
 #include <algorithm>

@@ -1,10 +1,8 @@
 // write_mpf: the whole MPF report as text, in consecutive pieces: the header (report path, SID
-// file, counts, limit, reference-frame motion), the held degrees of freedom, the loads, the ranking
-// of the weighing coefficients and one block per file node with the ranking in each degree of
-// freedom above the limit. Lines end in "\n"; the text ends with "NODE DATA END" and no line end.
-// The many
-// "%3d" and "%5.1f" fields of the node blocks go through the quick field formatters, since a
-// large model's report runs to a hundred megabytes.
+// file, counts, limit, reference-frame motion), the held degrees of freedom, the loads, the
+// ranking of the weighing coefficients, then one block per file node with the ranking in each
+// degree of freedom above the limit. Lines end in "\n"; the text ends with "NODE DATA END"
+// and no line end.
 #include "results/results.h"
 
 #include <cmath>
@@ -103,6 +101,6 @@ void write_mpf(const std::string& path,
 
     *s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "
           "ELEMENTS):";
-    append_node_blocks(out, labels, limit, m, 0);
+    append_node_blocks(out, labels, limit, m, 0); // s is not used after: out grows here
     out->emplace_back("\nNODE DATA END");
 }

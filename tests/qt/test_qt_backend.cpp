@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -292,10 +293,18 @@ TEST_F(qt_backend, a_right_click_fires_event_5_and_keeps_the_current_row) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].index, 2);
 
+    // The menu key is the keyboard's right click.
+    QContextMenuEvent menu_key(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                               view->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(view, &menu_key); // the key goes to the focused list
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].event, EVENT_RIGHT_CLICK);
+    EXPECT_EQ(seen[3].index, 2);
+
     // A command moving the current row is shown, and tells no callback.
     SetCtrlIndex(main, MAIN_NODE_LIST, 0);
     EXPECT_EQ(view->currentIndex().row(), 0);
-    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.size(), 4u);
 }
 
 TEST_F(qt_backend, popups_and_file_dialogs_are_real_dialogs_that_tests_answer) {

@@ -199,7 +199,10 @@ void list_view::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void list_view::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key (or Shift+F10) is the keyboard's right click; the mouse's came with its press.
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        user_right_click(panel_, control_);
 }
 
 list_delegate::list_delegate(list_view* view) : QStyledItemDelegate(view), view_(view) {

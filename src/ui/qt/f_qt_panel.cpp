@@ -1,14 +1,13 @@
 // The panel window: built from a stored panel (the panel table's title, size, controls and
 // places), one widget per control with its caption above it, and the one adapter that turns
-// widget signals into user input. Programmatic changes are mirrored with signals blocked, so
-// they never reach a callback.
+// widget signals into user input (a refused input shows the stored value again). The title-bar
+// close acts as the panel's close command.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_input.h"
 
 #include <cfloat>
 #include <climits>
-#include <cstdio>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSpinBox>
 
 static const int CAPTION_GAP = 18; // a caption sits this far above its control
@@ -154,75 +152,4 @@ void panel_window::build(ui_ctrl& c) {
         cw.caption->setBuddy(cw.widget);
     }
     c.backend_data = &(ctrls_[id] = cw);
-}
-
-static void show_number(QLineEdit* e, double v, int precision) {
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 0 : precision > 15 ? 15 : precision, v);
-    e->setText(QString::fromLatin1(buf));
-    e->setCursorPosition(0);
-}
-
-void panel_window::apply(const ui_ctrl& c, change_kind what) {
-    ctrl_widgets* cw = find(c.def->id);
-    if (!cw)
-        return;
-    QWidget* w = cw->widget;
-    const QSignalBlocker block(w);
-    switch (what) {
-        case CH_VALUE:
-            if (auto* s = qobject_cast<QDoubleSpinBox*>(w))
-                s->setValue(c.dval);
-            else if (auto* s = qobject_cast<QSpinBox*>(w))
-                s->setValue(c.ival);
-            else if (auto* b = qobject_cast<QCheckBox*>(w))
-                b->setChecked(c.ival != 0);
-            else if (c.def->kind == KIND_INDICATOR)
-                show_number(static_cast<QLineEdit*>(w), c.def->type == VT_INT ? c.ival : c.dval,
-                            c.def->precision);
-            else if (c.def->kind == KIND_TEXT) {
-                auto* e = static_cast<QLineEdit*>(w);
-                e->setText(qt_text(c.sval));
-                e->setCursorPosition(0);
-                e->setToolTip(e->text()); // the whole text, when the field is too narrow
-            }
-            break;
-        case CH_LABEL:
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                b->setText(qt_text(c.label));
-            else if (auto* l = qobject_cast<QLabel*>(w))
-                l->setText(qt_text(c.label));
-            else if (cw->caption)
-                cw->caption->setText(qt_text(c.label));
-            break;
-        case CH_DIMMED:
-            w->setEnabled(!c.dimmed);
-            if (cw->caption)
-                cw->caption->setEnabled(!c.dimmed);
-            break;
-        case CH_VISIBLE:
-            w->setVisible(c.visible != 0);
-            if (cw->caption)
-                cw->caption->setVisible(c.visible != 0);
-            break;
-        case CH_ROWS:
-            if (cw->list)
-                cw->list->rows()->rows_changed();
-            break;
-        case CH_CURRENT:
-            if (cw->list)
-                cw->list->show_current();
-            break;
-        case CH_PLOTS:
-            if (cw->graph)
-                cw->graph->update();
-            break;
-        case CH_AREA:
-            if (cw->graph)
-                cw->graph->resize(c.plot_w, c.plot_h);
-            break;
-        case CH_ACTIVE:
-        case CH_FOCUS:
-            break;
-    }
 }

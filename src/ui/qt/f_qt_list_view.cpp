@@ -1,124 +1,13 @@
-// The list box: a model over the stored rows (no copy), a view that turns clicks, keys and the
-// right button into user input, and a delegate that draws each "\033p<pixels>l" column at its
-// pixel x. Row changes reach the view as one model reset after the callback that made them, so
-// filling a list of 100,000 rows costs one reset, not one per row.
+// The list box on screen: a view that turns clicks and keys into a new current row (event 2)
+// and the right button or the menu key into a right click (event 5) that leaves the current
+// row alone; and a delegate that draws each column of a row at its pixel x, left aligned.
 #include "ui/qt/qt_widgets.h"
-#include "ui/ui.h"
 #include "ui/ui_input.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-
-std::vector<list_column> list_columns(const QString& label) {
-    std::vector<list_column> cols;
-    const QChar esc(0x1b);
-    int x = 0, i = 0;
-    QString piece;
-    while (i < label.size()) {
-        if (label[i] == esc && i + 1 < label.size() && label[i + 1] == QLatin1Char('p')) {
-            int j = i + 2;
-            long px = 0;
-            while (j < label.size() && label[j].isDigit() && px < 100000)
-                px = px * 10 + label[j++].digitValue();
-            if (j > i + 2 && j < label.size() && label[j] == QLatin1Char('l')) {
-                if (!piece.isEmpty() || !cols.empty())
-                    cols.push_back({x, piece});
-                piece.clear();
-                x = static_cast<int>(px);
-                i = j + 1;
-                continue;
-            }
-        }
-        if (label[i] != esc)
-            piece += label[i];
-        i++;
-    }
-    cols.push_back({x, piece});
-    return cols;
-}
-
-// Pixel extent of a row: the furthest end of any of its columns, measured with a table of
-// character advances (one lookup a byte, fast enough for every row of a big list).
-static int row_extent(const std::string& s, const int* adv) {
-    int extent = 0, start = 0, width = 0;
-    for (size_t i = 0; i < s.size(); i++) {
-        if (s[i] == '\033' && i + 1 < s.size() && s[i + 1] == 'p') {
-            size_t j = i + 2;
-            long px = 0;
-            while (j < s.size() && s[j] >= '0' && s[j] <= '9' && px < 100000)
-                px = px * 10 + (s[j++] - '0');
-            if (j > i + 2 && j < s.size() && s[j] == 'l') {
-                extent = std::max(extent, start + width);
-                start = static_cast<int>(px);
-                width = 0;
-                i = j;
-                continue;
-            }
-        }
-        width += adv[static_cast<unsigned char>(s[i])];
-    }
-    return std::max(extent, start + width);
-}
-
-ui_ctrl* qt_stored_ctrl(int panel, int control) {
-    ui_panel* p = ui_panel_of(panel);
-    return p ? p->find(control) : nullptr;
-}
-
-list_model::list_model(int panel, int control, QObject* parent)
-    : QAbstractListModel(parent), panel_(panel), control_(control) {
-}
-
-int list_model::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : shown_;
-}
-
-QVariant list_model::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
-        return QVariant();
-    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    if (!c || index.row() >= static_cast<int>(c->rows.size()))
-        return QVariant();
-    return qt_text(c->rows[index.row()].label);
-}
-
-Qt::ItemFlags list_model::flags(const QModelIndex& index) const {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-}
-
-void list_model::rows_changed() {
-    dirty_ = true;
-    if (queued_)
-        return;
-    queued_ = true;
-    QMetaObject::invokeMethod(
-        parent(), [view = static_cast<list_view*>(parent())] { view->sync(); },
-        Qt::QueuedConnection);
-}
-
-bool list_model::sync() {
-    queued_ = false;
-    if (!dirty_)
-        return false;
-    dirty_ = false;
-    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    beginResetModel();
-    shown_ = c ? static_cast<int>(c->rows.size()) : 0;
-    int adv[256];
-    QFontMetrics fm(static_cast<QWidget*>(parent())->font());
-    for (int b = 0; b < 256; b++)
-        adv[b] = b < 128 ? fm.horizontalAdvance(QLatin1Char(static_cast<char>(b))) : fm.maxWidth();
-    adv[0x1b] = 0;
-    extent_ = 0;
-    if (c)
-        for (const list_row& r : c->rows)
-            extent_ = std::max(extent_, row_extent(r.label, adv));
-    endResetModel();
-    return true;
-}
 
 list_view::list_view(int panel, int control, QWidget* parent)
     : QListView(parent), panel_(panel), control_(control),

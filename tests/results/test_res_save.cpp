@@ -6,6 +6,7 @@
 #include "test_support.h"
 #include "ui/ui_input.h"
 
+#include <clocale>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,22 @@ TEST_F(res_save_test, report_of_the_small_model_matches_the_hand_written_golden_
     write_mpf("/reports/small.MPF", "small.SID_FEM", 10.0, labels, model, &pieces);
     ASSERT_FALSE(golden().empty());
     EXPECT_EQ(joined(pieces), golden());
+}
+
+TEST_F(res_save_test, report_and_panel_print_numbers_in_the_c_locale_whatever_the_process_locale) {
+    const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!comma)
+        comma = std::setlocale(LC_NUMERIC, "de_DE");
+    if (!comma)
+        GTEST_SKIP() << "no comma-decimal locale installed";
+    make_small_model();
+    open_results(10.0);
+    const std::string overall = headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows[0].label;
+    const std::string path = temp_dir() + "/small.MPF";
+    save_to(path);
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(overall, "Nr. 1:\033p40lM1\033p70l50.0 %");
+    EXPECT_EQ(read_file(path), golden_for(path));
 }
 
 TEST_F(res_save_test, save_asks_for_the_file_and_writes_the_golden_report_there) {

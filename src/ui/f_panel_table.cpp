@@ -15,7 +15,7 @@ const panel_def panels[] = {
     {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 290, ACC_CANCEL},
-    {PNL_RES, "VELMORA: Results", 990, 650, RES_CLOSE},
+    {PNL_RES, "VELMORA: Results", 1040, 650, RES_CLOSE},
 };
 
 constexpr double BIG = 1e15;
@@ -105,17 +105,17 @@ const ctrl_def ctrls[] = {
  {PNL_ACC, ACC_RESET,          "ACC_RESET",        KIND_COMMAND,   VT_NONE,   "RESET",             170, 230, 130,  32, 0, 0, 0, 0, 0, acc_reset, 0, 0, 0},
  {PNL_ACC, ACC_CANCEL,         "ACC_CANCEL",       KIND_COMMAND,   VT_NONE,   "CANCEL",            320, 230, 130,  32, 0, 0, 0, 0, 0, acc_cancel, 0, 0, 0},
 
- {PNL_RES, RES_NODE_LIST,      "RES_NODE_LIST",    KIND_LIST,      VT_INT,    "NODES",              12,  30, 370, 540, 0, 0, 0, 0, 0, res_node_list, 0, 0, 0},
- {PNL_RES, RES_OVERALL_LIST,   "RES_OVERALL_LIST", KIND_LIST,      VT_INT,    "OVERALL",           392,  30, 140, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_TX,        "RES_LIST_TX",      KIND_LIST,      VT_INT,    "TX",                542,  30, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_TY,        "RES_LIST_TY",      KIND_LIST,      VT_INT,    "TY",                690,  30, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_TZ,        "RES_LIST_TZ",      KIND_LIST,      VT_INT,    "TZ",                838,  30, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_RX,        "RES_LIST_RX",      KIND_LIST,      VT_INT,    "RX",                542, 315, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_RY,        "RES_LIST_RY",      KIND_LIST,      VT_INT,    "RY",                690, 315, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIST_RZ,        "RES_LIST_RZ",      KIND_LIST,      VT_INT,    "RZ",                838, 315, 140, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
- {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         392, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0},
- {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              700, 595, 130,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0},
- {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",             848, 595, 130,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0},
+ {PNL_RES, RES_NODE_LIST,      "RES_NODE_LIST",    KIND_LIST,      VT_INT,    "NODES",              12,  30, 385, 540, 0, 0, 0, 0, 0, res_node_list, 0, 0, 0},
+ {PNL_RES, RES_OVERALL_LIST,   "RES_OVERALL_LIST", KIND_LIST,      VT_INT,    "OVERALL",           407,  30, 145, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TX,        "RES_LIST_TX",      KIND_LIST,      VT_INT,    "TX",                562,  30, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TY,        "RES_LIST_TY",      KIND_LIST,      VT_INT,    "TY",                720,  30, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_TZ,        "RES_LIST_TZ",      KIND_LIST,      VT_INT,    "TZ",                878,  30, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RX,        "RES_LIST_RX",      KIND_LIST,      VT_INT,    "RX",                562, 315, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RY,        "RES_LIST_RY",      KIND_LIST,      VT_INT,    "RY",                720, 315, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIST_RZ,        "RES_LIST_RZ",      KIND_LIST,      VT_INT,    "RZ",                878, 315, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},
+ {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         407, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0},
+ {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              750, 595, 130,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0},
+ {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",             898, 595, 130,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0},
 };
 // clang-format on
 

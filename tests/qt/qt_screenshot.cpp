@@ -1,6 +1,7 @@
 // Tool (not a test): builds the GUI on the offscreen platform, optionally loads an SID file
-// through the main panel's LOAD command (its file dialog answered with the given path), and
-// saves one panel (main, node, acc or res; main when not named) as a PNG.
+// through the main panel's LOAD command (its file dialog answered with the given path) and
+// opens the panel named by its command (node: right click; acc: SET ACC; res: COMPUTE, then
+// SHOW RES), and saves that panel (main when none is named) as a PNG.
 // Usage: qt_screenshot OUT.png [FILE.SID_FEM|-] [PANEL]
 #include "main/app.h"
 #include "model/model.h"
@@ -25,15 +26,36 @@ int main(int argc, char** argv) {
     if (!qt_backend_install(argc, argv) || !init_panels())
         return 1;
     qt_test_never_block(true);
+    std::string which = argc > 3 ? argv[3] : "main";
     if (argc > 2 && std::string(argv[2]) != "-") {
+        // With a model, the panel named is opened by its own command, as a user would.
         qt_test_answer_files({argv[2]});
         user_commit(model.main_pnl, MAIN_LOAD);
+        if (which == "node")
+            user_right_click(model.main_pnl, MAIN_NODE_LIST);
+        if (which == "acc")
+            user_commit(model.main_pnl, MAIN_SET_ACC);
+        if (which == "res") {
+            // A load case: the first node held in all six degrees of freedom, a force at the
+            // last one.
+            user_right_click(model.main_pnl, MAIN_NODE_LIST);
+            for (int c : {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ})
+                user_set_value(model.node_pnl, c, 1);
+            user_commit(model.node_pnl, NODE_DONE);
+            user_select_row(model.main_pnl, MAIN_NODE_LIST, model.nodes_a - 2);
+            user_right_click(model.main_pnl, MAIN_NODE_LIST);
+            user_set_value(model.node_pnl, NODE_FY, -250.0);
+            user_set_value(model.node_pnl, NODE_FZ, 100.0);
+            user_commit(model.node_pnl, NODE_DONE);
+            user_commit(model.main_pnl, MAIN_COMPUTE);
+            user_commit(model.main_pnl, MAIN_SHOW_RES);
+            user_select_row(model.res_pnl, RES_NODE_LIST, model.nodes_a - 2);
+        }
         for (const qt_popup& p : qt_test_popups())
             std::fprintf(stderr, "%s: %s\n", p.title.c_str(), p.text.c_str());
     }
     qt_test_sync_lists();
     QApplication::processEvents();
-    std::string which = argc > 3 ? argv[3] : "main";
     int panel = which == "node"  ? model.node_pnl
                 : which == "acc" ? model.acc_pnl
                 : which == "res" ? model.res_pnl

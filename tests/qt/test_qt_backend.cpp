@@ -245,6 +245,14 @@ TEST_F(qt_backend, list_rows_draw_each_column_at_its_pixel_and_scroll_when_long)
     InsertListItem(main, MAIN_NODE_LIST, -1, "A\033p200lB", 1);
     EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 0), (std::vector<int>{0, 40, 70}));
     EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 1), (std::vector<int>{0, 200}));
+    // A row cut inside an escape (the results panel cuts node rows to 51 characters) shows the
+    // text before it, not the escape's remains.
+    InsertListItem(main, MAIN_NODE_LIST, -1, "Node 1:\033p150lx: 0.0\033p26", 9);
+    qt_test_sync_lists();
+    EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 2), (std::vector<int>{0, 150}));
+    EXPECT_EQ(qt_test_column_text(main, MAIN_NODE_LIST, 2),
+              (std::vector<std::string>{"Node 1:", "x: 0.0"}));
+    DeleteListItem(main, MAIN_NODE_LIST, 2, 1);
 
     // What is painted: ink at 0 and at 200 in the second (not highlighted) row, none between.
     auto* view = widget<QListView>(main, MAIN_NODE_LIST);
@@ -261,8 +269,19 @@ TEST_F(qt_backend, list_rows_draw_each_column_at_its_pixel_and_scroll_when_long)
     EXPECT_FALSE(ink_in(20, 198));
     EXPECT_TRUE(ink_in(200, 214));
 
+    // A column that the text before it would run into starts just behind that text instead, so
+    // the two stay readable (the pixel places were chosen for a narrower font).
+    InsertListItem(main, MAIN_NODE_LIST, -1, "WWWWWWWWWWWW\033p40lM", 2);
+    std::vector<int> pushed = qt_test_column_x(main, MAIN_NODE_LIST, 2);
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_GT(pushed[1], 40);
+    img = view->viewport()->grab().toImage();
+    row = view->visualRect(view->model()->index(2, 0));
+    EXPECT_FALSE(ink_in(pushed[1] - 3, pushed[1] - 1)) << "a gap between the columns";
+    EXPECT_TRUE(ink_in(pushed[1], pushed[1] + 10));
+
     // A row longer than the list gets a horizontal scroll bar; the text is never cut.
-    InsertListItem(main, MAIN_NODE_LIST, -1, "Node 3:\033p1400lFY=-250.0", 2);
+    InsertListItem(main, MAIN_NODE_LIST, -1, "Node 3:\033p1400lFY=-250.0", 3);
     qt_test_sync_lists();
     QApplication::processEvents();
     EXPECT_GT(view->horizontalScrollBar()->maximum(), 1400 - view->viewport()->width());

@@ -4,9 +4,23 @@
 // each reset measures the widest row for the horizontal scroll range.
 #include "ui/qt/qt_widgets.h"
 
+#include <cmath>
+
 #include <QFontMetrics>
 
-std::vector<list_column> list_columns(const QString& label) {
+// Whether the escape at `i` was cut off by the end of the label (a row cut to a length can end
+// inside one): ESC, then nothing but a 'p' and digits up to the end.
+template <class S> static bool escape_cut_off(const S& s, size_t i) {
+    size_t n = static_cast<size_t>(s.size());
+    if (i + 1 < n && s[i + 1] != 'p')
+        return false;
+    for (size_t j = i + 2; j < n; j++)
+        if (s[j] < '0' || s[j] > '9')
+            return false;
+    return true;
+}
+
+std::vector<list_column> list_columns(const QString& label, const QFontMetrics* fm) {
     std::vector<list_column> cols;
     const QChar esc(0x1b);
     int x = 0, i = 0;
@@ -26,18 +40,30 @@ std::vector<list_column> list_columns(const QString& label) {
                 continue;
             }
         }
+        if (label[i] == esc && escape_cut_off(label, i))
+            break;
         if (label[i] != esc)
             piece += label[i];
         i++;
     }
     cols.push_back({x, piece});
+    // A column never starts inside the text before it: this font may be wider than the one the
+    // pixel places were chosen for, and overlapping text cannot be read.
+    if (fm)
+        for (size_t c = 1; c < cols.size(); c++) {
+            const list_column& prev = cols[c - 1];
+            if (!prev.text.isEmpty())
+                cols[c].x = std::max(cols[c].x,
+                                     prev.x + fm->horizontalAdvance(prev.text) + LIST_COLUMN_GAP);
+        }
     return cols;
 }
 
 // Pixel extent of a row: the furthest end of any of its columns, measured with a table of
-// character advances (one lookup a byte, fast enough for every row of a big list).
-static int row_extent(const std::string& s, const int* adv) {
-    int extent = 0, start = 0, width = 0;
+// fractional character advances (one lookup a byte, fast enough for every row of a big list).
+static int row_extent(const std::string& s, const double* adv) {
+    double extent = 0, width = 0;
+    int start = 0;
     for (size_t i = 0; i < s.size(); i++) {
         if (s[i] == '\033' && i + 1 < s.size() && s[i + 1] == 'p') {
             size_t j = i + 2;
@@ -46,15 +72,18 @@ static int row_extent(const std::string& s, const int* adv) {
                 px = px * 10 + (s[j++] - '0');
             if (j > i + 2 && j < s.size() && s[j] == 'l') {
                 extent = std::max(extent, start + width);
-                start = static_cast<int>(px);
+                int after = start + static_cast<int>(std::ceil(width)) + LIST_COLUMN_GAP;
+                start = width > 0 ? std::max(static_cast<int>(px), after) : static_cast<int>(px);
                 width = 0;
                 i = j;
                 continue;
             }
         }
+        if (s[i] == '\033' && escape_cut_off(s, i))
+            break;
         width += adv[static_cast<unsigned char>(s[i])];
     }
-    return std::max(extent, start + width);
+    return static_cast<int>(std::ceil(std::max(extent, start + width)));
 }
 
 ui_ctrl* qt_stored_ctrl(int panel, int control) {
@@ -101,8 +130,8 @@ bool list_model::sync() {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     beginResetModel();
     shown_ = c ? static_cast<int>(c->rows.size()) : 0;
-    int adv[256];
-    QFontMetrics fm(static_cast<QWidget*>(parent())->font());
+    double adv[256];
+    QFontMetricsF fm(static_cast<QWidget*>(parent())->font());
     for (int b = 0; b < 256; b++)
         adv[b] = b < 128 ? fm.horizontalAdvance(QLatin1Char(static_cast<char>(b))) : fm.maxWidth();
     adv[0x1b] = 0;

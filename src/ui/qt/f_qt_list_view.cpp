@@ -114,7 +114,8 @@ void list_delegate::paint(QPainter* painter,
     painter->setPen(
         opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
-    for (const list_column& col : list_columns(label)) {
+    QFontMetrics fm(opt.font);
+    for (const list_column& col : list_columns(label, &fm)) {
         QRect r(opt.rect.left() + col.x, opt.rect.top(), opt.rect.width() + 100000,
                 opt.rect.height());
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, col.text);
@@ -128,6 +129,6 @@ QSize list_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     // list, without making room for a horizontal bar that no row needs.
     int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
     int room = view_->contentsRect().width() - bar;
-    int width = std::max(view_->rows()->extent() + 6, room);
+    int width = std::max(view_->rows()->extent() + 4, room);
     return QSize(width, height);
 }

@@ -4,6 +4,7 @@
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 void qt_test_reset_dialogs();
@@ -40,9 +41,21 @@ std::vector<int> qt_test_column_x(int panel, int control, int row) {
         return xs;
     cw->list->sync();
     QModelIndex index = cw->list->rows()->index(row);
-    for (const list_column& col : list_columns(index.data().toString()))
+    QFontMetrics fm(cw->list->font());
+    for (const list_column& col : list_columns(index.data().toString(), &fm))
         xs.push_back(col.x);
     return xs;
+}
+
+std::vector<std::string> qt_test_column_text(int panel, int control, int row) {
+    std::vector<std::string> texts;
+    ctrl_widgets* cw = widgets_of(panel, control);
+    if (!cw || !cw->list)
+        return texts;
+    cw->list->sync();
+    for (const list_column& col : list_columns(cw->list->rows()->index(row).data().toString()))
+        texts.push_back(col.text.toStdString());
+    return texts;
 }
 
 QImage qt_test_grab(int panel, int control) {

@@ -48,6 +48,8 @@ QLabel* qt_test_caption(int panel, int control);
 void qt_test_sync_lists();
 // The pixel x, within the row, at which the list delegate starts each column of a row.
 std::vector<int> qt_test_column_x(int panel, int control, int row);
+// The text the delegate draws in each column of that row.
+std::vector<std::string> qt_test_column_text(int panel, int control, int row);
 
 // The control as it is painted now.
 QImage qt_test_grab(int panel, int control);

@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+class QFontMetrics;
 class QLabel;
 
 // The stored control of (panel handle, control id), or nullptr once its panel is gone.
@@ -24,12 +25,14 @@ ui_ctrl* qt_stored_ctrl(int panel, int control);
 QString qt_text(const std::string& bytes);
 
 // A list row split at its column escapes "\033p<pixels>l": each piece with the pixel x at which
-// it starts (the text before the first escape starts at 0).
+// it starts (the text before the first escape starts at 0). Given the font's metrics, a column
+// that the text before it would run into starts LIST_COLUMN_GAP pixels after that text instead.
 struct list_column {
     int x;
     QString text;
 };
-std::vector<list_column> list_columns(const QString& label);
+const int LIST_COLUMN_GAP = 4;
+std::vector<list_column> list_columns(const QString& label, const QFontMetrics* fm = nullptr);
 
 class list_model final : public QAbstractListModel {
   public:

@@ -1,7 +1,7 @@
 // get_float: the value of an SID line, the decimal number after its first "=" with every
 // upper-case "D" read as "E" (Fortran exponents such as 1.5D-03). Leading white space is
 // skipped and the number ends at the first character that cannot continue it; no number
-// gives 0.0. Read as C's strtod reads in the "C" locale, whatever the process locale.
+// gives 0.0. Read exactly as C's strtod reads in the "C" locale, whatever the process locale.
 // Returns 0.0 after "Actual line has no equals symbol" when the line has no "=".
 #include "sid/sid.h"
 #include "ui/ui.h"
@@ -13,41 +13,110 @@
 #include <locale.h>
 #include <system_error>
 
-// The C library's reading in the "C" locale: hexadecimal numbers, inf and nan, and numbers
-// beyond the range of a double (which saturate or underflow as strtod has them).
-static double c_strtod(const char* text) {
+// A decimal number as written: sign, significant digits (the first 19 in `mantissa`), the
+// power of ten that scales them, and where the number ends.
+struct decimal_text {
+    const char* digits_start; // behind the sign
+    const char* end;
+    bool negative;
+    unsigned long long mantissa;
+    int digits;
+    long scale;
+};
+
+static bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads the decimal number at s ("E", "e" and "D" start an exponent). False when s holds no
+// decimal number (no digits, or a hexadecimal one). Works on locals: the text may alias d.
+static bool scan_decimal(const char* s, decimal_text* d) {
+    while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
+        s++;
+    const bool negative = *s == '-';
+    if (*s == '+' || *s == '-')
+        s++;
+    const char* start = s;
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+        return false;
+    unsigned long long mantissa = 0;
+    int digits = 0;
+    long scale = 0;
+    while (*s == '0')
+        s++;
+    for (; is_digit(*s) && digits < 19; s++, digits++)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+    for (; is_digit(*s); s++, digits++)
+        scale++; // a digit beyond the 19 kept only scales them
+    bool any = s != start;
+    if (*s == '.') {
+        const char* fraction = ++s;
+        if (digits == 0)
+            while (*s == '0')
+                s++;
+        const char* kept = s;
+        for (const char* last = s + (19 - digits); s < last && is_digit(*s); s++)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
+        digits += static_cast<int>(s - kept);
+        scale -= static_cast<long>(s - fraction); // leading zeros and kept digits
+        for (; is_digit(*s); s++)
+            digits++; // dropped: they do not scale the kept ones
+        any = any || s != fraction;
+    }
+    if (!any)
+        return false;
+    if (*s == 'E' || *s == 'e' || *s == 'D') {
+        const char* e = s + 1;
+        const bool e_negative = *e == '-';
+        if (*e == '+' || *e == '-')
+            e++;
+        if (is_digit(*e)) {
+            long exponent = 0;
+            for (; is_digit(*e); e++)
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (*e - '0');
+            scale += e_negative ? -exponent : exponent;
+            s = e;
+        }
+    }
+    d->digits_start = start;
+    d->end = s;
+    d->negative = negative;
+    d->mantissa = mantissa;
+    d->digits = digits;
+    d->scale = scale;
+    return true;
+}
+
+static locale_t c_numeric_locale() {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    if (c_locale)
-        return strtod_l(text, nullptr, c_locale);
+    return c_locale;
+}
+
+// The C library's own reading in the "C" locale of `text` with "D" read as "E".
+static double c_strtod(const char* begin, const char* end) {
+    char text[SID_LINE_SIZE];
+    size_t n = 0;
+    for (const char* s = begin; s < end && *s && n < sizeof text - 1; s++)
+        text[n++] = *s == 'D' ? 'E' : *s;
+    text[n] = '\0';
+    if (locale_t c = c_numeric_locale())
+        return strtod_l(text, nullptr, c);
     return std::strtod(text, nullptr);
 }
 
-// strtod's reading of a number in the "C" locale, the common decimal case done without the
-// locale (std::from_chars gives the same correctly rounded double).
-static double c_number(const char* text, size_t length) {
-    const char* s = text;
-    const char* end = text + length;
-    while (s < end && (*s == ' ' || (*s >= '\t' && *s <= '\r')))
-        s++;
-    const char* p = s;
-    bool negative = false;
-    if (p < end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        p++;
-    }
-    if (p == end)
-        return 0.0;
-    bool decimal =
-        (*p >= '0' && *p <= '9') || (*p == '.' && p + 1 < end && p[1] >= '0' && p[1] <= '9');
-    if (!decimal || (p[0] == '0' && p + 1 < end && (p[1] == 'x' || p[1] == 'X')))
-        return c_strtod(s);
+// The decimal numbers that need more than one exact operation: correctly rounded by
+// std::from_chars (as strtod rounds), beyond the range of a double as strtod has them.
+static double long_decimal(const decimal_text& d) {
+    char text[SID_LINE_SIZE];
+    size_t n = 0;
+    for (const char* s = d.digits_start; s < d.end && n < sizeof text - 1; s++)
+        text[n++] = *s == 'D' ? 'E' : *s;
     double value = 0.0;
-    std::from_chars_result r = std::from_chars(p, end, value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range)
-        return c_strtod(s);
+    std::from_chars_result r = std::from_chars(text, text + n, value, std::chars_format::general);
     if (r.ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
+        return c_strtod(d.digits_start - (d.negative ? 1 : 0), d.end);
+    return d.negative ? -value : value;
 }
 
 double get_float(const char* line) {
@@ -56,10 +125,20 @@ double get_float(const char* line) {
         MessagePopup("VELMORA: ERROR", "Actual line has no equals symbol");
         return 0.0;
     }
-    char text[SID_LINE_SIZE];
-    size_t n = 0;
-    for (const char* s = eq + 1; *s && n < sizeof text - 1; s++)
-        text[n++] = *s == 'D' ? 'E' : *s;
-    text[n] = '\0';
-    return c_number(text, n);
+    decimal_text d;
+    if (!scan_decimal(eq + 1, &d)) // hexadecimal, inf, nan or no number at all
+        return c_strtod(eq + 1, eq + 1 + std::strlen(eq + 1));
+    // Up to 15 digits and a scale within 10^22 are both exact doubles: one multiplication or
+    // division then rounds correctly, as strtod does.
+    static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double sign = d.negative ? -1.0 : 1.0;
+    if (d.mantissa == 0)
+        return sign * 0.0;
+    if (d.digits <= 15 && d.scale >= -22 && d.scale <= 22) {
+        double m = static_cast<double>(d.mantissa);
+        return sign * (d.scale < 0 ? m / powers[-d.scale] : m * powers[d.scale]);
+    }
+    return long_decimal(d);
 }

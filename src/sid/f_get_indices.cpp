@@ -5,29 +5,24 @@
 #include "sid/sid.h"
 
 #include <climits>
-#include <cstring>
 
 // Reads the digit run at *s (after skipping non-digits) and moves *s behind it.
-static int next_index(const char** s) {
-    const char* p = *s;
+static int next_index(const char** at) {
+    const char* p = *at;
     while (*p && !(*p >= '0' && *p <= '9'))
         p++;
-    if (!*p) {
-        *s = p;
-        return 0;
-    }
     long long value = 0;
     for (; *p >= '0' && *p <= '9'; p++)
         if (value <= INT_MAX)
             value = value * 10 + (*p - '0');
-    *s = p;
+    *at = p;
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
 void get_indices(const char* line, int* i, int* j) {
     *i = 0;
     *j = 0;
-    const char* s = std::strstr(line, "m0");
+    const char* s = find_key(line, "m0");
     if (!s)
         return;
     s += 2;

@@ -1,12 +1,16 @@
 // get_line: hands out the next line of an SID file read in chunks of SID_CHUNK bytes. A line
 // ends at LF, CR or CR LF and holds at most SID_LINE_SIZE - 2 characters. Input: the open file;
-// output: the line in `line`, ended by a NUL. Returns 1, or 0 after "Reached EOF in header"
-// (the file ends before a line end) or "Line buffer too small (1000 characters only)".
+// output: *line points at the line inside the file's buffer, its line end replaced by a NUL
+// (valid until the next call). Returns 1, or 0 after "Reached EOF in header" (the file ends
+// before a line end) or "Line buffer too small (1000 characters only)".
 #include "sid/sid.h"
 #include "ui/ui.h"
 
 #include <cstdio>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Moves the unread bytes to the front and appends the next chunk of the file.
 static void refill(sid_file* f) {
@@ -23,7 +27,31 @@ static void refill(sid_file* f) {
         f->at_eof = true; // the end of the file or a read error: nothing more comes
 }
 
-int get_line(char* line, sid_file* f) {
+// The offset of the first LF or CR among the `window` bytes at s, or `window` when there is
+// none. Reads whole 16-byte blocks: the buffer holds SID_PAD bytes behind its data for that.
+static size_t line_end(const char* s, size_t window) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (size_t k = 0; k < window; k += 16) {
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, cr))));
+        if (mask) {
+            size_t at = k + static_cast<size_t>(__builtin_ctz(mask));
+            return at < window ? at : window;
+        }
+    }
+    return window;
+#else
+    const char* lf = static_cast<const char*>(std::memchr(s, '\n', window));
+    size_t n = lf ? static_cast<size_t>(lf - s) : window;
+    const char* cr = static_cast<const char*>(std::memchr(s, '\r', n));
+    return cr ? static_cast<size_t>(cr - s) : n;
+#endif
+}
+
+int get_line(char** line, sid_file* f) {
     const size_t most = SID_LINE_SIZE - 1; // characters stored before a line end must come
     for (;;) {
         if (f->after_cr) {
@@ -33,18 +61,14 @@ int get_line(char* line, sid_file* f) {
                 f->begin++;
             f->after_cr = false;
         }
-        const char* s = f->buf.get() + f->begin;
+        char* s = f->buf.get() + f->begin;
         size_t avail = f->end - f->begin;
         size_t window = avail < most ? avail : most;
-        const char* lf = static_cast<const char*>(std::memchr(s, '\n', window));
-        size_t n = lf ? static_cast<size_t>(lf - s) : window;
-        const char* cr = static_cast<const char*>(std::memchr(s, '\r', n));
-        if (cr)
-            n = static_cast<size_t>(cr - s);
-        if (lf || cr) {
-            std::memcpy(line, s, n);
-            line[n] = '\0';
+        size_t n = line_end(s, window);
+        if (n < window) {
             f->after_cr = s[n] == '\r';
+            s[n] = '\0';
+            *line = s;
             f->begin += n + 1;
             return 1;
         }

@@ -35,14 +35,14 @@ struct c_numeric_scope {
 // A line contains a key when the key's first occurrence begins after the line's first
 // character.
 static bool contains(const char* line, const char* key) {
-    const char* s = std::strstr(line, key);
+    const char* s = find_key(line, key);
     return s && s != line;
 }
 
 // Reads lines until one contains `key` (always at least one new line).
-static int scan(char* line, sid_file* f, const char* key, const char* other = nullptr) {
+static int scan(char*& line, sid_file* f, const char* key, const char* other = nullptr) {
     do {
-        if (!get_line(line, f))
+        if (!get_line(&line, f))
             return 0;
     } while (!contains(line, key) && !(other && contains(line, other)));
     return 1;
@@ -50,7 +50,7 @@ static int scan(char* line, sid_file* f, const char* key, const char* other = nu
 
 // Reads the block that ends at `end`: its "m0" lines, which must follow each other, go to
 // destination `code` of node p; the first other line ends the block and is not looked at again.
-static int read_block(char* line, sid_file* f, const char* end, int p, int code, bool two_index) {
+static int read_block(char*& line, sid_file* f, const char* end, int p, int code, bool two_index) {
     if (!scan(line, f, "m0", end))
         return 0;
     while (contains(line, "m0")) {
@@ -58,7 +58,7 @@ static int read_block(char* line, sid_file* f, const char* end, int p, int code,
             get_array(line, p, code);
         else
             get_vector(line, p, code);
-        if (!get_line(line, f))
+        if (!get_line(&line, f))
             return 0;
     }
     return 1;
@@ -105,9 +105,9 @@ static void read_header(const char* line,
     *modes = negative ? -m : m;
 }
 
-static int read_modes(char* line, sid_file* f, char* row) {
+static int read_modes(char*& line, sid_file* f, char* row) {
     for (int k = 1; k <= model.modes_a; k++) {
-        if (!get_line(line, f))
+        if (!get_line(&line, f))
             return 0;
         const char* eq = std::strchr(line, '=');
         if (!eq || eq - line > 948) {
@@ -120,7 +120,7 @@ static int read_modes(char* line, sid_file* f, char* row) {
     return 1;
 }
 
-static int read_nodes(char* line, sid_file* f, char* row) {
+static int read_nodes(char*& line, sid_file* f, char* row) {
     char prefix[SID_NAME_LENGTH + 8];
     for (int p = 0; p < model.nodes_a - 1; p++) {
         if (!scan(line, f, "new node"))
@@ -138,7 +138,7 @@ static int read_nodes(char* line, sid_file* f, char* row) {
     return 1;
 }
 
-static int read_body(char* line, sid_file* f) {
+static int read_body(char*& line, sid_file* f) {
     struct section {
         const char *key, *end;
         int code;
@@ -162,10 +162,10 @@ static int read_all(const char* path) {
         return 0;
     }
     std::setvbuf(f.fp, nullptr, _IONBF, 0); // read straight into our own chunk buffer
-    f.buf.reset(new char[SID_CHUNK + SID_LINE_SIZE]);
-    char line[SID_LINE_SIZE];
+    f.buf.reset(new char[SID_CHUNK + SID_LINE_SIZE + SID_PAD]()); // zeroed: scans read the pad
+    char* line = nullptr;
     char row[SID_LINE_SIZE];
-    if (!get_line(line, &f))
+    if (!get_line(&line, &f))
         return 0;
 
     long long nodes = 0, modes = 0;

@@ -13,6 +13,7 @@ int read_sid(const char* path);
 enum {
     SID_LINE_SIZE = 1000,    // a line holds at most SID_LINE_SIZE - 2 characters
     SID_CHUNK = 1 << 20,     // bytes read from the file at a time
+    SID_PAD = 64,            // bytes behind the buffer's data that line scanning may read
     SID_NAME_LENGTH = 20,    // node names are cut to this many characters
     SID_MODE_ROW_LENGTH = 50 // mode list rows are cut to this many characters
 };
@@ -22,7 +23,7 @@ enum {
 // to the same line end. The destructor closes the file.
 struct sid_file {
     std::FILE* fp = nullptr;
-    std::unique_ptr<char[]> buf; // SID_CHUNK + SID_LINE_SIZE bytes
+    std::unique_ptr<char[]> buf; // SID_CHUNK + SID_LINE_SIZE + SID_PAD bytes
     size_t begin = 0, end = 0;
     bool at_eof = false;
     bool after_cr = false;
@@ -35,10 +36,10 @@ struct sid_file {
     }
 };
 
-// Reads the next line into `line` (SID_LINE_SIZE bytes), ended by a NUL; the line's text ends
-// at its first NUL byte, if it holds one. 1 = a line was read; 0 = the end of the file came
-// first or the line is too long (message shown).
-int get_line(char* line, sid_file* file);
+// Reads the next line: *line then points at it inside the file's buffer, ended by a NUL, until
+// the next call (the line's text ends at its first NUL byte, if it holds one). 1 = a line was
+// read; 0 = the end of the file came first or the line is too long (message shown).
+int get_line(char** line, sid_file* file);
 
 // The value of a line: the number after its first "=", with every "D" read as "E", in the "C"
 // numeric locale whatever the process locale; 0.0 when no number follows. 0.0 and a message
@@ -55,6 +56,9 @@ void get_array(const char* line, int p, int code);
 // Replaces the line's text by the node name: the text after the first "=", without the
 // spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".
 void get_nodename(char* line);
+
+// The first occurrence of `key` (not empty) in the line `text`, or nullptr.
+const char* find_key(const char* text, const char* key);
 
 // The first and second index of an index line (0 where missing; INT_MAX where the digits
 // exceed an int, which is out of every range). Reads nothing past the end of the line.

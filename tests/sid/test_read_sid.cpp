@@ -5,7 +5,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <locale.h>
+#include <random>
 
 namespace {
 
@@ -393,6 +396,45 @@ TEST_F(sid_reader, values_read_d_exponents_skip_blanks_and_stop_where_the_number
     EXPECT_TRUE(headless_popups().empty());
     EXPECT_EQ(get_float("m0( 1, 1)   2.5"), 0.0);
     EXPECT_EQ(popup_texts(), std::vector<std::string>{no_eq});
+}
+
+// Numbers of every shape (digit counts, leading zeros, fractions, exponents to the ends of the
+// double range, "D" and "E") read to the same double as the C library's strtod reads them.
+TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    ASSERT_TRUE(c);
+    std::mt19937 rng(7);
+    auto digits = [&](int n) {
+        std::string d;
+        for (int k = 0; k < n; k++)
+            d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    for (int round = 0; round < 50000; round++) {
+        std::string number = std::string(rng() % 3 == 0 ? "-"
+                                         : rng() % 2    ? "+"
+                                                        : "") +
+                             (rng() % 4 == 0 ? "000" : "") + digits(rng() % 4);
+        if (rng() % 5 != 0)
+            number += "." + digits(rng() % 4 == 0 ? 1 + rng() % 25 : rng() % 15);
+        if (rng() % 4 != 0) {
+            int exponent = rng() % 3 == 0 ? static_cast<int>(rng() % 700) - 350
+                                          : static_cast<int>(rng() % 60) - 30;
+            number += std::string(rng() % 2 ? "D" : "E") + (exponent < 0 ? "-" : "+") +
+                      std::to_string(exponent < 0 ? -exponent : exponent);
+        }
+        std::string line = "   m0( 1, 1)   =" + std::string(rng() % 2, ' ') + number + " end";
+        std::string c_text = number;
+        for (char& ch : c_text)
+            if (ch == 'D')
+                ch = 'E';
+        double expected = strtod_l(c_text.c_str(), nullptr, c);
+        double got = get_float(line.c_str());
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
+            << line << ": " << got << " != " << expected;
+    }
+    freelocale(c);
+    EXPECT_TRUE(headless_popups().empty());
 }
 
 TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_end_a_block) {

@@ -228,8 +228,9 @@ TEST_F(sid_files, the_samples_of_other_tools_load_completely) {
         std::vector<std::string> nodes = list_rows(MAIN_NODE_LIST);
         EXPECT_EQ(nodes.size(), static_cast<size_t>(s.nodes)) << s.file;
         EXPECT_EQ(list_rows(MAIN_MODE_LIST).size(), static_cast<size_t>(s.modes)) << s.file;
-        if (s.first_row && !nodes.empty())
+        if (s.first_row && !nodes.empty()) {
             EXPECT_EQ(nodes[0], s.first_row) << s.file;
+        }
         EXPECT_GT(model.body_mass, 0.0) << s.file;
         EXPECT_GT(model.m_ke[0][0], 0.0) << s.file << ": a stiffness of the first mode";
     }

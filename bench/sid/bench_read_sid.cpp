@@ -1,0 +1,175 @@
+// bench_read_sid: writes a synthetic SID file (default 8000 nodes, 100 modes, Fortran "D"
+// numbers, about 230 MB, in /tmp), reads it with read_sid on the headless backend and prints
+// the throughput in MB/s, the peak memory the read added against the size of the model tables,
+// and the time `wc -l` takes over the same file.
+// Usage: bench_read_sid [nodes [modes [path [--reuse]]]] (--reuse: read an existing file)
+#include "main/app.h"
+#include "model/model.h"
+#include "sid/sid.h"
+#include "ui/headless/headless.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+static double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// CPU seconds (user and system) this process has used.
+static double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+           u.ru_stime.tv_usec / 1e6;
+}
+
+static long peak_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A number as Fortran writes it: " 1.23456789012D-03" or "-1.23456789012D-03".
+static void fortran(char* out, size_t size, unsigned* seed) {
+    *seed = *seed * 1103515245u + 12345u;
+    double mantissa = 1.0 + (*seed >> 8) % 900000000 / 100000000.0;
+    int exponent = static_cast<int>((*seed >> 4) % 31) - 20;
+    std::snprintf(out, size, "%s%.11fD%+03d", (*seed & 1) ? "-" : " ", mantissa, exponent);
+}
+
+static bool write_model(const std::string& path, int nodes, int modes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    unsigned seed = 1;
+    char v[32];
+    auto block = [&](const char* name, int rows, int cols, const char* indent) {
+        std::fprintf(f, "%s%s\n", indent, name);
+        std::fprintf(f, "%s     order     =    0\n%s     nrow      = %4d\n", indent, indent, rows);
+        for (int i = 1; i <= rows; i++)
+            for (int j = 1; j <= cols; j++) {
+                fortran(v, sizeof v, &seed);
+                std::fprintf(f, "          m0(%2d,%3d) =%s\n", i, j, v);
+            }
+        std::fprintf(f, "%send %s\n", indent, name);
+    };
+    std::fprintf(f, "%5d %4d    :No. nodes, No. modes:synthetic benchmark body\n", nodes, modes);
+    std::fprintf(f, " part\n      new modal                 =\n           refmod\n");
+    std::fprintf(f, "                mass            = 7.06500000000D+02\n");
+    std::fprintf(f, "                nelastq         = %5d\n", modes);
+    for (int m = 1; m <= modes; m++)
+        std::fprintf(f, "                ielastq (%4d)  = Eigen Mode %4d : %12.3f Hz\n", m, m,
+                     3.0 * m);
+    std::fprintf(f, "           end refmod\n           frame\n");
+    for (int n = 0; n < nodes; n++) {
+        std::fprintf(f, "                new node        = %6d\n", 10 * n + 1);
+        std::fprintf(f, "                     rframe     =    body ref\n");
+        block("origin", 3, 1, "                     ");
+        block("phi", 3, modes, "                     ");
+        block("psi", 3, modes, "                     ");
+        std::fprintf(f, "                end node\n");
+    }
+    std::fprintf(f, "           end frame\n");
+    block("mdCM", 3, 1, "           ");
+    block("J", 6, 1, "           ");
+    block("Ct", modes, 3, "           ");
+    block("Cr", modes, 3, "           ");
+    block("Oe", modes, 6, "           ");
+    block("Ke", modes, modes, "           ");
+    std::fprintf(f, "      end modal\n end part\n");
+    return std::fclose(f) == 0;
+}
+
+// Bytes the model tables hold: the doubles and ints of every row, and the row headers.
+static double table_bytes() {
+    double b = 0;
+    auto rows = [&](const table_d& t) {
+        b += t.capacity() * sizeof(row_d);
+        for (const row_d& r : t)
+            b += r.capacity() * sizeof(double);
+    };
+    for (const table_d* t : {&model.pos_nodes, &model.plot_nodes, &model.m_ct, &model.m_cr,
+                             &model.m_oe, &model.m_ke, &model.v_force})
+        rows(*t);
+    for (const table3_d* t : {&model.phi_nodes, &model.psi_nodes}) {
+        b += t->capacity() * sizeof(table_d);
+        for (const table_d& d : *t)
+            rows(d);
+    }
+    b += model.v_constr.capacity() * sizeof(std::vector<int>);
+    for (const auto& r : model.v_constr)
+        b += r.capacity() * sizeof(int);
+    return b;
+}
+
+int main(int argc, char** argv) {
+    int nodes = argc > 1 ? std::atoi(argv[1]) : 8000;
+    int modes = argc > 2 ? std::atoi(argv[2]) : 100;
+    std::string path = argc > 3 ? argv[3] : "/tmp/velmora-bench-read-sid.SID_FEM";
+    bool reuse = argc > 4 && std::string(argv[4]) == "--reuse";
+    std::FILE* old = reuse ? std::fopen(path.c_str(), "rb") : nullptr;
+    if (old)
+        std::fclose(old);
+    else if (!write_model(path, nodes, modes)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::fseek(f, 0, SEEK_END);
+    double mb = std::ftell(f) / 1e6;
+    std::fclose(f);
+
+    headless_reset();
+    headless_print_popups(PRINT_ERRORS_ONLY);
+    init_panels();
+    long base_kib = peak_kib();
+    std::vector<double> times, cpu_times;
+    double tables = 0;
+    long read_peak_kib = 0;
+    for (int run = 0; run < 5; run++) {
+        free_memory();
+        free_sol();
+        headless_reset();
+        headless_print_popups(PRINT_ERRORS_ONLY);
+        init_panels();
+        auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_seconds();
+        int ok = read_sid(path.c_str());
+        times.push_back(seconds_since(t0));
+        cpu_times.push_back(cpu_seconds() - c0);
+        if (ok != 1) {
+            std::fprintf(stderr, "read_sid failed\n");
+            return 1;
+        }
+        if (run == 0) {
+            tables = table_bytes();
+            read_peak_kib = peak_kib();
+        }
+    }
+    std::sort(times.begin(), times.end());
+    std::sort(cpu_times.begin(), cpu_times.end());
+
+    auto t0 = std::chrono::steady_clock::now();
+    int wc = std::system(("wc -l < '" + path + "' > /dev/null").c_str());
+    double wc_s = seconds_since(t0);
+
+    double added = (read_peak_kib - base_kib) * 1024.0;
+    std::printf("file            %s: %.1f MB, %d nodes, %d modes\n", path.c_str(), mb, nodes,
+                modes);
+    std::printf("read_sid        best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s), 5 runs\n",
+                times[0], mb / times[0], times[2], mb / times[2]);
+    std::printf("read_sid (CPU)  best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s)\n",
+                cpu_times[0], mb / cpu_times[0], cpu_times[2], mb / cpu_times[2]);
+    std::printf("wc -l           %.3f s (%.0f MB/s)%s\n", wc_s, mb / wc_s,
+                wc == 0 ? "" : " (failed)");
+    std::printf("model tables    %.1f MB\n", tables / 1e6);
+    std::printf("peak memory     %.1f MB before the first read, %.1f MB after it: the read "
+                "added %.1f MB = %.3f x the tables\n",
+                base_kib * 1024.0 / 1e6, read_peak_kib * 1024.0 / 1e6, added / 1e6, added / tables);
+    return 0;
+}

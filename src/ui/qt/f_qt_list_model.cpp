@@ -52,9 +52,9 @@ std::vector<list_column> list_columns(const QString& label, const QFontMetrics* 
     if (fm)
         for (size_t c = 1; c < cols.size(); c++) {
             const list_column& prev = cols[c - 1];
-            if (!prev.text.isEmpty())
-                cols[c].x = std::max(cols[c].x,
-                                     prev.x + fm->horizontalAdvance(prev.text) + LIST_COLUMN_GAP);
+            int end = prev.x + fm->horizontalAdvance(prev.text);
+            if (!prev.text.isEmpty() && end > cols[c].x)
+                cols[c].x = end + LIST_COLUMN_GAP;
         }
     return cols;
 }
@@ -72,8 +72,8 @@ static int row_extent(const std::string& s, const double* adv) {
                 px = px * 10 + (s[j++] - '0');
             if (j > i + 2 && j < s.size() && s[j] == 'l') {
                 extent = std::max(extent, start + width);
-                int after = start + static_cast<int>(std::ceil(width)) + LIST_COLUMN_GAP;
-                start = width > 0 ? std::max(static_cast<int>(px), after) : static_cast<int>(px);
+                int end = start + static_cast<int>(std::ceil(width));
+                start = width > 0 && end > px ? end + LIST_COLUMN_GAP : static_cast<int>(px);
                 width = 0;
                 i = j;
                 continue;

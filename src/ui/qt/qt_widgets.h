@@ -26,7 +26,7 @@ QString qt_text(const std::string& bytes);
 
 // A list row split at its column escapes "\033p<pixels>l": each piece with the pixel x at which
 // it starts (the text before the first escape starts at 0). Given the font's metrics, a column
-// that the text before it would run into starts LIST_COLUMN_GAP pixels after that text instead.
+// that the text before it would overlap starts LIST_COLUMN_GAP pixels after that text instead.
 struct list_column {
     int x;
     QString text;

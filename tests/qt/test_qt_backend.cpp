@@ -320,6 +320,10 @@ TEST_F(qt_backend, a_right_click_fires_event_5_and_keeps_the_current_row) {
     EXPECT_EQ(seen[3].event, EVENT_RIGHT_CLICK);
     EXPECT_EQ(seen[3].index, 2);
 
+    // The current row stays highlighted: Ctrl+click on it does not take the highlight away.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(2));
+    EXPECT_TRUE(view->selectionModel()->isSelected(view->model()->index(2, 0)));
+
     // A command moving the current row is shown, and tells no callback.
     SetCtrlIndex(main, MAIN_NODE_LIST, 0);
     EXPECT_EQ(view->currentIndex().row(), 0);

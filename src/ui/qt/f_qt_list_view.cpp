@@ -56,6 +56,13 @@ void list_view::sync() {
         show_current();
 }
 
+QItemSelectionModel::SelectionFlags list_view::selectionCommand(const QModelIndex& index,
+                                                                const QEvent*) const {
+    // The current row is always the one highlighted: no Ctrl+click or click beside the rows
+    // takes the highlight away.
+    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+}
+
 void list_view::mousePressEvent(QMouseEvent* event) {
     // Only the left button moves the current row; the right one asks for the row's panel and
     // leaves the current row where it is.

@@ -31,7 +31,8 @@ namespace {
 const char* const DISPLAY_HINT =
     "Start it from a graphical session, or give it a virtual display:\n"
     "    xvfb-run -s \"-screen 0 1280x900x24\" ./run.sh\n"
-    "or, for a look without any window, QT_QPA_PLATFORM=offscreen.\n";
+    "or set QT_QPA_PLATFORM=offscreen, which draws into memory and shows no window (as the\n"
+    "tests do).\n";
 
 QtMessageHandler previous_handler = nullptr;
 

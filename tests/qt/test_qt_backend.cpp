@@ -330,6 +330,28 @@ TEST_F(qt_backend, a_right_click_fires_event_5_and_keeps_the_current_row) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST_F(qt_backend, rewriting_a_row_keeps_the_list_where_the_user_left_it) {
+    int main = model.main_pnl;
+    SetCtrlAttribute(main, MAIN_NODE_LIST, ATTR_DIMMED, 0);
+    for (int i = 0; i < 2000; i++)
+        InsertListItem(main, MAIN_NODE_LIST, -1, ("Node " + std::to_string(i) + ":").c_str(), i);
+    qt_test_sync_lists();
+    auto* view = widget<QListView>(main, MAIN_NODE_LIST);
+    QApplication::processEvents();
+    view->scrollTo(view->model()->index(1000, 0), QAbstractItemView::PositionAtTop);
+    user_select_row(main, MAIN_NODE_LIST, 1005);
+    int before = view->verticalScrollBar()->value();
+    ASSERT_GT(before, 0);
+    DeleteListItem(main, MAIN_NODE_LIST, 1005, 1);
+    InsertListItem(main, MAIN_NODE_LIST, 1005, "Node 1005:  TX", 1005);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(view->verticalScrollBar()->value(), before);
+    int stored = -1;
+    GetCtrlIndex(main, MAIN_NODE_LIST, &stored);
+    EXPECT_EQ(view->currentIndex().row(), stored);
+}
+
 TEST_F(qt_backend, popups_and_file_dialogs_are_real_dialogs_that_tests_answer) {
     std::vector<std::string> shown;
     std::string dir = temp_dir();

@@ -219,6 +219,16 @@ TEST_F(qt_backend, a_click_fires_a_usable_command_but_not_a_dimmed_one) {
     QTest::mouseClick(info, Qt::LeftButton);
     EXPECT_EQ(seen.size(), 2u);
 
+    // A command that lets an exception escape does not take the program down with it.
+    ui_ctrl* info_ctrl = ui_panel_of(main)->find(MAIN_INFO);
+    swapped_defs.push_back(*info_ctrl->def);
+    swapped_defs.back().callback = [](int, int, int, void*, int, int) -> int {
+        throw std::bad_alloc();
+    };
+    info_ctrl->def = &swapped_defs.back();
+    QTest::mouseClick(info, Qt::LeftButton);
+    EXPECT_TRUE(info->isEnabled());
+
     SetCtrlAttribute(main, MAIN_VIEW, ATTR_LABEL_TEXT, "VIEW 2");
     EXPECT_EQ(widget<QPushButton>(main, MAIN_VIEW)->text(), QStringLiteral("VIEW 2"));
 }

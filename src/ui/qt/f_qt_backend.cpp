@@ -26,6 +26,10 @@ QString qt_text(const std::string& bytes) {
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+void qt_report_escape(const char* what) {
+    std::fprintf(stderr, "VELMORA: a command ended by an exception it did not handle: %s\n", what);
+}
+
 namespace {
 
 const char* const DISPLAY_HINT =

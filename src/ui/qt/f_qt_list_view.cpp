@@ -27,7 +27,7 @@ list_view::list_view(int panel, int control, QWidget* parent)
 void list_view::current_moved(const QModelIndex& current) {
     if (programmatic_ || !current.isValid())
         return;
-    if (user_select_row(panel_, control_, current.row()) != 0)
+    if (qt_deliver([&] { return user_select_row(panel_, control_, current.row()); }) != 0)
         show_current();
 }
 
@@ -68,7 +68,7 @@ void list_view::mousePressEvent(QMouseEvent* event) {
     // leaves the current row where it is.
     if (event->button() == Qt::RightButton) {
         event->accept();
-        user_right_click(panel_, control_);
+        qt_deliver([this] { return user_right_click(panel_, control_); });
         return;
     }
     if (event->button() != Qt::LeftButton) {
@@ -98,7 +98,7 @@ void list_view::contextMenuEvent(QContextMenuEvent* event) {
     // The menu key (or Shift+F10) is the keyboard's right click; the mouse's came with its press.
     event->accept();
     if (event->reason() == QContextMenuEvent::Keyboard)
-        user_right_click(panel_, control_);
+        qt_deliver([this] { return user_right_click(panel_, control_); });
 }
 
 list_delegate::list_delegate(list_view* view) : QStyledItemDelegate(view), view_(view) {

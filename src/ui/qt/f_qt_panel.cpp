@@ -52,7 +52,7 @@ ctrl_widgets* panel_window::find(int control) {
 void panel_window::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (close_ctrl_ != CTRL_NONE)
-        user_commit(handle_, close_ctrl_);
+        qt_deliver([this] { return user_commit(handle_, close_ctrl_); });
 }
 
 static QLineEdit* read_only_field(QWidget* parent, Qt::Alignment align) {
@@ -84,7 +84,7 @@ void panel_window::build(ui_ctrl& c) {
                 s->setKeyboardTracking(false);
                 s->setAccelerated(true);
                 connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this, panel, id](int v) {
-                    if (user_set_value(panel, id, v) != 0)
+                    if (qt_deliver([=] { return user_set_value(panel, id, v); }) != 0)
                         if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
                             apply(*now, CH_VALUE);
                 });
@@ -100,7 +100,7 @@ void panel_window::build(ui_ctrl& c) {
                 s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 connect(s, qOverload<double>(&QDoubleSpinBox::valueChanged), this,
                         [this, panel, id](double v) {
-                            if (user_set_value(panel, id, v) != 0)
+                            if (qt_deliver([=] { return user_set_value(panel, id, v); }) != 0)
                                 if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
                                     apply(*now, CH_VALUE);
                         });
@@ -116,7 +116,7 @@ void panel_window::build(ui_ctrl& c) {
         case KIND_CHECKBOX: {
             QCheckBox* b = new QCheckBox(this);
             connect(b, &QCheckBox::clicked, this, [this, panel, id](bool on) {
-                if (user_set_value(panel, id, on ? 1 : 0) != 0)
+                if (qt_deliver([=] { return user_set_value(panel, id, on ? 1 : 0); }) != 0)
                     if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
                         apply(*now, CH_VALUE);
             });
@@ -126,7 +126,8 @@ void panel_window::build(ui_ctrl& c) {
         case KIND_COMMAND: {
             QPushButton* b = new QPushButton(this);
             b->setAutoDefault(false);
-            connect(b, &QPushButton::clicked, this, [panel, id] { user_commit(panel, id); });
+            connect(b, &QPushButton::clicked, this,
+                    [panel, id] { qt_deliver([=] { return user_commit(panel, id); }); });
             cw.widget = b;
             break;
         }

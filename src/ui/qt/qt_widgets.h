@@ -6,6 +6,7 @@
 
 #include "ui/ui_state.h"
 
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 
 class QFontMetrics;
 class QLabel;
+
+void qt_report_escape(const char* what);
 
 // The stored control of (panel handle, control id), or nullptr once its panel is gone.
 ui_ctrl* qt_stored_ctrl(int panel, int control);
@@ -141,6 +144,20 @@ class panel_window final : public QWidget {
     int close_ctrl_;
     std::map<int, ctrl_widgets> ctrls_;
 };
+
+// Runs one user input (a call of ui_input.h) for a widget. An exception must never unwind
+// through Qt's event delivery, which cannot survive it: one that a command let escape is
+// reported on stderr and the input counts as refused (-1).
+template <class F> int qt_deliver(F&& input) {
+    try {
+        return input();
+    } catch (const std::exception& e) {
+        qt_report_escape(e.what());
+    } catch (...) {
+        qt_report_escape("unknown exception");
+    }
+    return -1;
+}
 
 // Every window the backend made, by panel handle.
 std::map<int, panel_window*>& qt_windows();

@@ -1,7 +1,8 @@
 // The Qt backend through its real widgets: panels built from the table, values that round-trip
 // between the stored controls and the widgets, clicks and keys that reach the callbacks (and
-// do not when dimmed), list columns at their pixels, right clicks that keep the current row,
-// dialogs answered without blocking, and graph markers where the plots put them.
+// do not when dimmed, nor take the program down when a command throws), list columns at their
+// pixels, right clicks that keep the current row, long lists that keep their place, dialogs
+// answered without blocking, and graph markers where the plots put them.
 #include "main/app.h"
 #include "model/model.h"
 #include "test_support.h"

@@ -14,7 +14,7 @@ namespace {
 const panel_def panels[] = {
     {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
-    {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 290, ACC_CANCEL},
+    {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
     {PNL_RES, "VELMORA: Results", 1040, 650, RES_CLOSE},
 };
 
@@ -101,9 +101,9 @@ const ctrl_def ctrls[] = {
  {PNL_ACC, ACC_D_ALPHA,        "ACC_D_ALPHA",      KIND_NUMERIC,   VT_DOUBLE, "dALPHA",            320,  30, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
  {PNL_ACC, ACC_D_BETA,         "ACC_D_BETA",       KIND_NUMERIC,   VT_DOUBLE, "dBETA",             320,  90, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
  {PNL_ACC, ACC_D_GAMMA,        "ACC_D_GAMMA",      KIND_NUMERIC,   VT_DOUBLE, "dGAMMA",            320, 150, 130,  24, -BIG, BIG, 1, 0, 3, nullptr, 0, 0, 0},
- {PNL_ACC, ACC_DONE,           "ACC_DONE",         KIND_COMMAND,   VT_NONE,   "DONE",               20, 230, 130,  32, 0, 0, 0, 0, 0, acc_done, 0, 0, 0},
- {PNL_ACC, ACC_RESET,          "ACC_RESET",        KIND_COMMAND,   VT_NONE,   "RESET",             170, 230, 130,  32, 0, 0, 0, 0, 0, acc_reset, 0, 0, 0},
- {PNL_ACC, ACC_CANCEL,         "ACC_CANCEL",       KIND_COMMAND,   VT_NONE,   "CANCEL",            320, 230, 130,  32, 0, 0, 0, 0, 0, acc_cancel, 0, 0, 0},
+ {PNL_ACC, ACC_DONE,           "ACC_DONE",         KIND_COMMAND,   VT_NONE,   "DONE",               20, 210, 130,  32, 0, 0, 0, 0, 0, acc_done, 0, 0, 0},
+ {PNL_ACC, ACC_RESET,          "ACC_RESET",        KIND_COMMAND,   VT_NONE,   "RESET",             170, 210, 130,  32, 0, 0, 0, 0, 0, acc_reset, 0, 0, 0},
+ {PNL_ACC, ACC_CANCEL,         "ACC_CANCEL",       KIND_COMMAND,   VT_NONE,   "CANCEL",            320, 210, 130,  32, 0, 0, 0, 0, 0, acc_cancel, 0, 0, 0},
 
  {PNL_RES, RES_NODE_LIST,      "RES_NODE_LIST",    KIND_LIST,      VT_INT,    "NODES",              12,  30, 385, 540, 0, 0, 0, 0, 0, res_node_list, 0, 0, 0},
  {PNL_RES, RES_OVERALL_LIST,   "RES_OVERALL_LIST", KIND_LIST,      VT_INT,    "OVERALL",           407,  30, 145, 540, 0, 0, 0, 0, 0, nullptr, 0, 0, 0},

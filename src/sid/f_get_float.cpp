@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <string>
 #include <system_error>
 
 // A decimal number as written: sign, significant digits (the first 19 in `mantissa`), the
@@ -18,6 +19,7 @@
 struct decimal_text {
     const char* digits_start; // behind the sign
     const char* end;
+    const char* exponent_mark; // the "E", "e" or "D" that starts the exponent, or nullptr
     bool negative;
     unsigned long long mantissa;
     int digits;
@@ -31,11 +33,11 @@ static bool is_digit(char c) {
 // Reads the decimal number at s ("E", "e" and "D" start an exponent). False when s holds no
 // decimal number (no digits, or a hexadecimal one). Works on locals: the text may alias d.
 static bool scan_decimal(const char* s, decimal_text* d) {
+    s += *s == ' '; // one blank or a sign is the common start: stepped over without a branch
     while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
         s++;
     const bool negative = *s == '-';
-    if (*s == '+' || *s == '-')
-        s++;
+    s += *s == '+' || *s == '-';
     const char* start = s;
     if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
         return false;
@@ -65,6 +67,7 @@ static bool scan_decimal(const char* s, decimal_text* d) {
     }
     if (!any)
         return false;
+    d->exponent_mark = nullptr;
     if (*s == 'E' || *s == 'e' || *s == 'D') {
         const char* e = s + 1;
         const bool e_negative = *e == '-';
@@ -76,6 +79,7 @@ static bool scan_decimal(const char* s, decimal_text* d) {
                 if (exponent < 100000)
                     exponent = exponent * 10 + (*e - '0');
             scale += e_negative ? -exponent : exponent;
+            d->exponent_mark = s;
             s = e;
         }
     }
@@ -93,13 +97,26 @@ static locale_t c_numeric_locale() {
     return c_locale;
 }
 
-// The C library's own reading in the "C" locale of `text` with "D" read as "E".
+// The text [begin, end) with every "D" read as "E": in `local` when it fits, else in `heap`.
+static const char*
+e_text(const char* begin, const char* end, char* local, size_t size, std::string* heap) {
+    size_t n = static_cast<size_t>(end - begin);
+    char* out = local;
+    if (n >= size) {
+        heap->assign(n, '\0');
+        out = &(*heap)[0];
+    }
+    for (size_t k = 0; k < n; k++)
+        out[k] = begin[k] == 'D' ? 'E' : begin[k];
+    out[n] = '\0';
+    return out;
+}
+
+// The C library's own reading in the "C" locale of [begin, end) with "D" read as "E".
 static double c_strtod(const char* begin, const char* end) {
-    char text[SID_LINE_SIZE];
-    size_t n = 0;
-    for (const char* s = begin; s < end && *s && n < sizeof text - 1; s++)
-        text[n++] = *s == 'D' ? 'E' : *s;
-    text[n] = '\0';
+    char local[SID_LINE_SIZE];
+    std::string heap;
+    const char* text = e_text(begin, end, local, sizeof local, &heap);
     if (locale_t c = c_numeric_locale())
         return strtod_l(text, nullptr, c);
     return std::strtod(text, nullptr);
@@ -108,10 +125,16 @@ static double c_strtod(const char* begin, const char* end) {
 // The decimal numbers that need more than one exact operation: correctly rounded by
 // std::from_chars (as strtod rounds), beyond the range of a double as strtod has them.
 static double long_decimal(const decimal_text& d) {
-    char text[SID_LINE_SIZE];
-    size_t n = 0;
-    for (const char* s = d.digits_start; s < d.end && n < sizeof text - 1; s++)
-        text[n++] = *s == 'D' ? 'E' : *s;
+    char local[SID_LINE_SIZE];
+    std::string heap;
+    const char* text = local;
+    size_t n = static_cast<size_t>(d.end - d.digits_start);
+    if (n < sizeof local && d.exponent_mark) { // the usual case: only the mark to change
+        std::memcpy(local, d.digits_start, n);
+        local[d.exponent_mark - d.digits_start] = 'E';
+    } else {
+        text = e_text(d.digits_start, d.end, local, sizeof local, &heap);
+    }
     double value = 0.0;
     std::from_chars_result r = std::from_chars(text, text + n, value, std::chars_format::general);
     if (r.ec != std::errc())
@@ -133,7 +156,7 @@ double get_float(const char* line) {
     static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    double sign = d.negative ? -1.0 : 1.0;
+    const double sign = 1.0 - 2.0 * d.negative;
     if (d.mantissa == 0)
         return sign * 0.0;
     if (d.digits <= 15 && d.scale >= -22 && d.scale <= 22) {

@@ -433,6 +433,17 @@ TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
         ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0)
             << line << ": " << got << " != " << expected;
     }
+    // longer than any line of a file: read whole, as strtod reads them
+    for (const std::string& number :
+         {std::string(1500, '1') + ".5D-1490", "0." + std::string(1200, '0') + "7D+1190",
+          "0x" + std::string(1100, 'D')}) {
+        std::string c_text = number;
+        for (char& ch : c_text)
+            if (ch == 'D')
+                ch = 'E';
+        EXPECT_EQ(get_float(("x =" + number).c_str()), strtod_l(c_text.c_str(), nullptr, c))
+            << number.substr(0, 20);
+    }
     freelocale(c);
     EXPECT_TRUE(headless_popups().empty());
 }

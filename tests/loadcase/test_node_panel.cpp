@@ -230,11 +230,9 @@ TEST_F(node_panel, loads_of_any_size_are_printed_whole)
 
 TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale)
 {
-    const char* de = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!de)
-        de = std::setlocale(LC_NUMERIC, "de_DE");
-    if (!de)
-        GTEST_SKIP() << "no comma-decimal locale installed";
+    const std::string locale_name = comma_locale();
+    if (locale_name.empty() || !std::setlocale(LC_NUMERIC, locale_name.c_str()))
+        GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef de_DE failed)";
     const int none[6] = {0, 0, 0, 0, 0, 0};
     const double force[6] = {2.5, 0, 0, 0, 0, 0};
     const std::string text = node_row_text("Node 1:", 0.5, 0, 0, none, force);

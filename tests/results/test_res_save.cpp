@@ -85,11 +85,9 @@ TEST_F(res_save_test, report_of_the_small_model_matches_the_hand_written_golden_
 }
 
 TEST_F(res_save_test, report_and_panel_print_numbers_in_the_c_locale_whatever_the_process_locale) {
-    const char* comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    if (!comma)
-        comma = std::setlocale(LC_NUMERIC, "de_DE");
-    if (!comma)
-        GTEST_SKIP() << "no comma-decimal locale installed";
+    const std::string locale_name = comma_locale();
+    if (locale_name.empty() || !std::setlocale(LC_NUMERIC, locale_name.c_str()))
+        GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef de_DE failed)";
     make_small_model();
     open_results(10.0);
     const std::string overall = headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows[0].label;

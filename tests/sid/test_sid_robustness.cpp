@@ -57,24 +57,6 @@ TEST_F(sid_files, a_cr_lf_pair_split_between_two_chunks_is_one_line_end) {
     }
 }
 
-// Builds a German locale in a folder of the test's own when the system has none compiled.
-std::string comma_locale() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
-        if (std::setlocale(LC_ALL, name)) {
-            std::setlocale(LC_ALL, "C");
-            return name;
-        }
-    std::string dir = temp_dir() + "/locales";
-    std::string cmd = "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (std::system(("mkdir -p " + dir).c_str()) != 0 || std::system(cmd.c_str()) > 1 * 256)
-        return "";
-    setenv("LOCPATH", dir.c_str(), 1);
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
-        return "";
-    std::setlocale(LC_ALL, "C");
-    return "de_DE.UTF-8";
-}
-
 TEST_F(sid_files, a_comma_locale_reads_and_shows_the_same_numbers) {
     std::string text = sid_parts().text();
     ASSERT_EQ(read_text(text), 1);
@@ -90,7 +72,6 @@ TEST_F(sid_files, a_comma_locale_reads_and_shows_the_same_numbers) {
     int result = read_text(text);
     sid_snapshot local = snapshot();
     std::setlocale(LC_ALL, "C");
-    unsetenv("LOCPATH");
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(local == c_locale);
     EXPECT_EQ(local.node_rows.at(0),

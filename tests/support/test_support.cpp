@@ -1,7 +1,9 @@
 // Shared test fixtures (see test_support.h).
 #include "test_support.h"
 
+#include <clocale>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -60,4 +62,33 @@ std::string read_file(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::string comma_locale()
+{
+    static std::string made_dir;
+    if (!made_dir.empty())
+        setenv("LOCPATH", made_dir.c_str(), 1);
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+        if (std::setlocale(LC_ALL, name)) {
+            std::setlocale(LC_ALL, before.c_str());
+            return name;
+        }
+    if (!made_dir.empty())
+        return "";
+    fs::path dir = fs::temp_directory_path() / ("velmora-locales-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string cmd =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    // localedef exits with 1 for warnings only; the locale is still written then.
+    int rc = std::system(cmd.c_str());
+    if (rc == -1 || !WIFEXITED(rc) || WEXITSTATUS(rc) > 1)
+        return "";
+    made_dir = dir.string();
+    setenv("LOCPATH", made_dir.c_str(), 1);
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
+        return "";
+    std::setlocale(LC_ALL, before.c_str());
+    return "de_DE.UTF-8";
 }

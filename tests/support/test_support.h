@@ -31,5 +31,9 @@ std::string temp_dir();
 std::string samples_dir();
 // The project's source folder (for examples/ and tests/data/).
 std::string source_dir();
+// A locale whose numbers are written with a decimal comma ("de_DE.UTF-8"), made with
+// localedef in a folder of the tests' own (and LOCPATH pointed at it) when the system has none
+// compiled; "" when none can be made. The process locale is left as it was.
+std::string comma_locale();
 // Whole contents of a file.
 std::string read_file(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <set>
 
@@ -103,6 +104,15 @@ TEST_F(sid_files, a_file_cut_at_any_byte_reports_the_end_and_keeps_what_was_read
     }
 }
 
+size_t open_file_count() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        n++;
+    }
+    return n;
+}
+
 // Damaged files: whatever the bytes, the reader returns 0 or 1 with only its own messages,
 // and makes no bad ui call (under AddressSanitizer this also proves every buffer access).
 TEST_F(sid_files, damaged_bytes_anywhere_give_a_result_and_a_known_message) {
@@ -127,6 +137,7 @@ TEST_F(sid_files, damaged_bytes_anywhere_give_a_result_and_a_known_message) {
                                    "D",
                                    "\n"};
     std::mt19937 rng(20261222);
+    const size_t open_files = open_file_count();
     for (int round = 0; round < 600; round++) {
         std::string damaged = text;
         int edits = 1 + static_cast<int>(rng() % 4);
@@ -154,6 +165,7 @@ TEST_F(sid_files, damaged_bytes_anywhere_give_a_result_and_a_known_message) {
         fresh_start();
         EXPECT_EQ(read_text(noise), 0);
     }
+    EXPECT_EQ(open_file_count(), open_files) << "a read left its file open";
 }
 
 // A NUL byte ends the text of its line (the rest of that line is not read) but counts towards

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds VELMORA in Release and runs every benchmark, printing its figures. Benchmarks are not
+# tests: they report time and memory and pass or fail nothing. Big inputs go to /tmp.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh >/dev/null
+b=build/bench
+run() { echo; echo "== $*"; "$@"; }
+run $b/sid/bench_read_sid
+run $b/main/bench_load_view
+run $b/solver/bench_solver
+run $b/results/bench_report
+run $b/view/bench_run_mode
+if [ -x $b/view/bench_run_mode_qt ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run $b/view/bench_run_mode_qt
+fi
+if [ -x build/tests/qt/bench_qt_graph ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run build/tests/qt/bench_qt_graph
+fi

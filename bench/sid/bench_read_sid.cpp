@@ -1,8 +1,9 @@
 // bench_read_sid: writes a synthetic SID file (default 8000 nodes, 100 modes, Fortran "D"
-// numbers, about 230 MB, in /tmp), reads it with read_sid on the headless backend and prints
+// numbers, about 200 MB, in /tmp), reads it with read_sid on the headless backend and prints
 // the throughput in MB/s, the peak memory the read added against the size of the model tables,
 // and the time `wc -l` takes over the same file.
-// Usage: bench_read_sid [nodes [modes [path [--reuse]]]] (--reuse: read an existing file)
+// Usage: bench_read_sid [nodes [modes [path [--reuse]]]]: without a path the file is written
+// for this run and removed after it; a named file is kept, and --reuse reads it as it is.
 #include "main/app.h"
 #include "model/model.h"
 #include "sid/sid.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 static double seconds_since(std::chrono::steady_clock::time_point t0) {
@@ -110,7 +112,10 @@ static double table_bytes() {
 int main(int argc, char** argv) {
     int nodes = argc > 1 ? std::atoi(argv[1]) : 8000;
     int modes = argc > 2 ? std::atoi(argv[2]) : 100;
-    std::string path = argc > 3 ? argv[3] : "/tmp/velmora-bench-read-sid.SID_FEM";
+    // a file of this run's own unless one is named (which is then kept, for --reuse)
+    bool own_file = argc <= 3;
+    std::string path =
+        own_file ? "/tmp/velmora-bench-read-sid-" + std::to_string(getpid()) + ".SID_FEM" : argv[3];
     bool reuse = argc > 4 && std::string(argv[4]) == "--reuse";
     std::FILE* old = reuse ? std::fopen(path.c_str(), "rb") : nullptr;
     if (old)
@@ -144,6 +149,8 @@ int main(int argc, char** argv) {
         cpu_times.push_back(cpu_seconds() - c0);
         if (ok != 1) {
             std::fprintf(stderr, "read_sid failed\n");
+            if (own_file)
+                std::remove(path.c_str());
             return 1;
         }
         if (run == 0) {
@@ -171,5 +178,7 @@ int main(int argc, char** argv) {
     std::printf("peak memory     %.1f MB before the first read, %.1f MB after it: the read "
                 "added %.1f MB = %.3f x the tables\n",
                 base_kib * 1024.0 / 1e6, read_peak_kib * 1024.0 / 1e6, added / 1e6, added / tables);
+    if (own_file)
+        std::remove(path.c_str());
     return 0;
 }

@@ -1,0 +1,342 @@
+// The commands through the real Qt widgets, as a user drives them: the example body loaded
+// with LOAD and shown where the projection puts it, the fixed views cycled with VIEW, a node
+// held and loaded through the node panel, the frame's motion set through the acceleration
+// panel, the results panel opened after a computation of the example load case, its node and
+// limit changed and its report saved, and the mode animation run and stopped by a click.
+#include "loadcase/loadcase.h"
+#include "main/app.h"
+#include "model/model.h"
+#include "test_support.h"
+#include "ui/qt/qt_test_hooks.h"
+#include "ui/ui.h"
+#include "ui/ui_state.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+std::string example(const char* name) {
+    return source_dir() + "/examples/" + name;
+}
+
+// The rows a list holds now, as stored behind the widget.
+const std::vector<list_row>& rows_of(int panel, int control) {
+    return ui_panel_of(panel)->find(control)->rows;
+}
+
+// The percentage at the end of a ranking row ("Nr. 1:\033p43lM3\033p76l41.2 %").
+double percent_of(const std::string& row) {
+    std::string::size_type at = row.rfind('l');
+    return std::strtod(row.c_str() + at + 1, nullptr);
+}
+
+class qt_commands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qt_test_reset();
+        ASSERT_EQ(init_panels(), 1);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        model.mode_flag = 0;
+        free_memory();
+        free_sol();
+        EXPECT_EQ(ui_state().bad_calls, 0) << "a ui operation was called wrongly (see stderr)";
+    }
+
+    template <class W> W* widget(int panel, int control) {
+        W* w = qobject_cast<W*>(qt_test_widget(panel, control));
+        EXPECT_NE(w, nullptr) << find_ctrl_def(control)->name;
+        return w;
+    }
+    void click(int panel, int control) {
+        QPushButton* b = widget<QPushButton>(panel, control);
+        ASSERT_TRUE(b->isEnabled() && b->window()->isEnabled()) << find_ctrl_def(control)->name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    void tick(int panel, int control) {
+        QCheckBox* box = widget<QCheckBox>(panel, control);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    // Types a number into a spin box over its old text and enters it.
+    void type(int panel, int control, const char* text) {
+        QAbstractSpinBox* spin = widget<QAbstractSpinBox>(panel, control);
+        spin->setFocus();
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    std::string text_of(int panel, int control) {
+        return widget<QLineEdit>(panel, control)->text().toStdString();
+    }
+    // Clicks row `row` of a list with the given button, scrolled into sight first.
+    void click_row(int panel, int control, int row, Qt::MouseButton button = Qt::LeftButton) {
+        qt_test_sync_lists();
+        QListView* view = widget<QListView>(panel, control);
+        QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QApplication::processEvents();
+        QTest::mouseClick(view->viewport(), button, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+    }
+    int row_of_node(const std::string& name) {
+        std::vector<std::string> names = node_names();
+        for (size_t k = 0; k < names.size(); k++)
+            if (names[k] == name)
+                return static_cast<int>(k);
+        ADD_FAILURE() << "no node " << name;
+        return 0;
+    }
+    void load_example() {
+        qt_test_answer_files({example("lattice_boom.SID_FEM")});
+        click(model.main_pnl, MAIN_LOAD);
+        ASSERT_EQ(model.memory_flag, 1) << "the example did not load";
+    }
+
+    // Every node's marker is black where the projection puts it (graph units are pixels, y
+    // upwards from the bottom), unless the selected node's red or the frame origin's white
+    // marker lies over it; returns how many were checked.
+    int check_markers_on_graph() {
+        QImage g = qt_test_grab(model.main_pnl, MAIN_GRAPH);
+        EXPECT_EQ(g.size(), QSize(530, 445));
+        const int sel = model.selected_node, origin = model.nodes_a - 1;
+        auto pixel = [&](int k) {
+            return QPoint(static_cast<int>(std::floor(model.plot_nodes[0][k])),
+                          static_cast<int>(std::floor(445.0 - model.plot_nodes[1][k])));
+        };
+        int checked = 0;
+        for (int k = 0; k < model.nodes_a - 1; k++) {
+            QPoint p = pixel(k);
+            if ((p - pixel(sel)).manhattanLength() < 14 ||
+                (p - pixel(origin)).manhattanLength() < 14)
+                continue;
+            EXPECT_TRUE(g.rect().contains(p)) << "node " << k << " off the graph";
+            if (!g.rect().contains(p))
+                continue;
+            EXPECT_EQ(g.pixelColor(p), QColor(Qt::black)) << "node " << k;
+            checked++;
+        }
+        EXPECT_EQ(g.pixelColor(pixel(sel)), QColor(Qt::red));
+        return checked;
+    }
+};
+
+TEST_F(qt_commands, load_shows_the_example_and_view_cycles_the_fixed_views) {
+    const int main = model.main_pnl;
+    EXPECT_FALSE(qt_test_widget(main, MAIN_VIEW)->isEnabled());
+    load_example();
+    ASSERT_EQ(qt_test_file_requests().size(), 1u);
+    EXPECT_EQ(qt_test_file_requests()[0].file_spec, "*.SID_FEM");
+
+    EXPECT_EQ(text_of(main, MAIN_NODES), "205");
+    EXPECT_EQ(text_of(main, MAIN_MODES), "10");
+    EXPECT_EQ(text_of(main, MAIN_SID_FILE), "lattice_boom.SID_FEM");
+    EXPECT_EQ(widget<QPushButton>(main, MAIN_VIEW)->text(), QStringLiteral("VIEW 1"));
+    for (int c : {MAIN_VIEW, MAIN_ALPHA, MAIN_ZOOM, MAIN_NODE_LIST, MAIN_MODE_LIST, MAIN_COMPUTE,
+                  MAIN_RUN_MODE, MAIN_SET_ACC, MAIN_OPEN_CASE})
+        EXPECT_TRUE(qt_test_widget(main, c)->isEnabled()) << find_ctrl_def(c)->name;
+    EXPECT_FALSE(qt_test_widget(main, MAIN_SHOW_RES)->isEnabled()) << "nothing computed yet";
+    qt_test_sync_lists();
+    EXPECT_EQ(widget<QListView>(main, MAIN_NODE_LIST)->model()->rowCount(), 205);
+    EXPECT_EQ(widget<QListView>(main, MAIN_MODE_LIST)->model()->rowCount(), 10);
+    EXPECT_GT(check_markers_on_graph(), 150);
+
+    // Each press shows the next fixed view and names the one after it; the fourth press is
+    // back at the first view, drawn as after the load.
+    const std::vector<double> first_x = model.plot_nodes[0], first_y = model.plot_nodes[1];
+    for (const char* next : {"VIEW 2", "VIEW 3", "VIEW 4", "VIEW 1"}) {
+        std::vector<double> before = model.plot_nodes[0];
+        click(main, MAIN_VIEW);
+        EXPECT_EQ(widget<QPushButton>(main, MAIN_VIEW)->text().toStdString(), next);
+        EXPECT_NE(model.plot_nodes[0], before) << "the drawing moved with " << next;
+        EXPECT_GT(check_markers_on_graph(), 100) << next;
+    }
+    EXPECT_EQ(model.plot_nodes[0], first_x);
+    EXPECT_EQ(model.plot_nodes[1], first_y);
+    EXPECT_TRUE(qt_test_popups().empty());
+}
+
+TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) {
+    const int main = model.main_pnl, node = model.node_pnl, acc = model.acc_pnl;
+    load_example();
+    const int k = 3, other = 6;
+    std::string title = node_title(rows_of(main, MAIN_NODE_LIST)[k].label);
+
+    // A right click opens the panel for the row chosen last, not for the row under the mouse.
+    click_row(main, MAIN_NODE_LIST, k);
+    EXPECT_EQ(model.selected_node, k);
+    click_row(main, MAIN_NODE_LIST, other, Qt::RightButton);
+    QWidget* node_win = qt_test_window(node);
+    ASSERT_TRUE(node_win->isVisible());
+    EXPECT_EQ(text_of(node, NODE_NAME), title);
+    EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel waits for the node panel";
+    EXPECT_EQ(model.selected_node, k);
+
+    tick(node, NODE_TX);
+    tick(node, NODE_RZ);
+    type(node, NODE_FY, "-250.5");
+    ASSERT_TRUE(node_win->isVisible()) << "Enter in a field must not close the panel";
+    click(node, NODE_DONE);
+
+    EXPECT_FALSE(node_win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+    EXPECT_EQ(model.v_constr[k], (std::vector<int>{1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(model.v_force[k], (std::vector<double>{0, -250.5, 0, 0, 0, 0}));
+    const std::string& row = rows_of(main, MAIN_NODE_LIST)[k].label;
+    EXPECT_NE(row.find("\033p480l  TX  RZ"), std::string::npos) << row;
+    EXPECT_NE(row.find("FY=-250.5"), std::string::npos) << row;
+    std::vector<std::string> shown = qt_test_column_text(main, MAIN_NODE_LIST, k);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "  TX  RZ             FY=-250.5");
+    EXPECT_EQ(widget<QListView>(main, MAIN_NODE_LIST)->currentIndex().row(), k);
+    // The other rows are as they were.
+    EXPECT_EQ(rows_of(main, MAIN_NODE_LIST)[other].label.find("\033p480l"), std::string::npos);
+
+    // The frame's motion: a spin rate typed in, shown on the main panel after DONE.
+    click(main, MAIN_SET_ACC);
+    QWidget* acc_win = qt_test_window(acc);
+    ASSERT_TRUE(acc_win->isVisible());
+    EXPECT_FALSE(qt_test_window(main)->isEnabled());
+    type(acc, ACC_D_ALPHA, "2");
+    type(acc, ACC_DD_Z, "-9.81");
+    ASSERT_TRUE(acc_win->isVisible());
+    click(acc, ACC_DONE);
+    EXPECT_FALSE(acc_win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+    EXPECT_EQ(text_of(main, MAIN_D_ALPHA), "2.000");
+    EXPECT_EQ(text_of(main, MAIN_DD_Z), "-9.810");
+    EXPECT_EQ(model.v_acc[6], 4.0);
+    EXPECT_EQ(model.v_acc[2], -9.81);
+    EXPECT_TRUE(qt_test_popups().empty());
+}
+
+TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_and_saves) {
+    const int main = model.main_pnl, res = model.res_pnl;
+    load_example();
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(main, MAIN_OPEN_CASE);
+    const int root = row_of_node("1"), tip = row_of_node("5101");
+    EXPECT_EQ(model.v_constr[root], (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(model.v_force[tip][1], 250.0);
+
+    click(main, MAIN_COMPUTE);
+    ASSERT_FALSE(qt_test_popups().empty());
+    EXPECT_EQ(qt_test_popups().back().text, "Computation of weighing coefficients successful");
+    ASSERT_TRUE(qt_test_widget(main, MAIN_SHOW_RES)->isEnabled());
+    click(main, MAIN_SHOW_RES);
+    ASSERT_TRUE(qt_test_window(res)->isVisible());
+    EXPECT_FALSE(qt_test_window(main)->isEnabled());
+    EXPECT_EQ(rows_of(res, RES_NODE_LIST).size(), 205u);
+    EXPECT_FALSE(rows_of(res, RES_OVERALL_LIST).empty());
+
+    static const int lists[6] = {RES_LIST_TX, RES_LIST_TY, RES_LIST_TZ,
+                                 RES_LIST_RX, RES_LIST_RY, RES_LIST_RZ};
+    auto snapshot = [&] {
+        std::vector<std::vector<std::string>> all;
+        for (int l : lists) {
+            all.emplace_back();
+            for (const list_row& r : rows_of(res, l))
+                all.back().push_back(r.label);
+        }
+        return all;
+    };
+
+    // The clamped root does not move: its lists are empty. The tip moves in every direction.
+    click_row(res, RES_NODE_LIST, root);
+    EXPECT_EQ(model.res_node, root);
+    for (const auto& l : snapshot())
+        EXPECT_TRUE(l.empty());
+    click_row(res, RES_NODE_LIST, tip);
+    EXPECT_EQ(model.res_node, tip);
+    std::vector<std::vector<std::string>> at_tip = snapshot();
+    for (const auto& l : at_tip)
+        EXPECT_FALSE(l.empty());
+
+    // A limit keeps only the modes above it, in every list.
+    type(res, RES_LIMIT, "30");
+    double limit = 0;
+    GetCtrlVal(res, RES_LIMIT, &limit);
+    EXPECT_EQ(limit, 30.0);
+    std::vector<std::vector<std::string>> limited = snapshot();
+    size_t before = 0, after = 0;
+    for (int d = 0; d < 6; d++) {
+        before += at_tip[d].size();
+        after += limited[d].size();
+        EXPECT_LE(limited[d].size(), at_tip[d].size());
+        for (const std::string& r : limited[d])
+            EXPECT_GT(percent_of(r), 30.0 - 0.05) << r;
+    }
+    EXPECT_LT(after, before) << "the limit dropped some modes";
+    EXPECT_GT(after, 0u);
+
+    std::string path = temp_dir() + "/boom.MPF";
+    qt_test_answer_files({path});
+    click(res, RES_SAVE);
+    EXPECT_EQ(qt_test_popups().back().text, "Data file sucessfully written");
+    EXPECT_EQ(qt_test_file_requests().back().file_spec, "*.MPF");
+    std::string report = read_file(path);
+    ASSERT_GE(report.size(), 13u);
+    EXPECT_EQ(report.substr(report.size() - 13), "NODE DATA END");
+    EXPECT_NE(report.find("lattice_boom.SID_FEM"), std::string::npos);
+
+    click(res, RES_CLOSE);
+    EXPECT_FALSE(qt_test_window(res)->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+}
+
+TEST_F(qt_commands, run_mode_paints_frames_until_stop_mode_is_clicked) {
+    const int main = model.main_pnl;
+    load_example();
+    const std::vector<double> rest_x = model.plot_nodes[0], rest_y = model.plot_nodes[1];
+    const QImage rest = qt_test_grab(main, MAIN_GRAPH);
+
+    // While the animation runs, a timer looks at the graph; once it has seen three different
+    // deflected frames it clicks STOP MODE as a user would. A watchdog ends the run in any case.
+    std::vector<QImage> frames;
+    QTimer watch;
+    watch.setInterval(5);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QImage now = qt_test_grab(main, MAIN_GRAPH);
+        if (now != rest && (frames.empty() || now != frames.back()))
+            frames.push_back(now);
+        if (frames.size() >= 3) {
+            watch.stop();
+            QTest::mouseClick(qt_test_widget(main, MAIN_STOP_MODE), Qt::LeftButton);
+        }
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { model.mode_flag = 0; });
+    watchdog.start(5000);
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    click(main, MAIN_RUN_MODE); // returns when the run has ended
+    watch.stop();
+    EXPECT_LT(clock.elapsed(), 4000) << "STOP MODE did not end the run";
+    EXPECT_EQ(model.mode_flag, 0);
+    EXPECT_GE(frames.size(), 3u);
+
+    // After the stop, the body is drawn at rest again.
+    EXPECT_EQ(model.plot_nodes[0], rest_x);
+    EXPECT_EQ(model.plot_nodes[1], rest_y);
+    EXPECT_TRUE(qt_test_grab(main, MAIN_GRAPH) == rest);
+    EXPECT_TRUE(qt_test_widget(main, MAIN_RUN_MODE)->isEnabled());
+}
+
+} // namespace

@@ -9,9 +9,9 @@ static bool in(int k, int n) {
     return k >= 1 && k <= n;
 }
 
-void get_array(const char* line, int p, int code) {
+void get_array(const char* line, int p, int code, const char* m0) {
     int i = 0, j = 0;
-    get_indices(line, &i, &j);
+    get_indices(line, &i, &j, m0);
     double value = get_float(line);
     if (model.memory_flag != 1)
         return; // no tables to store into

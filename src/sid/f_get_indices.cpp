@@ -19,10 +19,10 @@ static int next_index(const char** at) {
     return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
-void get_indices(const char* line, int* i, int* j) {
+void get_indices(const char* line, int* i, int* j, const char* m0) {
     *i = 0;
     *j = 0;
-    const char* s = find_key(line, "m0");
+    const char* s = m0 ? m0 : find_key(line, "m0");
     if (!s)
         return;
     s += 2;

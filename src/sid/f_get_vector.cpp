@@ -5,9 +5,9 @@
 #include "model/model.h"
 #include "sid/sid.h"
 
-void get_vector(const char* line, int p, int code) {
+void get_vector(const char* line, int p, int code, const char* m0) {
     int i = 0, j = 0;
-    get_indices(line, &i, &j);
+    get_indices(line, &i, &j, m0);
     double value = get_float(line);
     if (model.memory_flag != 1)
         return; // no tables to store into

@@ -53,11 +53,11 @@ static int scan(char*& line, sid_file* f, const char* key, const char* other = n
 static int read_block(char*& line, sid_file* f, const char* end, int p, int code, bool two_index) {
     if (!scan(line, f, "m0", end))
         return 0;
-    while (contains(line, "m0")) {
+    for (const char* m0; (m0 = find_key(line, "m0")) && m0 != line;) { // the line contains "m0"
         if (two_index)
-            get_array(line, p, code);
+            get_array(line, p, code, m0);
         else
-            get_vector(line, p, code);
+            get_vector(line, p, code, m0);
         if (!get_line(&line, f))
             return 0;
     }

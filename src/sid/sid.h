@@ -47,11 +47,12 @@ int get_line(char** line, sid_file* file);
 double get_float(const char* line);
 
 // Stores one index line of a one-column block: code 0 = origin of node p, 1 = mdCM, 2 = J.
-void get_vector(const char* line, int p, int code);
+// `m0`, when given, is the line's first "m0" (found already by the caller).
+void get_vector(const char* line, int p, int code, const char* m0 = nullptr);
 
 // Stores one index line of a two-index block: code 0 = phi of node p, 1 = psi of node p,
-// 2 = Ct, 3 = Cr, 4 = Oe, 6 = Ke.
-void get_array(const char* line, int p, int code);
+// 2 = Ct, 3 = Cr, 4 = Oe, 6 = Ke. `m0` as for get_vector.
+void get_array(const char* line, int p, int code, const char* m0 = nullptr);
 
 // Replaces the line's text by the node name: the text after the first "=", without the
 // spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".
@@ -61,5 +62,6 @@ void get_nodename(char* line);
 const char* find_key(const char* text, const char* key);
 
 // The first and second index of an index line (0 where missing; INT_MAX where the digits
-// exceed an int, which is out of every range). Reads nothing past the end of the line.
-void get_indices(const char* line, int* i, int* j);
+// exceed an int, which is out of every range). Reads nothing past the end of the line. `m0`,
+// when given, is the line's first "m0".
+void get_indices(const char* line, int* i, int* j, const char* m0 = nullptr);

@@ -64,45 +64,8 @@ static int read_block(char*& line, sid_file* f, const char* end, int p, int code
     return 1;
 }
 
-// The decimal count of a digit run, saturated to LLONG_MAX when it exceeds an int; `text`
-// gets the digits without leading zeros ("%d" of the true value, however large).
-static long long read_count(const char** s, std::string* text) {
-    long long value = 0;
-    text->clear();
-    for (; **s >= '0' && **s <= '9'; (*s)++) {
-        if (value <= INT_MAX)
-            value = value * 10 + (**s - '0');
-        if (!text->empty() || **s != '0')
-            text->push_back(**s);
-    }
-    if (text->empty())
-        text->push_back('0');
-    return value > INT_MAX ? LLONG_MAX : value;
-}
-
 static int clamp_int(long long v) {
     return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
-
-// The header: the node count is the line's first digit run; the mode count follows right
-// after it (optional white space, an optional sign, digits), else 0. The texts are the counts
-// as shown.
-static void read_header(const char* line,
-                        long long* nodes,
-                        long long* modes,
-                        std::string* nodes_text,
-                        std::string* modes_text) {
-    const char* s = line;
-    while (*s && !(*s >= '0' && *s <= '9'))
-        s++;
-    *nodes = read_count(&s, nodes_text);
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
-        s++;
-    bool negative = *s == '-';
-    if (*s == '+' || *s == '-')
-        s++;
-    long long m = read_count(&s, modes_text);
-    *modes = negative ? -m : m;
 }
 
 static int read_modes(char*& line, sid_file* f, char* row) {
@@ -170,7 +133,7 @@ static int read_all(const char* path) {
 
     long long nodes = 0, modes = 0;
     std::string nodes_text, modes_text;
-    read_header(line, &nodes, &modes, &nodes_text, &modes_text);
+    get_header(line, &nodes, &modes, &nodes_text, &modes_text);
     model.nodes_a = clamp_int(nodes);
     model.modes_a = clamp_int(modes);
     if (nodes < 1 || modes < 1) {

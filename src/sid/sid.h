@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 // 1 when the whole file was read, 0 after its own message.
 int read_sid(const char* path);
@@ -35,6 +36,14 @@ struct sid_file {
             std::fclose(fp);
     }
 };
+
+// The node and mode counts of the header line (LLONG_MAX, -LLONG_MAX beyond an int) and their
+// texts as "%d" shows them.
+void get_header(const char* line,
+                long long* nodes,
+                long long* modes,
+                std::string* nodes_text,
+                std::string* modes_text);
 
 // Reads the next line: *line then points at it inside the file's buffer, ended by a NUL, until
 // the next call (the line's text ends at its first NUL byte, if it holds one). 1 = a line was

@@ -1,7 +1,8 @@
 // memory_fits: whether a further allocation of `bytes` bytes can be backed by this machine.
 // Linux grants far more virtual memory than it can fill, and a process that then touches it is
 // killed; so large tables are checked against the memory still available (MemAvailable of
-// /proc/meminfo, or the physical pages where that cannot be read), keeping a tenth in reserve.
+// /proc/meminfo, or the physical pages where that cannot be read), keeping a quarter in reserve
+// for what the estimate of a table's cost leaves out and for the rest of the system.
 #include "model/model.h"
 
 #include <cstdio>
@@ -38,5 +39,5 @@ bool memory_fits(double bytes)
     double avail = available_bytes();
     if (avail < 0.0)
         return true; // nothing known: let the allocation itself decide
-    return bytes <= 0.9 * avail;
+    return bytes <= 0.75 * avail;
 }

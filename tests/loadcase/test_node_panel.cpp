@@ -435,8 +435,9 @@ void check_loaded_body(const std::string& path)
         GetLabelFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &after);
         // A name holding ':' is cut there; every other row comes back as it was.
         const bool plain_name = before.find(':') == before.rfind(':', before.find("\033p150l"));
-        if (plain_name)
+        if (plain_name) {
             EXPECT_EQ(after, before) << k;
+        }
         ASSERT_EQ(user_right_click(model.main_pnl, MAIN_NODE_LIST), 0);
         user_set_value(model.node_pnl, NODE_TX, 1);
         user_set_value(model.node_pnl, NODE_FZ, -9.81);

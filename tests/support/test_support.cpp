@@ -25,6 +25,21 @@ void ui_test::TearDown()
     EXPECT_EQ(headless_bad_calls(), 0) << "a ui operation was called wrongly (see stderr)";
 }
 
+// The folder of this test process's files; removed when the process ends normally.
+static fs::path process_dir()
+{
+    static const fs::path dir =
+        fs::temp_directory_path() / ("velmora-test-" + std::to_string(getpid()));
+    static const struct remover {
+        ~remover()
+        {
+            std::error_code ignored;
+            fs::remove_all(dir, ignored);
+        }
+    } remove_at_exit;
+    return dir;
+}
+
 std::string temp_dir()
 {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -32,7 +47,7 @@ std::string temp_dir()
     for (char& c : name)
         if (c == '/')
             c = '_';
-    fs::path dir = fs::temp_directory_path() / ("velmora-test-" + std::to_string(getpid())) / name;
+    fs::path dir = process_dir() / name;
     fs::create_directories(dir);
     return dir.string();
 }

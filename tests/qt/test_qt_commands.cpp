@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -135,6 +136,27 @@ class qt_commands : public ::testing::Test {
         return checked;
     }
 };
+
+// What the panels show is readable: every caption, decoration and button text fits the
+// widget that shows it, with the font in use, so none is clipped.
+TEST_F(qt_commands, every_caption_and_button_text_fits_its_widget) {
+    for (int h : {model.main_pnl, model.node_pnl, model.acc_pnl, model.res_pnl}) {
+        for (const ui_ctrl& c : ui_panel_of(h)->ctrls) {
+            const ctrl_def* d = c.def;
+            QWidget* w = qt_test_widget(h, d->id);
+            if (auto* label = qobject_cast<QLabel*>(w))
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+                    << d->name;
+            if (auto* button = qobject_cast<QPushButton*>(w))
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12,
+                          button->width())
+                    << d->name;
+            if (QLabel* cap = qt_test_caption(h, d->id))
+                EXPECT_LE(cap->fontMetrics().horizontalAdvance(cap->text()), cap->width())
+                    << d->name;
+        }
+    }
+}
 
 TEST_F(qt_commands, load_shows_the_example_and_view_cycles_the_fixed_views) {
     const int main = model.main_pnl;

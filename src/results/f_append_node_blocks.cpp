@@ -5,6 +5,7 @@
 // pieces (0: as many as the machine and the size of the model make worthwhile); the text is
 // the same for any split. The "%3d" and "%5.1f" fields go through the quick formatters.
 #include "results/results.h"
+#include "ui/ui.h"
 
 #include <algorithm>
 #include <new>
@@ -26,7 +27,7 @@ static void append_entry(std::string* s, const rank_row& r) {
             s->append(e, 22);
         return;
     }
-    res_appendf(s, r.rank == 1 ? "MODE %3d %5.1f%%   ;" : "   MODE %3d %5.1f%%   ;", r.mode,
+    AppendPrintf(s, r.rank == 1 ? "MODE %3d %5.1f%%   ;" : "   MODE %3d %5.1f%%   ;", r.mode,
                 r.percent);
 }
 

@@ -4,6 +4,7 @@
 // res_append_node_field: the node field of a line or block.
 #include "loadcase/loadcase.h"
 #include "results/results.h"
+#include "ui/ui.h"
 
 #include <cmath>
 
@@ -45,7 +46,7 @@ void res_append_3d(std::string* s, int v) {
     if (res_put_3d(b, v))
         s->append(b, 3);
     else
-        res_appendf(s, "%3d", v);
+        AppendPrintf(s, "%3d", v);
 }
 
 void res_append_5_1f(std::string* s, double p) {
@@ -53,7 +54,7 @@ void res_append_5_1f(std::string* s, double p) {
     if (res_put_5_1f(b, p))
         s->append(b, 5);
     else
-        res_appendf(s, "%5.1f", p);
+        AppendPrintf(s, "%5.1f", p);
 }
 
 void res_append_node_field(std::string* s,

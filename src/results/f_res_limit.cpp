@@ -33,7 +33,7 @@ int res_limit(int, int, int event, void*, int, int) {
             rank_modes(c.data(), model.modes_a, total, RANK_DOF, limit, &work, &rows);
             for (const rank_row& r : rows) {
                 text.clear();
-                res_appendf(&text, "Nr. %d:\033p43lM%d\033p76l%.1f %%", r.rank, r.mode, r.percent);
+                AppendPrintf(&text, "Nr. %d:\033p43lM%d\033p76l%.1f %%", r.rank, r.mode, r.percent);
                 InsertListItem(p, lists[d], -1, text.c_str(), r.rank);
             }
         }

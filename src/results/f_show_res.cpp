@@ -17,7 +17,7 @@ static void fill_overall() {
     std::string text;
     for (const rank_row& r : rows) {
         text.clear();
-        res_appendf(&text, "Nr. %d:\033p40lM%d\033p70l%.1f %%", r.rank, r.mode, r.percent);
+        AppendPrintf(&text, "Nr. %d:\033p40lM%d\033p70l%.1f %%", r.rank, r.mode, r.percent);
         InsertListItem(model.res_pnl, RES_OVERALL_LIST, -1, text.c_str(), r.rank);
     }
 }

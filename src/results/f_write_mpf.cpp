@@ -4,6 +4,7 @@
 // degree of freedom above the limit. Lines end in "\n"; the text ends with "NODE DATA END"
 // and no line end.
 #include "results/results.h"
+#include "ui/ui.h"
 
 #include <cmath>
 
@@ -16,10 +17,10 @@ static void append_header(std::string* s,
     *s += path;
     *s += "\n\n\nSID FILE: ";
     *s += sid_file;
-    res_appendf(s, "\n\n\nNUMBER OF NODES: %d\n\n\nNUMBER OF MODES: %d", m.nodes_a - 1, m.modes_a);
-    res_appendf(s, "\n\n\nSELECTED LIMIT: %.1f %%", limit);
+    AppendPrintf(s, "\n\n\nNUMBER OF NODES: %d\n\n\nNUMBER OF MODES: %d", m.nodes_a - 1, m.modes_a);
+    AppendPrintf(s, "\n\n\nSELECTED LIMIT: %.1f %%", limit);
     const double* a = m.v_acc;
-    res_appendf(s,
+    AppendPrintf(s,
                 "\n\n\nACCELERATIONS OF REFERENCE FRAME:\nddX: %.2f\t\tddALPHA: %.2f\t\tdALPHA: "
                 "%.2f\nddY: %.2f\t\tddBETA:  %.2f\t\tdBETA:  %.2f\nddZ: %.2f\t\tddGAMMA: "
                 "%.2f\t\tdGAMMA: %.2f",
@@ -61,7 +62,7 @@ append_load_case(std::string* s, const std::vector<std::string>& labels, const m
             else
                 *s += "\t";
             *s += loads[d];
-            res_appendf(s, "%.1f", f);
+            AppendPrintf(s, "%.1f", f);
             first = false;
         }
         if (!first) {
@@ -96,7 +97,7 @@ void write_mpf(const std::string& path,
     double total = overall_weights(m, x.data());
     rank_modes(x.data(), m.modes_a, total, RANK_REPORT_Q, 0.0, &work, &rows);
     for (const rank_row& r : rows)
-        res_appendf(s, "\nNR. %3d: MODE %3d  %5.1f %%  REAL VALUE: %1.6E", r.rank, r.mode,
+        AppendPrintf(s, "\nNR. %3d: MODE %3d  %5.1f %%  REAL VALUE: %1.6E", r.rank, r.mode,
                     r.percent, m.v_sol[5 + r.mode]);
 
     *s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "

@@ -80,8 +80,6 @@ int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error);
 
-// Appends printf-formatted text of any length to *out, numbers in the "C" conventions.
-void res_appendf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Write exactly what printf's "%3d" and "%5.1f" would, quickly, to `at` (room for 3 and 5
 // characters); return the number of characters, or 0 for a value they leave to printf.
 int res_put_3d(char* at, int value);

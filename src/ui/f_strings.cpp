@@ -1,11 +1,15 @@
 // String and file helpers: FindPattern (zero-based position of a pattern, -1 if absent),
-// StringLength and DeleteFile.
+// StringLength, DeleteFile, and AppendPrintf, the formatter that every row and report text
+// goes through so that numbers never follow a comma-decimal process locale.
 #include "ui/ui.h"
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 
 static bool match_at(const char* s, const char* pat, size_t len, bool case_sensitive)
 {
@@ -52,4 +56,28 @@ int StringLength(const char* text)
 int DeleteFile(const char* path)
 {
     return path && std::remove(path) == 0 ? 0 : -1;
+}
+
+void AppendPrintf(std::string* out, const char* format, ...)
+{
+    static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    locale_t previous = c_locale ? uselocale(c_locale) : static_cast<locale_t>(0);
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    char small[256];
+    int n = std::vsnprintf(small, sizeof small, format, args);
+    if (n >= static_cast<int>(sizeof small)) {
+        size_t at = out->size();
+        out->resize(at + static_cast<size_t>(n) + 1);
+        std::vsnprintf(&(*out)[at], static_cast<size_t>(n) + 1, format, again);
+        out->resize(at + static_cast<size_t>(n));
+    } else if (n > 0) {
+        out->append(small, static_cast<size_t>(n));
+    }
+    va_end(again);
+    va_end(args);
+    if (previous)
+        uselocale(previous);
 }

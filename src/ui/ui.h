@@ -116,3 +116,6 @@ int FindPattern(const char* buffer, int start, int count, const char* pattern, i
                 int from_right);
 int StringLength(const char* text);
 int DeleteFile(const char* path); // result ignored by callers
+// Appends printf-formatted text of any length to *out, numbers in the "C" numeric conventions
+// (a decimal point) whatever the process locale.
+void AppendPrintf(std::string* out, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -247,6 +247,22 @@ TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) 
     EXPECT_TRUE(qt_test_popups().empty());
 }
 
+// Numbers are read with '.' only. A comma typed out of habit (1,5 for one and a half) is not
+// a thousands separator here: the value must never become 15. Disabled until the spin boxes
+// stop reading ',' as the "C" locale's group separator (today they give 15).
+TEST_F(qt_commands, DISABLED_a_comma_typed_into_a_number_is_not_read_as_a_thousands_separator) {
+    const int main = model.main_pnl, node = model.node_pnl;
+    load_example();
+    click_row(main, MAIN_NODE_LIST, 1, Qt::RightButton);
+    ASSERT_TRUE(qt_test_window(node)->isVisible());
+    type(node, NODE_FY, "1,5");
+    double fy = 0;
+    GetCtrlVal(node, NODE_FY, &fy);
+    EXPECT_NE(fy, 15.0) << "shown as "
+                        << widget<QAbstractSpinBox>(node, NODE_FY)->text().toStdString();
+    click(node, NODE_CANCEL);
+}
+
 TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_and_saves) {
     const int main = model.main_pnl, res = model.res_pnl;
     load_example();

@@ -144,16 +144,19 @@ TEST_F(qt_commands, every_caption_and_button_text_fits_its_widget) {
         for (const ui_ctrl& c : ui_panel_of(h)->ctrls) {
             const ctrl_def* d = c.def;
             QWidget* w = qt_test_widget(h, d->id);
-            if (auto* label = qobject_cast<QLabel*>(w))
+            if (auto* label = qobject_cast<QLabel*>(w)) {
                 EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
                     << d->name;
-            if (auto* button = qobject_cast<QPushButton*>(w))
+            }
+            if (auto* button = qobject_cast<QPushButton*>(w)) {
                 EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 12,
                           button->width())
                     << d->name;
-            if (QLabel* cap = qt_test_caption(h, d->id))
+            }
+            if (QLabel* cap = qt_test_caption(h, d->id)) {
                 EXPECT_LE(cap->fontMetrics().horizontalAdvance(cap->text()), cap->width())
                     << d->name;
+            }
         }
     }
 }
@@ -258,7 +261,7 @@ TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) 
 // Numbers are read with '.' only. A comma typed out of habit (1,5 for one and a half) is not
 // a thousands separator here: the value must never become 15. Disabled until the spin boxes
 // stop reading ',' as the "C" locale's group separator (today they give 15).
-TEST_F(qt_commands, DISABLED_a_comma_typed_into_a_number_is_not_read_as_a_thousands_separator) {
+TEST_F(qt_commands, a_comma_typed_into_a_number_is_read_as_the_decimal_point) {
     const int main = model.main_pnl, node = model.node_pnl;
     load_example();
     click_row(main, MAIN_NODE_LIST, 1, Qt::RightButton);
@@ -266,7 +269,7 @@ TEST_F(qt_commands, DISABLED_a_comma_typed_into_a_number_is_not_read_as_a_thousa
     type(node, NODE_FY, "1,5");
     double fy = 0;
     GetCtrlVal(node, NODE_FY, &fy);
-    EXPECT_NE(fy, 15.0) << "shown as "
+    EXPECT_EQ(fy, 1.5) << "shown as "
                         << widget<QAbstractSpinBox>(node, NODE_FY)->text().toStdString();
     click(node, NODE_CANCEL);
 }

@@ -19,6 +19,23 @@
 
 static const int CAPTION_GAP = 18; // a caption sits this far above its control
 
+// A number field in the "C" conventions that reads a typed comma as the decimal point. Users
+// whose locale writes decimal commas type "1,5"; read as a thousands separator it would become
+// 15, a silent error of a factor ten.
+class decimal_spin_box : public QDoubleSpinBox {
+  public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QValidator::State validate(QString& text, int& pos) const override {
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::validate(text, pos);
+    }
+    double valueFromText(const QString& text) const override {
+        QString t = text;
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+        return QDoubleSpinBox::valueFromText(t);
+    }
+};
+
 std::map<int, panel_window*>& qt_windows() {
     static std::map<int, panel_window*> windows;
     return windows;
@@ -90,7 +107,7 @@ void panel_window::build(ui_ctrl& c) {
                 });
                 cw.widget = s;
             } else {
-                QDoubleSpinBox* s = new QDoubleSpinBox(this);
+                QDoubleSpinBox* s = new decimal_spin_box(this);
                 s->setDecimals(d->precision);
                 s->setRange(d->min < d->max ? d->min : -DBL_MAX,
                             d->min < d->max ? d->max : DBL_MAX);

@@ -139,6 +139,7 @@ struct ctrl_def {
     ctrl_callback_fn callback;      // nullptr when the control has none
     int dimmed_at_start;            // 1: dimmed until a model is loaded
     double x_max, y_max;            // graphs: axis ranges
+    int show_only;                  // lists: rows to read, none of them is chosen
 };
 
 struct panel_def {

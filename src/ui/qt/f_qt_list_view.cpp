@@ -15,7 +15,12 @@ list_view::list_view(int panel, int control, QWidget* parent)
     setModel(model_);
     setItemDelegate(new list_delegate(this));
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // A list that only shows rows (a ranking) highlights none, so that a panel of several
+    // lists does not look as if a row were chosen in each.
+    const ctrl_def* d = find_ctrl_def(control);
+    show_only_ = d && d->show_only;
+    setSelectionMode(show_only_ ? QAbstractItemView::NoSelection
+                                : QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -40,7 +45,9 @@ void list_view::show_current() {
     if (row >= 0 && row < model_->rowCount()) {
         QModelIndex index = model_->index(row);
         if (selectionModel()->currentIndex() != index)
-            selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(index, show_only_
+                                                         ? QItemSelectionModel::NoUpdate
+                                                         : QItemSelectionModel::ClearAndSelect);
         scrollTo(index);
     } else {
         selectionModel()->clear();
@@ -60,7 +67,8 @@ QItemSelectionModel::SelectionFlags list_view::selectionCommand(const QModelInde
                                                                 const QEvent*) const {
     // The current row is always the one highlighted: no Ctrl+click or click beside the rows
     // takes the highlight away.
-    return index.isValid() ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate;
+    return index.isValid() && !show_only_ ? QItemSelectionModel::ClearAndSelect
+                                          : QItemSelectionModel::NoUpdate;
 }
 
 void list_view::mousePressEvent(QMouseEvent* event) {

@@ -87,6 +87,7 @@ class list_view final : public QListView {
     int panel_, control_;
     list_model* model_;
     bool programmatic_ = false;
+    bool show_only_ = false; // a list of rows to read: no row is highlighted
 };
 
 class list_delegate final : public QStyledItemDelegate {

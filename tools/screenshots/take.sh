@@ -1,0 +1,74 @@
+#!/bin/bash
+# Takes the screenshots in docs/ the way a user sees the program: starts a virtual screen with a
+# plain window manager, drives the real velmora (build/velmora) with mouse clicks and typing, and
+# saves each state. Needs the Debian packages xvfb, twm, xdotool and imagemagick.
+set -e
+top=$(cd "$(dirname "$0")/../.." && pwd)
+export DISPLAY=:77
+D=$top/docs
+work=$(mktemp -d)
+Xvfb :77 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+sleep 1
+twm -f "$top/tools/screenshots/twmrc" >"$work/twm.log" 2>&1 &
+twm=$!
+trap 'kill $velmora $twm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+cd "$top/examples"
+LC_ALL=C.UTF-8 "$top/build/velmora" >"$work/velmora.log" 2>&1 &
+velmora=$!
+sleep 2
+# A window's content origin: xdotool reports it 18 px below the top of the content under twm.
+origin() { local w; w=$(xdotool search --onlyvisible --name "^$1\$" | tail -1)
+  eval $(xdotool getwindowgeometry --shell $w); echo "$X $((Y-18))"; }
+read OX OY < <(origin VELMORA)
+shot() { xdotool mousemove 1270 890; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $D/$1; }
+click() { xdotool mousemove $1 $2 click ${3:-1}; sleep ${4:-0.4}; }
+# The pointer into the dialog just opened (twm gives the keyboard to the window under it).
+todialog() { xdotool mousemove $((OX+600)) $((OY+400)); sleep 0.3; }
+typein() { xdotool key ctrl+a; xdotool type --delay 20 -- "$1"; xdotool key Return; sleep 0.3; }
+click $((OX+615)) $((OY+716)) 1 1.5
+todialog
+xdotool type --delay 20 "lattice_boom.SID_FEM"; xdotool key Return; sleep 1.5
+shot main-panel.png
+for n in 2 3 4; do click $((OX+480)) $((OY+519)) 1 0.8; shot main-panel-view$n.png; done
+click $((OX+480)) $((OY+519)) 1 0.6
+click $((OX+600)) $((OY+152)) 1 0.3
+click $((OX+600)) $((OY+200)) 3 1
+read X Y < <(origin "VELMORA: Node")
+click $((X+28)) $((Y+107)) 1 0.2
+click $((X+98)) $((Y+207)) 1 0.2
+click $((X+230)) $((Y+157)) 1 0.1; typein -250.5
+click $((X+230)) $((Y+207)) 1 0.1; typein 100
+shot node-panel.png
+click $((X+80)) $((Y+271)) 1 0.6
+true
+click $((OX+1125)) $((OY+396)) 1 1
+read X Y < <(origin "VELMORA: Motion of the reference frame")
+click $((X+85)) $((Y+162)) 1 0.1; typein -9.81
+click $((X+385)) $((Y+42)) 1 0.1; xdotool key ctrl+a; xdotool type --delay 20 "0.5"; xdotool key Tab
+shot acc-panel.png
+click $((X+85)) $((Y+226)) 1 0.5
+click $((OX+735)) $((OY+716)) 1 1.2
+todialog
+xdotool type --delay 20 "lattice_boom_case.json"; xdotool key Return; sleep 1
+click $((OX+632)) $((OY+600)) 1 1.2
+xdotool mousemove $((OX+590)) $((OY+380)); sleep 0.3; xdotool key Return; sleep 0.5
+click $((OX+787)) $((OY+600)) 1 1.2
+read RX RY < <(origin "VELMORA: Results")
+click $((RX+71)) $((RY+54)) 1 0.3
+xdotool key End; sleep 0.4; xdotool key Up; sleep 0.3; xdotool key Up; sleep 0.4
+shot results-panel.png
+click $((RX+963)) $((RY+611)) 1 0.6
+click $((OX+150)) $((OY+667)) 1 0.1; typein 30
+click $((OX+365)) $((OY+664)) 1 0.1
+for i in 1 2 3 4 5 6 7 8; do sleep 0.07; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $work/frame$i.png; done
+click $((OX+485)) $((OY+664)) 1 0.5
+shot_to() { xdotool mousemove 1270 890; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $1; }; shot_to $work/after-stop.png
+best=1; most=0
+for i in 1 2 3 4 5 6 7 8; do
+  n=$(compare -metric AE $work/frame$i.png $work/after-stop.png null: 2>&1 | cut -d' ' -f1) || true
+  if [ "${n%.*}" -gt "$most" ]; then most=${n%.*}; best=$i; fi
+done
+cp $work/frame$best.png $D/animation.png
+echo "animation frame $best differs from rest in $most pixels"

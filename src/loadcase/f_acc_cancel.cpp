@@ -5,8 +5,7 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-int acc_cancel(int, int, int event, void*, int, int)
-{
+int acc_cancel(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT)
         return 0;
     SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 0);

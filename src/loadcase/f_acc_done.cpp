@@ -7,8 +7,7 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-int acc_done(int panel, int control, int event, void*, int, int)
-{
+int acc_done(int panel, int control, int event, void*, int, int) {
     static const int panel_ctrls[9] = {ACC_DD_X,     ACC_DD_Y,    ACC_DD_Z,
                                        ACC_DD_ALPHA, ACC_DD_BETA, ACC_DD_GAMMA,
                                        ACC_D_ALPHA,  ACC_D_BETA,  ACC_D_GAMMA};

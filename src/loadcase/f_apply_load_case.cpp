@@ -11,19 +11,17 @@
 
 static const int hold_ctrls[6] = {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ};
 static const int load_ctrls[6] = {NODE_FX, NODE_FY, NODE_FZ, NODE_LX, NODE_LY, NODE_LZ};
-static const int acc_ctrls[9] = {ACC_DD_X,    ACC_DD_Y,    ACC_DD_Z,   ACC_DD_ALPHA, ACC_DD_BETA,
+static const int acc_ctrls[9] = {ACC_DD_X,     ACC_DD_Y,    ACC_DD_Z,   ACC_DD_ALPHA, ACC_DD_BETA,
                                  ACC_DD_GAMMA, ACC_D_ALPHA, ACC_D_BETA, ACC_D_GAMMA};
 
-static bool has_entries(int k)
-{
+static bool has_entries(int k) {
     for (int j = 0; j < 6; j++)
         if (model.v_constr[k][j] == 1 || model.v_force[k][j] != 0.0)
             return true;
     return false;
 }
 
-static void enter_node(int k, const case_node_entry* e)
-{
+static void enter_node(int k, const case_node_entry* e) {
     const int main = model.main_pnl;
     SetCtrlIndex(main, MAIN_NODE_LIST, k);
     click_node_list(main, MAIN_NODE_LIST, EVENT_VAL_CHANGED, nullptr, 0, 0);
@@ -35,8 +33,7 @@ static void enter_node(int k, const case_node_entry* e)
     node_done(model.node_pnl, NODE_DONE, EVENT_COMMIT, nullptr, 0, 0);
 }
 
-void apply_load_case(const load_case& lc)
-{
+void apply_load_case(const load_case& lc) {
     if (model.memory_flag != 1)
         return;
     const int file_nodes = model.nodes_a - 1;

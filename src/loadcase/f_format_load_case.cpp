@@ -6,16 +6,14 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 
 using ordered_json = nlohmann::ordered_json;
 
 // A name that is not valid UTF-8 cannot stand in a JSON file as it is; such a node is named by
 // its index instead.
-static bool fits_json(const std::string& name)
-{
+static bool fits_json(const std::string& name) {
     try {
         (void)ordered_json(name).dump();
         return true;
@@ -24,14 +22,12 @@ static bool fits_json(const std::string& name)
     }
 }
 
-std::string format_load_case()
-{
-    static const char* const motion_keys[9] = {"ddX",    "ddY",     "ddZ",
-                                               "ddALPHA", "ddBETA", "ddGAMMA",
-                                               "dALPHA", "dBETA",  "dGAMMA"};
-    static const int indicators[9] = {MAIN_DD_X,    MAIN_DD_Y,    MAIN_DD_Z,
+std::string format_load_case() {
+    static const char* const motion_keys[9] = {"ddX",     "ddY",    "ddZ",   "ddALPHA", "ddBETA",
+                                               "ddGAMMA", "dALPHA", "dBETA", "dGAMMA"};
+    static const int indicators[9] = {MAIN_DD_X,     MAIN_DD_Y,    MAIN_DD_Z,
                                       MAIN_DD_ALPHA, MAIN_DD_BETA, MAIN_DD_GAMMA,
-                                      MAIN_D_ALPHA, MAIN_D_BETA,  MAIN_D_GAMMA};
+                                      MAIN_D_ALPHA,  MAIN_D_BETA,  MAIN_D_GAMMA};
     static const char* const dof_labels[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
     static const char* const load_keys[6] = {"FX", "FY", "FZ", "LX", "LY", "LZ"};
 

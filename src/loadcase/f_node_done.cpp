@@ -9,8 +9,7 @@
 
 #include <new>
 
-static void store_node(int k)
-{
+static void store_node(int k) {
     static const int constr_ctrls[6] = {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ};
     static const int force_ctrls[6] = {NODE_FX, NODE_FY, NODE_FZ, NODE_LX, NODE_LY, NODE_LZ};
     std::string label;
@@ -39,8 +38,7 @@ static void store_node(int k)
     SetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, k);
 }
 
-int node_done(int panel, int control, int event, void*, int, int)
-{
+int node_done(int panel, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT)
         return 0;
     int k = model.selected_node;

@@ -14,20 +14,17 @@ static const int force_ctrls[6] = {NODE_FX, NODE_FY, NODE_FZ, NODE_LX, NODE_LY, 
 static const int constr_ctrls[6] = {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ};
 
 // A file node of the loaded model (the frame origin, index nodes_a-1, is never listed).
-static bool is_file_node(int k)
-{
+static bool is_file_node(int k) {
     return model.memory_flag == 1 && k >= 0 && k < model.nodes_a - 1;
 }
 
-static void mark_node(int k, int color)
-{
+static void mark_node(int k, int color) {
     if (is_file_node(k))
         PlotPoint(model.main_pnl, MAIN_GRAPH, model.plot_nodes[0][k], model.plot_nodes[1][k],
                   VAL_SOLID_SQUARE, color);
 }
 
-static void select_node()
-{
+static void select_node() {
     int index = -1;
     GetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, &index);
     if (!is_file_node(index))
@@ -38,8 +35,7 @@ static void select_node()
     mark_node(model.selected_node, 0xFF0000);
 }
 
-static void open_node_panel()
-{
+static void open_node_panel() {
     int rows = 0;
     GetNumListItems(model.main_pnl, MAIN_NODE_LIST, &rows);
     int k = model.selected_node;
@@ -59,8 +55,7 @@ static void open_node_panel()
     SetActivePanel(model.node_pnl);
 }
 
-int click_node_list(int, int, int event, void*, int, int)
-{
+int click_node_list(int, int, int event, void*, int, int) {
     try {
         if (event == EVENT_VAL_CHANGED)
             select_node();

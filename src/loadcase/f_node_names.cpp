@@ -6,8 +6,7 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-std::vector<std::string> node_names()
-{
+std::vector<std::string> node_names() {
     std::vector<std::string> names;
     int count = 0;
     GetNumListItems(model.main_pnl, MAIN_NODE_LIST, &count);

@@ -4,8 +4,7 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-int node_reset(int, int, int event, void*, int, int)
-{
+int node_reset(int, int, int event, void*, int, int) {
     static const int force_ctrls[6] = {NODE_FX, NODE_FY, NODE_FZ, NODE_LX, NODE_LY, NODE_LZ};
     static const int constr_ctrls[6] = {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ};
     if (event != EVENT_COMMIT)

@@ -6,14 +6,12 @@
 #include "loadcase/loadcase.h"
 #include "ui/ui.h"
 
-
 std::string node_row_text(const std::string& label,
                           double x,
                           double y,
                           double z,
                           const int constr[6],
-                          const double force[6])
-{
+                          const double force[6]) {
     static const char* const dof_labels[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
     static const char* const load_labels[6] = {"FX=", "FY=", "FZ=", "LX=", "LY=", "LZ="};
     size_t colon = label.find(':');

@@ -3,8 +3,7 @@
 // shows it; the report builds its node fields from it.
 #include "loadcase/loadcase.h"
 
-std::string node_title(const std::string& label)
-{
+std::string node_title(const std::string& label) {
     size_t end = label.find(':');
     if (end == std::string::npos)
         end = label.size();

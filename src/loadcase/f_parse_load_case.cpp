@@ -6,16 +6,15 @@
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 
 using nlohmann::json;
 
 namespace {
 
-const char* const motion_keys[9] = {"ddX",    "ddY",     "ddZ",    "ddALPHA", "ddBETA",
+const char* const motion_keys[9] = {"ddX",     "ddY",    "ddZ",   "ddALPHA", "ddBETA",
                                     "ddGAMMA", "dALPHA", "dBETA", "dGAMMA"};
 const char* const dof_labels[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
 const char* const load_keys[6] = {"FX", "FY", "FZ", "LX", "LY", "LZ"};
@@ -24,8 +23,7 @@ struct case_error {
     std::string text;
 };
 
-double number_of(const json& v, const std::string& where, const std::string& key)
-{
+double number_of(const json& v, const std::string& where, const std::string& key) {
     if (!v.is_number())
         throw case_error{where + ": \"" + key + "\" must be a number"};
     double d = v.get<double>();
@@ -34,8 +32,7 @@ double number_of(const json& v, const std::string& where, const std::string& key
     return d;
 }
 
-void parse_motion(const json& m, load_case& lc)
-{
+void parse_motion(const json& m, load_case& lc) {
     if (!m.is_object())
         throw case_error{"\"motion\" must be an object"};
     for (auto it = m.begin(); it != m.end(); ++it) {
@@ -48,8 +45,7 @@ void parse_motion(const json& m, load_case& lc)
     }
 }
 
-int resolve_node(const json& e, const std::string& where, const std::vector<std::string>& names)
-{
+int resolve_node(const json& e, const std::string& where, const std::vector<std::string>& names) {
     const bool by_name = e.contains("node"), by_index = e.contains("index");
     if (by_name == by_index)
         throw case_error{where + ": give exactly one of \"node\" and \"index\""};
@@ -81,9 +77,8 @@ int resolve_node(const json& e, const std::string& where, const std::vector<std:
     return found;
 }
 
-case_node_entry parse_node(const json& e, const std::string& where,
-                           const std::vector<std::string>& names)
-{
+case_node_entry
+parse_node(const json& e, const std::string& where, const std::vector<std::string>& names) {
     if (!e.is_object())
         throw case_error{where + ": must be an object"};
     case_node_entry n{};
@@ -118,8 +113,7 @@ case_node_entry parse_node(const json& e, const std::string& where,
 
 } // namespace
 
-int parse_load_case(const std::string& text, load_case* out, std::string* error)
-{
+int parse_load_case(const std::string& text, load_case* out, std::string* error) {
     try {
         json doc = json::parse(text);
         if (!doc.is_object())

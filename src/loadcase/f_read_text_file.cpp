@@ -8,8 +8,7 @@
 #include <cstring>
 #include <unistd.h>
 
-int read_text_file(const std::string& path, std::string* text, std::string* error)
-{
+int read_text_file(const std::string& path, std::string* text, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *error = std::string("cannot be opened (") + std::strerror(errno) + ")";
@@ -36,8 +35,7 @@ int read_text_file(const std::string& path, std::string* text, std::string* erro
     return 1;
 }
 
-int write_text_file(const std::string& path, const std::string& text, std::string* error)
-{
+int write_text_file(const std::string& path, const std::string& text, std::string* error) {
     std::string tmp = path + ".tmp-" + std::to_string(getpid());
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {

@@ -4,8 +4,7 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-int save_case(int, int, int event, void*, int, int)
-{
+int save_case(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || model.memory_flag != 1)
         return 0;
     std::string path;

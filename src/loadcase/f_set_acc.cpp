@@ -9,8 +9,7 @@
 
 #include <cmath>
 
-int set_acc(int, int, int event, void*, int, int)
-{
+int set_acc(int, int, int event, void*, int, int) {
     static const int acc_ctrls[6] = {ACC_DD_X,     ACC_DD_Y,    ACC_DD_Z,
                                      ACC_DD_ALPHA, ACC_DD_BETA, ACC_DD_GAMMA};
     static const int rate_ctrls[3] = {ACC_D_ALPHA, ACC_D_BETA, ACC_D_GAMMA};

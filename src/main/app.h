@@ -8,12 +8,12 @@ int init_panels();
 // init_panels, then the event loop; returns the loop's result.
 int start_up();
 
-int load_file(int panel, int control, int event, void* callback_data, int event_data1,
-              int event_data2);
-int exit_programme(int panel, int control, int event, void* callback_data, int event_data1,
-                   int event_data2);
-int display_info(int panel, int control, int event, void* callback_data, int event_data1,
-                 int event_data2);
+int load_file(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+int exit_programme(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+int display_info(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 // 2: empty the main panel and dim its model-dependent controls; 1: make them usable again.
 void dim_res_ctrls(int mode);
 // The about notice shown by display_info.

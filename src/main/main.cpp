@@ -3,8 +3,7 @@
 #include "main/app.h"
 #include "ui/qt/qt_backend.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (!qt_backend_install(argc, argv))
         return 1;
     return start_up();

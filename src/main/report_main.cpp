@@ -35,14 +35,12 @@ const char usage_text[] =
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
     "3 computation not successful, 4 trivial solution, 5 report not written.\n";
 
-int usage_error(const std::string& what)
-{
+int usage_error(const std::string& what) {
     std::fprintf(stderr, "velmora-report: %s\n\n%s", what.c_str(), usage_text);
     return 2;
 }
 
-std::string default_report(const std::string& model_path)
-{
+std::string default_report(const std::string& model_path) {
     size_t slash = model_path.find_last_of('/');
     size_t dot = model_path.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
@@ -50,8 +48,7 @@ std::string default_report(const std::string& model_path)
     return model_path + ".MPF";
 }
 
-bool is_dimmed(int panel, int control)
-{
+bool is_dimmed(int panel, int control) {
     int dimmed = 1;
     GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
     return dimmed != 0;
@@ -59,8 +56,7 @@ bool is_dimmed(int panel, int control)
 
 // A list row as text for a terminal: each column escape "\033p<pixels>l" becomes blanks up to
 // about that column (5 pixels a character), at least one.
-std::string row_as_text(const std::string& label)
-{
+std::string row_as_text(const std::string& label) {
     std::string out;
     size_t i = 0;
     while (i < label.size()) {
@@ -83,16 +79,14 @@ std::string row_as_text(const std::string& label)
     return out;
 }
 
-bool last_popup_is(const char* text)
-{
+bool last_popup_is(const char* text) {
     const std::vector<popup_rec>& p = headless_popups();
     return !p.empty() && p.back().text == text;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::string case_path, report_path, model_path;
     double limit = 0.0;

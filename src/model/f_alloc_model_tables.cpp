@@ -7,8 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-static void drop_partial()
-{
+static void drop_partial() {
     model.pos_nodes.clear();
     model.plot_nodes.clear();
     model.v_force.clear();
@@ -31,8 +30,7 @@ static void drop_partial()
     model.psi_nodes.shrink_to_fit();
 }
 
-int alloc_model_tables()
-{
+int alloc_model_tables() {
     const int n = model.nodes_a;
     const int m = model.modes_a;
     if (n < 2 || m < 1)

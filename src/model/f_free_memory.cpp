@@ -3,13 +3,11 @@
 // keep their values.
 #include "model/model.h"
 
-template <typename T> static void release(T& v)
-{
+template <typename T> static void release(T& v) {
     T().swap(v);
 }
 
-void free_memory()
-{
+void free_memory() {
     if (model.memory_flag != 1)
         return;
     release(model.phi_nodes);

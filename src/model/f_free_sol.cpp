@@ -3,13 +3,11 @@
 #include "model/model.h"
 #include "ui/ui.h"
 
-template <typename T> static void release(T& v)
-{
+template <typename T> static void release(T& v) {
     T().swap(v);
 }
 
-void free_sol()
-{
+void free_sol() {
     if (model.sol_flag == 1) {
         release(model.m_tmarker);
         release(model.v_sol);

@@ -9,8 +9,7 @@
 #include <cstring>
 #include <unistd.h>
 
-static double available_bytes()
-{
+static double available_bytes() {
     double avail = -1.0;
     if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
         char line[256];
@@ -32,8 +31,7 @@ static double available_bytes()
     return avail;
 }
 
-bool memory_fits(double bytes)
-{
+bool memory_fits(double bytes) {
     if (!(bytes >= 0.0))
         return false;
     double avail = available_bytes();

@@ -4,8 +4,7 @@
 
 model_state model;
 
-void model_reset()
-{
+void model_reset() {
     model = model_state{};
     for (int i = 0; i < 3; i++)
         model.m_rot[i][i] = 1.0;

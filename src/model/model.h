@@ -17,14 +17,14 @@ struct model_state {
     int modes_a;
 
     // body (created by the reader, released by free_memory)
-    table_d pos_nodes;   // [3][nodes_a]: x, y, z in the body's reference frame
-    table_d plot_nodes;  // [3][nodes_a]: rows 0, 1 graph x, y; row 2 unused
-    table3_d phi_nodes;  // [3][modes_a][nodes_a]: translational mode shapes
-    table3_d psi_nodes;  // [3][modes_a][nodes_a]: rotational mode shapes
-    table_d m_ct;        // [modes_a][3]
-    table_d m_cr;        // [modes_a][3]
-    table_d m_oe;        // [modes_a][6]
-    table_d m_ke;        // [modes_a][modes_a]
+    table_d pos_nodes;  // [3][nodes_a]: x, y, z in the body's reference frame
+    table_d plot_nodes; // [3][nodes_a]: rows 0, 1 graph x, y; row 2 unused
+    table3_d phi_nodes; // [3][modes_a][nodes_a]: translational mode shapes
+    table3_d psi_nodes; // [3][modes_a][nodes_a]: rotational mode shapes
+    table_d m_ct;       // [modes_a][3]
+    table_d m_cr;       // [modes_a][3]
+    table_d m_oe;       // [modes_a][6]
+    table_d m_ke;       // [modes_a][modes_a]
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];
@@ -32,7 +32,7 @@ struct model_state {
     // load case
     std::vector<std::vector<int>> v_constr; // [nodes_a][6]: 1 held, 0 free (TX..RZ)
     table_d v_force;                        // [nodes_a][6]: FX, FY, FZ, LX, LY, LZ
-    double v_acc[12]; // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
+    double v_acc[12];                       // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
 
     // solution (created by the compute command)
     table_d m_tmarker; // [modes_a+6][6*(nodes_a-1)], kept until free_sol

@@ -28,7 +28,7 @@ static void append_entry(std::string* s, const rank_row& r) {
         return;
     }
     AppendPrintf(s, r.rank == 1 ? "MODE %3d %5.1f%%   ;" : "   MODE %3d %5.1f%%   ;", r.mode,
-                r.percent);
+                 r.percent);
 }
 
 // The blocks of nodes k0 .. k1-1, `heads` being the column heads line after the node field.

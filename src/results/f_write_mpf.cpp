@@ -21,11 +21,11 @@ static void append_header(std::string* s,
     AppendPrintf(s, "\n\n\nSELECTED LIMIT: %.1f %%", limit);
     const double* a = m.v_acc;
     AppendPrintf(s,
-                "\n\n\nACCELERATIONS OF REFERENCE FRAME:\nddX: %.2f\t\tddALPHA: %.2f\t\tdALPHA: "
-                "%.2f\nddY: %.2f\t\tddBETA:  %.2f\t\tdBETA:  %.2f\nddZ: %.2f\t\tddGAMMA: "
-                "%.2f\t\tdGAMMA: %.2f",
-                a[0], a[3], std::sqrt(a[6]), a[1], a[4], std::sqrt(a[7]), a[2], a[5],
-                std::sqrt(a[8]));
+                 "\n\n\nACCELERATIONS OF REFERENCE FRAME:\nddX: %.2f\t\tddALPHA: %.2f\t\tdALPHA: "
+                 "%.2f\nddY: %.2f\t\tddBETA:  %.2f\t\tdBETA:  %.2f\nddZ: %.2f\t\tddGAMMA: "
+                 "%.2f\t\tdGAMMA: %.2f",
+                 a[0], a[3], std::sqrt(a[6]), a[1], a[4], std::sqrt(a[7]), a[2], a[5],
+                 std::sqrt(a[8]));
 }
 
 static void
@@ -98,7 +98,7 @@ void write_mpf(const std::string& path,
     rank_modes(x.data(), m.modes_a, total, RANK_REPORT_Q, 0.0, &work, &rows);
     for (const rank_row& r : rows)
         AppendPrintf(s, "\nNR. %3d: MODE %3d  %5.1f %%  REAL VALUE: %1.6E", r.rank, r.mode,
-                    r.percent, m.v_sol[5 + r.mode]);
+                     r.percent, m.v_sol[5 + r.mode]);
 
     *s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "
           "ELEMENTS):";

@@ -3,8 +3,7 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
-int SetCtrlAttribute(int panel, int control, int attribute, int value)
-{
+int SetCtrlAttribute(int panel, int control, int attribute, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = ui_ctrl_of("SetCtrlAttribute", panel, control, &p);
     if (!c)
@@ -32,8 +31,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value)
                        UI_ERR_TYPE);
 }
 
-int SetCtrlAttribute(int panel, int control, int attribute, const char* value)
-{
+int SetCtrlAttribute(int panel, int control, int attribute, const char* value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = ui_ctrl_of("SetCtrlAttribute", panel, control, &p);
     if (!c)
@@ -46,8 +44,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* value)
     return 0;
 }
 
-int GetCtrlAttribute(int panel, int control, int attribute, int* value)
-{
+int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
     ui_ctrl* c = ui_ctrl_of("GetCtrlAttribute", panel, control);
     if (!c)
         return ui_last_error();
@@ -70,8 +67,7 @@ int GetCtrlAttribute(int panel, int control, int attribute, int* value)
     }
 }
 
-int GetCtrlAttribute(int panel, int control, int attribute, std::string* value)
-{
+int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) {
     ui_ctrl* c = ui_ctrl_of("GetCtrlAttribute", panel, control);
     if (!c)
         return ui_last_error();

@@ -4,13 +4,11 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
-static int type_error(const char* op, int panel, int control)
-{
+static int type_error(const char* op, int panel, int control) {
     return ui_bad_call(op, panel, control, "value type does not fit the control", UI_ERR_TYPE);
 }
 
-int SetCtrlVal(int panel, int control, double value)
-{
+int SetCtrlVal(int panel, int control, double value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = ui_ctrl_of("SetCtrlVal", panel, control, &p);
     if (!c)
@@ -22,8 +20,7 @@ int SetCtrlVal(int panel, int control, double value)
     return 0;
 }
 
-int SetCtrlVal(int panel, int control, int value)
-{
+int SetCtrlVal(int panel, int control, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = ui_ctrl_of("SetCtrlVal", panel, control, &p);
     if (!c)
@@ -35,8 +32,7 @@ int SetCtrlVal(int panel, int control, int value)
                 ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
                 return 0;
             }
-        return ui_bad_call("SetCtrlVal", panel, control, "no row holds that value",
-                           UI_ERR_INDEX);
+        return ui_bad_call("SetCtrlVal", panel, control, "no row holds that value", UI_ERR_INDEX);
     }
     if (c->def->type == VT_DOUBLE)
         c->dval = value;
@@ -48,8 +44,7 @@ int SetCtrlVal(int panel, int control, int value)
     return 0;
 }
 
-int SetCtrlVal(int panel, int control, const char* value)
-{
+int SetCtrlVal(int panel, int control, const char* value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = ui_ctrl_of("SetCtrlVal", panel, control, &p);
     if (!c)
@@ -61,13 +56,11 @@ int SetCtrlVal(int panel, int control, const char* value)
     return 0;
 }
 
-int SetCtrlVal(int panel, int control, const std::string& value)
-{
+int SetCtrlVal(int panel, int control, const std::string& value) {
     return SetCtrlVal(panel, control, value.c_str());
 }
 
-int GetCtrlVal(int panel, int control, double* value)
-{
+int GetCtrlVal(int panel, int control, double* value) {
     ui_ctrl* c = ui_ctrl_of("GetCtrlVal", panel, control);
     if (!c)
         return ui_last_error();
@@ -77,8 +70,7 @@ int GetCtrlVal(int panel, int control, double* value)
     return 0;
 }
 
-int GetCtrlVal(int panel, int control, int* value)
-{
+int GetCtrlVal(int panel, int control, int* value) {
     ui_ctrl* c = ui_ctrl_of("GetCtrlVal", panel, control);
     if (!c)
         return ui_last_error();
@@ -94,8 +86,7 @@ int GetCtrlVal(int panel, int control, int* value)
     return 0;
 }
 
-int GetCtrlVal(int panel, int control, std::string* value)
-{
+int GetCtrlVal(int panel, int control, std::string* value) {
     ui_ctrl* c = ui_ctrl_of("GetCtrlVal", panel, control);
     if (!c)
         return ui_last_error();

@@ -7,30 +7,25 @@
 #include <cstdio>
 #include <cstdlib>
 
-int RunUserInterface()
-{
+int RunUserInterface() {
     return ui_backend_now().run_loop();
 }
 
-int QuitUserInterface(int result)
-{
+int QuitUserInterface(int result) {
     ui_backend_now().quit_loop(result);
     return 0;
 }
 
-int ProcessSystemEvents()
-{
+int ProcessSystemEvents() {
     ui_backend_now().process_events();
     return 0;
 }
 
-void Delay(double seconds)
-{
+void Delay(double seconds) {
     ui_backend_now().delay(seconds);
 }
 
-void ExitProcess(int status)
-{
+void ExitProcess(int status) {
     std::fflush(nullptr);
     std::_Exit(status);
 }

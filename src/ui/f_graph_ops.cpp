@@ -3,8 +3,7 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
-static ui_ctrl* graph_of(const char* op, int panel, int control, ui_panel** p)
-{
+static ui_ctrl* graph_of(const char* op, int panel, int control, ui_panel** p) {
     ui_ctrl* c = ui_ctrl_of(op, panel, control, p);
     if (c && c->def->kind != KIND_GRAPH) {
         ui_bad_call(op, panel, control, "not a graph", UI_ERR_TYPE);
@@ -13,31 +12,44 @@ static ui_ctrl* graph_of(const char* op, int panel, int control, ui_panel** p)
     return c;
 }
 
-static int add_plot(ui_panel& p, ui_ctrl& c, plot_rec&& rec)
-{
+static int add_plot(ui_panel& p, ui_ctrl& c, plot_rec&& rec) {
     rec.handle = c.next_plot++;
     c.plots.push_back(std::move(rec));
     ui_backend_now().ctrl_changed(p, c, CH_PLOTS);
     return c.plots.back().handle;
 }
 
-int PlotXY(int panel, int control, const double* x, const double* y, int count, int x_type,
-           int y_type, int plot_style, int point_style, int line_style, int point_frequency,
-           int color)
-{
+int PlotXY(int panel,
+           int control,
+           const double* x,
+           const double* y,
+           int count,
+           int x_type,
+           int y_type,
+           int plot_style,
+           int point_style,
+           int line_style,
+           int point_frequency,
+           int color) {
     ui_panel* p = nullptr;
     ui_ctrl* c = graph_of("PlotXY", panel, control, &p);
     if (!c)
         return ui_last_error();
     if (x_type != VAL_DOUBLE || y_type != VAL_DOUBLE || count < 0 || (count > 0 && (!x || !y)))
         return ui_bad_call("PlotXY", panel, control, "data do not fit", UI_ERR_TYPE);
-    plot_rec rec{0, PLOT_XY, std::vector<double>(x, x + count), std::vector<double>(y, y + count),
-                 plot_style, point_style, line_style, point_frequency, color};
+    plot_rec rec{0,
+                 PLOT_XY,
+                 std::vector<double>(x, x + count),
+                 std::vector<double>(y, y + count),
+                 plot_style,
+                 point_style,
+                 line_style,
+                 point_frequency,
+                 color};
     return add_plot(*p, *c, std::move(rec));
 }
 
-int PlotPoint(int panel, int control, double x, double y, int point_style, int color)
-{
+int PlotPoint(int panel, int control, double x, double y, int point_style, int color) {
     ui_panel* p = nullptr;
     ui_ctrl* c = graph_of("PlotPoint", panel, control, &p);
     if (!c)
@@ -46,8 +58,7 @@ int PlotPoint(int panel, int control, double x, double y, int point_style, int c
     return add_plot(*p, *c, std::move(rec));
 }
 
-int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color)
-{
+int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color) {
     ui_panel* p = nullptr;
     ui_ctrl* c = graph_of("PlotLine", panel, control, &p);
     if (!c)
@@ -56,8 +67,7 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
     return add_plot(*p, *c, std::move(rec));
 }
 
-int DeleteGraphPlot(int panel, int control, int plot_handle, int /*refresh*/)
-{
+int DeleteGraphPlot(int panel, int control, int plot_handle, int /*refresh*/) {
     ui_panel* p = nullptr;
     ui_ctrl* c = graph_of("DeleteGraphPlot", panel, control, &p);
     if (!c)

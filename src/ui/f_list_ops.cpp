@@ -4,8 +4,7 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
-static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p)
-{
+static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p) {
     ui_ctrl* c = ui_ctrl_of(op, panel, control, p);
     if (c && c->def->kind != KIND_LIST) {
         ui_bad_call(op, panel, control, "not a list box", UI_ERR_TYPE);
@@ -14,8 +13,7 @@ static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p)
     return c;
 }
 
-int InsertListItem(int panel, int control, int index, const char* label, int value)
-{
+int InsertListItem(int panel, int control, int index, const char* label, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("InsertListItem", panel, control, &p);
     if (!c)
@@ -34,8 +32,7 @@ int InsertListItem(int panel, int control, int index, const char* label, int val
     return index;
 }
 
-int DeleteListItem(int panel, int control, int index, int count)
-{
+int DeleteListItem(int panel, int control, int index, int count) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("DeleteListItem", panel, control, &p);
     if (!c)
@@ -57,8 +54,7 @@ int DeleteListItem(int panel, int control, int index, int count)
     return 0;
 }
 
-int ClearListCtrl(int panel, int control)
-{
+int ClearListCtrl(int panel, int control) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("ClearListCtrl", panel, control, &p);
     if (!c)
@@ -69,8 +65,7 @@ int ClearListCtrl(int panel, int control)
     return 0;
 }
 
-int GetNumListItems(int panel, int control, int* count)
-{
+int GetNumListItems(int panel, int control, int* count) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetNumListItems", panel, control, &p);
     if (!c)
@@ -79,8 +74,7 @@ int GetNumListItems(int panel, int control, int* count)
     return 0;
 }
 
-int GetCtrlIndex(int panel, int control, int* index)
-{
+int GetCtrlIndex(int panel, int control, int* index) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetCtrlIndex", panel, control, &p);
     if (!c)
@@ -89,8 +83,7 @@ int GetCtrlIndex(int panel, int control, int* index)
     return 0;
 }
 
-int SetCtrlIndex(int panel, int control, int index)
-{
+int SetCtrlIndex(int panel, int control, int index) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("SetCtrlIndex", panel, control, &p);
     if (!c)
@@ -102,28 +95,24 @@ int SetCtrlIndex(int panel, int control, int index)
     return 0;
 }
 
-int GetLabelFromIndex(int panel, int control, int index, std::string* label)
-{
+int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetLabelFromIndex", panel, control, &p);
     if (!c)
         return ui_last_error();
     if (index < 0 || index >= static_cast<int>(c->rows.size()))
-        return ui_bad_call("GetLabelFromIndex", panel, control, "index out of range",
-                           UI_ERR_INDEX);
+        return ui_bad_call("GetLabelFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
     *label = c->rows[index].label;
     return 0;
 }
 
-int GetValueFromIndex(int panel, int control, int index, int* value)
-{
+int GetValueFromIndex(int panel, int control, int index, int* value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetValueFromIndex", panel, control, &p);
     if (!c)
         return ui_last_error();
     if (index < 0 || index >= static_cast<int>(c->rows.size()))
-        return ui_bad_call("GetValueFromIndex", panel, control, "index out of range",
-                           UI_ERR_INDEX);
+        return ui_bad_call("GetValueFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
     *value = c->rows[index].value;
     return 0;
 }

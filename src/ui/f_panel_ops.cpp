@@ -6,8 +6,7 @@
 
 #include <cstring>
 
-int LoadPanel(int /*parent*/, const char* /*file*/, int resource)
-{
+int LoadPanel(int /*parent*/, const char* /*file*/, int resource) {
     const panel_def* pd = find_panel_def(resource);
     if (!pd)
         return ui_bad_call("LoadPanel", 0, 0, "no such panel resource", UI_ERR_RESOURCE);
@@ -41,8 +40,7 @@ int LoadPanel(int /*parent*/, const char* /*file*/, int resource)
     return made.handle;
 }
 
-static int set_visible(const char* op, int panel, int visible)
-{
+static int set_visible(const char* op, int panel, int visible) {
     ui_panel* p = ui_panel_of(panel);
     if (!p)
         return ui_bad_call(op, panel, 0, "not a loaded panel", UI_ERR_PANEL);
@@ -51,18 +49,15 @@ static int set_visible(const char* op, int panel, int visible)
     return 0;
 }
 
-int DisplayPanel(int panel)
-{
+int DisplayPanel(int panel) {
     return set_visible("DisplayPanel", panel, 1);
 }
 
-int HidePanel(int panel)
-{
+int HidePanel(int panel) {
     return set_visible("HidePanel", panel, 0);
 }
 
-int SetActivePanel(int panel)
-{
+int SetActivePanel(int panel) {
     ui_panel* p = ui_panel_of(panel);
     if (!p)
         return ui_bad_call("SetActivePanel", panel, 0, "not a loaded panel", UI_ERR_PANEL);
@@ -71,8 +66,7 @@ int SetActivePanel(int panel)
     return 0;
 }
 
-int SetActiveCtrl(int panel, int control)
-{
+int SetActiveCtrl(int panel, int control) {
     ui_panel* p = nullptr;
     if (!ui_ctrl_of("SetActiveCtrl", panel, control, &p))
         return ui_last_error();
@@ -81,8 +75,7 @@ int SetActiveCtrl(int panel, int control)
     return 0;
 }
 
-int SetPanelAttribute(int panel, int attribute, int value)
-{
+int SetPanelAttribute(int panel, int attribute, int value) {
     ui_panel* p = ui_panel_of(panel);
     if (!p)
         return ui_bad_call("SetPanelAttribute", panel, 0, "not a loaded panel", UI_ERR_PANEL);

@@ -121,28 +121,24 @@ const ctrl_def ctrls[] = {
 
 } // namespace
 
-const panel_def* panel_table(int* count)
-{
+const panel_def* panel_table(int* count) {
     *count = static_cast<int>(sizeof panels / sizeof panels[0]);
     return panels;
 }
 
-const ctrl_def* ctrl_table(int* count)
-{
+const ctrl_def* ctrl_table(int* count) {
     *count = static_cast<int>(sizeof ctrls / sizeof ctrls[0]);
     return ctrls;
 }
 
-const panel_def* find_panel_def(int resource)
-{
+const panel_def* find_panel_def(int resource) {
     for (const panel_def& p : panels)
         if (p.resource == resource)
             return &p;
     return nullptr;
 }
 
-const ctrl_def* find_ctrl_def(int id)
-{
+const ctrl_def* find_ctrl_def(int id) {
     for (const ctrl_def& c : ctrls)
         if (c.id == id)
             return &c;

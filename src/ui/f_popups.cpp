@@ -2,17 +2,21 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
-int MessagePopup(const char* title, const char* message)
-{
+int MessagePopup(const char* title, const char* message) {
     ui_backend_now().message_popup(title ? title : "", message ? message : "");
     return 0;
 }
 
-int FileSelectPopup(const char* default_directory, const char* default_file_spec,
-                    const char* file_type_list, const char* title, int button_label,
-                    int restrict_directory, int restrict_extension, int allow_cancel,
-                    int allow_make_directory, std::string* path)
-{
+int FileSelectPopup(const char* default_directory,
+                    const char* default_file_spec,
+                    const char* file_type_list,
+                    const char* title,
+                    int button_label,
+                    int restrict_directory,
+                    int restrict_extension,
+                    int allow_cancel,
+                    int allow_make_directory,
+                    std::string* path) {
     file_request r;
     r.directory = default_directory ? default_directory : "";
     r.file_spec = default_file_spec ? default_file_spec : "";

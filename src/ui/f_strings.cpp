@@ -11,8 +11,7 @@
 #include <cstring>
 #include <locale.h>
 
-static bool match_at(const char* s, const char* pat, size_t len, bool case_sensitive)
-{
+static bool match_at(const char* s, const char* pat, size_t len, bool case_sensitive) {
     for (size_t i = 0; i < len; i++) {
         unsigned char a = static_cast<unsigned char>(s[i]);
         unsigned char b = static_cast<unsigned char>(pat[i]);
@@ -23,9 +22,12 @@ static bool match_at(const char* s, const char* pat, size_t len, bool case_sensi
 }
 
 // Searches buffer[start .. start+count) (count -1: to the end of the string).
-int FindPattern(const char* buffer, int start, int count, const char* pattern, int case_sensitive,
-                int from_right)
-{
+int FindPattern(const char* buffer,
+                int start,
+                int count,
+                const char* pattern,
+                int case_sensitive,
+                int from_right) {
     if (!buffer || !pattern || start < 0)
         return -1;
     size_t blen = std::strlen(buffer);
@@ -48,18 +50,15 @@ int FindPattern(const char* buffer, int start, int count, const char* pattern, i
     return -1;
 }
 
-int StringLength(const char* text)
-{
+int StringLength(const char* text) {
     return text ? static_cast<int>(std::strlen(text)) : 0;
 }
 
-int DeleteFile(const char* path)
-{
+int DeleteFile(const char* path) {
     return path && std::remove(path) == 0 ? 0 : -1;
 }
 
-void AppendPrintf(std::string* out, const char* format, ...)
-{
+void AppendPrintf(std::string* out, const char* format, ...) {
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
     locale_t previous = c_locale ? uselocale(c_locale) : static_cast<locale_t>(0);
     va_list args;

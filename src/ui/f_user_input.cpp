@@ -7,8 +7,7 @@
 
 #include <cmath>
 
-bool user_can_act(int panel, int control)
-{
+bool user_can_act(int panel, int control) {
     ui_panel* p = ui_panel_of(panel);
     if (!p || !p->visible || p->dimmed)
         return false;
@@ -16,22 +15,19 @@ bool user_can_act(int panel, int control)
     return c && !c->dimmed && c->visible;
 }
 
-static ui_ctrl* input_ctrl(int panel, int control, ui_panel** p)
-{
+static ui_ctrl* input_ctrl(int panel, int control, ui_panel** p) {
     if (!user_can_act(panel, control))
         return nullptr;
     *p = ui_panel_of(panel);
     return (*p)->find(control);
 }
 
-static void fire(ui_ctrl* c, int panel, int control, int event)
-{
+static void fire(ui_ctrl* c, int panel, int control, int event) {
     if (c->def->callback)
         c->def->callback(panel, control, event, nullptr, 0, 0);
 }
 
-int user_commit(int panel, int control)
-{
+int user_commit(int panel, int control) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c)
@@ -40,8 +36,7 @@ int user_commit(int panel, int control)
     return 0;
 }
 
-static double held_in_range(const ctrl_def* d, double v)
-{
+static double held_in_range(const ctrl_def* d, double v) {
     if (d->min < d->max) {
         if (v < d->min)
             v = d->min;
@@ -51,8 +46,7 @@ static double held_in_range(const ctrl_def* d, double v)
     return v;
 }
 
-int user_set_value(int panel, int control, double value)
-{
+int user_set_value(int panel, int control, double value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c || c->def->kind != KIND_NUMERIC || !std::isfinite(value))
@@ -69,8 +63,7 @@ int user_set_value(int panel, int control, double value)
     return 0;
 }
 
-int user_set_value(int panel, int control, int value)
-{
+int user_set_value(int panel, int control, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c)
@@ -85,8 +78,7 @@ int user_set_value(int panel, int control, int value)
     return user_set_value(panel, control, static_cast<double>(value));
 }
 
-int user_set_text(int panel, int control, const std::string& value)
-{
+int user_set_text(int panel, int control, const std::string& value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c || c->def->type != VT_STRING)
@@ -98,12 +90,10 @@ int user_set_text(int panel, int control, const std::string& value)
     return 0;
 }
 
-int user_select_row(int panel, int control, int index)
-{
+int user_select_row(int panel, int control, int index) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
-    if (!c || c->def->kind != KIND_LIST || index < 0 ||
-        index >= static_cast<int>(c->rows.size()))
+    if (!c || c->def->kind != KIND_LIST || index < 0 || index >= static_cast<int>(c->rows.size()))
         return -1;
     c->current = index;
     ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
@@ -111,8 +101,7 @@ int user_select_row(int panel, int control, int index)
     return 0;
 }
 
-int user_right_click(int panel, int control)
-{
+int user_right_click(int panel, int control) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c || c->def->kind != KIND_LIST)

@@ -127,9 +127,9 @@ using ctrl_callback_fn = int (*)(int, int, int, void*, int, int);
 // One row of the panel table. Places are pixels from the panel's top left; for a graph, width
 // and height are the plotting area, and x_max / y_max its axis ranges from 0.
 struct ctrl_def {
-    int panel;           // resource number
-    int id;              // control_id
-    const char* name;    // identifier as text, for messages and tests
+    int panel;        // resource number
+    int id;           // control_id
+    const char* name; // identifier as text, for messages and tests
     ctrl_kind kind;
     value_type type;
     const char* caption; // label shown beside the control (a button's text)

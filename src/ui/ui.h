@@ -39,18 +39,18 @@ enum { VAL_DOUBLE = 4 };
 
 // Plot and point style codes.
 enum {
-    VAL_SCATTER = 2,         // plot style: points only
-    VAL_SOLID_SQUARE = 11,   // point style: filled marker (nodes)
-    VAL_EMPTY_SQUARE = 2,    // point style: hollow, larger marker (frame origin)
-    VAL_SOLID = 1,           // line style
+    VAL_SCATTER = 2,       // plot style: points only
+    VAL_SOLID_SQUARE = 11, // point style: filled marker (nodes)
+    VAL_EMPTY_SQUARE = 2,  // point style: hollow, larger marker (frame origin)
+    VAL_SOLID = 1,         // line style
 };
 
 // Button codes of FileSelectPopup.
 enum { VAL_LOAD_BUTTON = 0, VAL_SAVE_BUTTON = 1 };
 
 // Every control callback has this form; it returns 0.
-using ctrl_callback = int (*)(int panel, int control, int event, void* callback_data,
-                              int event_data1, int event_data2);
+using ctrl_callback = int (*)(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 
 // Panels.
 int LoadPanel(int parent, const char* file, int resource);
@@ -89,8 +89,17 @@ int GetValueFromIndex(int panel, int control, int index, int* value);
 
 // Graphs, in graph units with (0, 0) at the bottom left. Colours are 0xRRGGBB. Each returns a
 // plot handle > 0. DeleteGraphPlot with handle -1 removes every plot of the graph.
-int PlotXY(int panel, int control, const double* x, const double* y, int count, int x_type,
-           int y_type, int plot_style, int point_style, int line_style, int point_frequency,
+int PlotXY(int panel,
+           int control,
+           const double* x,
+           const double* y,
+           int count,
+           int x_type,
+           int y_type,
+           int plot_style,
+           int point_style,
+           int line_style,
+           int point_frequency,
            int color);
 int PlotPoint(int panel, int control, double x, double y, int point_style, int color);
 int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color);
@@ -99,10 +108,16 @@ int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
 // Popups. MessagePopup is modal and returns when closed. FileSelectPopup returns 0 when nothing
 // was chosen, 1 for an existing file, 2 for a new one, and fills path with the full path.
 int MessagePopup(const char* title, const char* message);
-int FileSelectPopup(const char* default_directory, const char* default_file_spec,
-                    const char* file_type_list, const char* title, int button_label,
-                    int restrict_directory, int restrict_extension, int allow_cancel,
-                    int allow_make_directory, std::string* path);
+int FileSelectPopup(const char* default_directory,
+                    const char* default_file_spec,
+                    const char* file_type_list,
+                    const char* title,
+                    int button_label,
+                    int restrict_directory,
+                    int restrict_extension,
+                    int allow_cancel,
+                    int allow_make_directory,
+                    std::string* path);
 
 // Event loop.
 int RunUserInterface();
@@ -112,7 +127,11 @@ void Delay(double seconds);
 [[noreturn]] void ExitProcess(int status); // ends the process at once with that status
 
 // Strings and files.
-int FindPattern(const char* buffer, int start, int count, const char* pattern, int case_sensitive,
+int FindPattern(const char* buffer,
+                int start,
+                int count,
+                const char* pattern,
+                int case_sensitive,
                 int from_right);
 int StringLength(const char* text);
 int DeleteFile(const char* path); // result ignored by callers

@@ -6,11 +6,11 @@
 
 #include <string>
 
-int user_commit(int panel, int control);                     // button press: event 1
-int user_set_value(int panel, int control, double value);    // numeric entry: events 2, 1
-int user_set_value(int panel, int control, int value);       // integer or check box: 2, 1
+int user_commit(int panel, int control);                  // button press: event 1
+int user_set_value(int panel, int control, double value); // numeric entry: events 2, 1
+int user_set_value(int panel, int control, int value);    // integer or check box: 2, 1
 int user_set_text(int panel, int control, const std::string& value);
-int user_select_row(int panel, int control, int index);      // list row chosen: event 2
-int user_right_click(int panel, int control);                // right click on a list: 5
+int user_select_row(int panel, int control, int index); // list row chosen: event 2
+int user_right_click(int panel, int control);           // right click on a list: 5
 // Whether the control can take input now (panel shown and not dimmed, control not dimmed).
 bool user_can_act(int panel, int control);

@@ -6,25 +6,22 @@
 #include <sstream>
 #include <sys/wait.h>
 
-static std::string block(const char* name, const std::string& lines)
-{
-    return std::string("                     ") + name + "\n" + lines + "                     end " +
-           name + "\n";
+static std::string block(const char* name, const std::string& lines) {
+    return std::string("                     ") + name + "\n" + lines +
+           "                     end " + name + "\n";
 }
 
-static std::string m0(int i, int j, double v)
-{
+static std::string m0(int i, int j, double v) {
     char buf[128];
-    std::snprintf(buf, sizeof buf, "                          m0(%2d,%2d)             = %.11E\n",
-                  i, j, v);
+    std::snprintf(buf, sizeof buf, "                          m0(%2d,%2d)             = %.11E\n", i,
+                  j, v);
     std::string s = buf;
     size_t e = s.rfind('E');
     s[e] = 'D';
     return s;
 }
 
-std::string small_body_sid()
-{
+std::string small_body_sid() {
     struct node {
         const char* name;
         double x;
@@ -58,8 +55,7 @@ std::string small_body_sid()
     }
     s += "           end frame\n";
     s += "           mdCM\n" + m0(1, 1, 4.5) + "           end mdCM\n";
-    s += "           J\n" + m0(1, 1, 0.1) + m0(2, 1, 10.5) + m0(3, 1, 10.5) +
-         "           end J\n";
+    s += "           J\n" + m0(1, 1, 0.1) + m0(2, 1, 10.5) + m0(3, 1, 10.5) + "           end J\n";
     s += "           Ct\n" + m0(1, 3, 1.2) + m0(2, 2, 0.9) + "           end Ct\n";
     s += "           Cr\n" + m0(1, 2, -2.6) + m0(2, 3, 2.1) + "           end Cr\n";
     s += "           Oe\n" + m0(1, 1, 0.05) + m0(2, 4, -0.02) + "           end Oe\n";
@@ -68,8 +64,7 @@ std::string small_body_sid()
     return s;
 }
 
-std::string shq(const std::string& s)
-{
+std::string shq(const std::string& s) {
     std::string q = "'";
     for (char c : s) {
         if (c == '\'')
@@ -80,16 +75,14 @@ std::string shq(const std::string& s)
     return q + "'";
 }
 
-static std::string slurp(const std::string& path)
-{
+static std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-run_result run_report(const std::string& args, const std::string& dir)
-{
+run_result run_report(const std::string& args, const std::string& dir) {
     const std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
     std::string cmd = "cd " + shq(dir) + " && " + shq(VELMORA_REPORT_EXE) + " " + args + " >" +
                       shq(out) + " 2>" + shq(err) + " </dev/null";

@@ -25,26 +25,22 @@ const char* const full_case = R"({
 class batch : public ui_test {
   protected:
     std::string dir, model_path;
-    void SetUp() override
-    {
+    void SetUp() override {
         ui_test::SetUp();
         dir = temp_dir();
         model_path = write_temp_file("body.SID_FEM", small_body_sid());
     }
-    std::string file(const std::string& name, const std::string& text)
-    {
+    std::string file(const std::string& name, const std::string& text) {
         return write_temp_file(name, text);
     }
     // Loads the body through the load command, as a user picks it in the file dialog.
-    void load_body()
-    {
+    void load_body() {
         headless_answer_files({model_path});
         ASSERT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
         ASSERT_EQ(model.memory_flag, 1);
     }
     // Enters `full_case` through the panels as a user would.
-    void enter_full_case_by_hand()
-    {
+    void enter_full_case_by_hand() {
         const int m = main_pnl(), n = model.node_pnl, a = model.acc_pnl;
         auto node = [&](int row, std::initializer_list<int> holds,
                         std::initializer_list<std::pair<int, double>> loads) {
@@ -66,8 +62,7 @@ class batch : public ui_test {
         ASSERT_EQ(user_commit(a, ACC_DONE), 0);
     }
     // Computes, opens the results, sets the limit and saves the report to `path`.
-    void report_by_hand(const std::string& path, double limit)
-    {
+    void report_by_hand(const std::string& path, double limit) {
         ASSERT_EQ(user_commit(main_pnl(), MAIN_COMPUTE), 0);
         ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
         ASSERT_EQ(user_set_value(model.res_pnl, RES_LIMIT, limit), 0);
@@ -78,8 +73,7 @@ class batch : public ui_test {
     }
 };
 
-TEST_F(batch, a_case_file_gives_the_same_report_as_the_panels)
-{
+TEST_F(batch, a_case_file_gives_the_same_report_as_the_panels) {
     load_body();
     enter_full_case_by_hand();
     const std::string report = dir + "/by_hand.MPF";
@@ -96,8 +90,7 @@ TEST_F(batch, a_case_file_gives_the_same_report_as_the_panels)
     EXPECT_NE(r.out.find("Report written to " + report), std::string::npos) << r.out;
 }
 
-TEST_F(batch, the_report_names_the_path_as_given_and_defaults_beside_the_model)
-{
+TEST_F(batch, the_report_names_the_path_as_given_and_defaults_beside_the_model) {
     file("case.json", full_case);
     run_result r = run_report("-c case.json body.SID_FEM", dir);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -115,9 +108,9 @@ struct status_case {
     const char* err_part; // expected in stderr
 };
 
-TEST_F(batch, exit_statuses_and_messages)
-{
-    const char* held_only = R"({"nodes": [{"node": "1", "hold": ["TX","TY","TZ","RX","RY","RZ"]}]})";
+TEST_F(batch, exit_statuses_and_messages) {
+    const char* held_only =
+        R"({"nodes": [{"node": "1", "hold": ["TX","TY","TZ","RX","RY","RZ"]}]})";
     const status_case cases[] = {
         {"usage: nothing given", nullptr, "", "", 2, "usage: velmora-report"},
         {"usage: bad limit", nullptr, "-l abc", "body.SID_FEM", 2, "LIMIT must be a number"},
@@ -151,8 +144,7 @@ TEST_F(batch, exit_statuses_and_messages)
     EXPECT_EQ(help.out.rfind("usage: velmora-report", 0), 0u);
 }
 
-TEST_F(batch, bad_case_files_are_refused_naming_the_entry)
-{
+TEST_F(batch, bad_case_files_are_refused_naming_the_entry) {
     const std::pair<const char*, const char*> cases[] = {
         {"{", "not a valid JSON file"},
         {"[]", "the file must hold one JSON object"},
@@ -191,8 +183,7 @@ TEST_F(batch, bad_case_files_are_refused_naming_the_entry)
     EXPECT_EQ(missing.err.rfind("VELMORA: ERROR: none.json: cannot be opened", 0), 0u);
 }
 
-TEST_F(batch, a_case_saved_in_the_gui_reproduces_the_report_in_the_batch)
-{
+TEST_F(batch, a_case_saved_in_the_gui_reproduces_the_report_in_the_batch) {
     load_body();
     enter_full_case_by_hand();
     const std::string case_path = dir + "/saved.json";
@@ -214,8 +205,7 @@ TEST_F(batch, a_case_saved_in_the_gui_reproduces_the_report_in_the_batch)
     EXPECT_NE(saved.find("\"dBETA\": -3.0"), std::string::npos) << saved;
 }
 
-TEST_F(batch, open_case_replaces_the_load_case_and_a_bad_file_changes_nothing)
-{
+TEST_F(batch, open_case_replaces_the_load_case_and_a_bad_file_changes_nothing) {
     load_body();
     enter_full_case_by_hand();
     const std::vector<std::string> rows_before = node_names();
@@ -229,8 +219,7 @@ TEST_F(batch, open_case_replaces_the_load_case_and_a_bad_file_changes_nothing)
     ASSERT_EQ(user_commit(main_pnl(), MAIN_OPEN_CASE), 0);
     ASSERT_EQ(headless_popups().size(), 1u);
     EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
-    EXPECT_EQ(headless_popups()[0].text,
-              bad + ": nodes[0]: index 7 is out of range (0 to 3)");
+    EXPECT_EQ(headless_popups()[0].text, bad + ": nodes[0]: index 7 is out of range (0 to 3)");
     std::string row3_after;
     GetLabelFromIndex(main_pnl(), MAIN_NODE_LIST, 3, &row3_after);
     EXPECT_EQ(row3_after, row3);

@@ -16,8 +16,7 @@ const int main_ctrls[9] = {MAIN_DD_X,     MAIN_DD_Y,    MAIN_DD_Z,   MAIN_DD_ALP
 
 class acc_panel : public ui_test {
   protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ui_test::SetUp();
         // As after a load and a successful computation.
         SetCtrlAttribute(main_pnl(), MAIN_SET_ACC, ATTR_DIMMED, 0);
@@ -25,41 +24,35 @@ class acc_panel : public ui_test {
         SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0);
     }
 
-    void open()
-    {
+    void open() {
         ASSERT_EQ(user_commit(main_pnl(), MAIN_SET_ACC), 0);
         ASSERT_TRUE(headless_panel(model.acc_pnl)->visible);
     }
     // Opens the panel, enters the nine values and presses done.
-    void commit(const double (&values)[9])
-    {
+    void commit(const double (&values)[9]) {
         open();
         for (int i = 0; i < 9; i++)
             ASSERT_EQ(user_set_value(model.acc_pnl, acc_ctrls[i], values[i]), 0);
         ASSERT_EQ(user_commit(model.acc_pnl, ACC_DONE), 0);
     }
-    double panel_value(int i)
-    {
+    double panel_value(int i) {
         double v = -99;
         GetCtrlVal(model.acc_pnl, acc_ctrls[i], &v);
         return v;
     }
-    double indicator(int i)
-    {
+    double indicator(int i) {
         double v = -99;
         GetCtrlVal(main_pnl(), main_ctrls[i], &v);
         return v;
     }
-    void expect_closed()
-    {
+    void expect_closed() {
         EXPECT_FALSE(headless_panel(model.acc_pnl)->visible);
         EXPECT_FALSE(headless_panel(main_pnl())->dimmed);
         EXPECT_EQ(headless_active_panel(), main_pnl());
     }
 };
 
-TEST_F(acc_panel, done_stores_squares_and_signed_products_and_shows_the_entries)
-{
+TEST_F(acc_panel, done_stores_squares_and_signed_products_and_shows_the_entries) {
     commit({0, 0, 0, 0, 0, 0, 2, -3, 0});
     const double expected[12] = {0, 0, 0, 0, 0, 0, 4, 9, 0, -6, 0, 0};
     for (int i = 0; i < 12; i++)
@@ -90,8 +83,7 @@ TEST_F(acc_panel, done_stores_squares_and_signed_products_and_shows_the_entries)
         EXPECT_EQ(indicator(i), entered[i]) << i;
 }
 
-TEST_F(acc_panel, reopening_shows_the_committed_signs_so_done_changes_nothing)
-{
+TEST_F(acc_panel, reopening_shows_the_committed_signs_so_done_changes_nothing) {
     commit({1, 0, 0, 0, 0, -4, 2, -3, 0});
     double before[12];
     std::memcpy(before, model.v_acc, sizeof before);
@@ -106,8 +98,7 @@ TEST_F(acc_panel, reopening_shows_the_committed_signs_so_done_changes_nothing)
     EXPECT_EQ(indicator(7), -3.0);
 }
 
-TEST_F(acc_panel, squares_the_indicators_do_not_match_are_shown_as_their_roots)
-{
+TEST_F(acc_panel, squares_the_indicators_do_not_match_are_shown_as_their_roots) {
     // Motion set without the indicators (they read 0): the magnitudes are all that is known.
     model.v_acc[6] = 4.0;
     model.v_acc[7] = 9.0;
@@ -120,8 +111,7 @@ TEST_F(acc_panel, squares_the_indicators_do_not_match_are_shown_as_their_roots)
     user_commit(model.acc_pnl, ACC_CANCEL);
 }
 
-TEST_F(acc_panel, opens_as_a_modal_dialog_that_leaves_the_results_command_alone)
-{
+TEST_F(acc_panel, opens_as_a_modal_dialog_that_leaves_the_results_command_alone) {
     open();
     EXPECT_TRUE(headless_panel(main_pnl())->dimmed);
     EXPECT_EQ(headless_panel(model.acc_pnl)->focus, ACC_FOCUS);
@@ -141,8 +131,7 @@ TEST_F(acc_panel, opens_as_a_modal_dialog_that_leaves_the_results_command_alone)
     EXPECT_EQ(dimmed, 0);
 }
 
-TEST_F(acc_panel, reset_then_cancel_keeps_the_motion_and_reset_then_done_clears_it)
-{
+TEST_F(acc_panel, reset_then_cancel_keeps_the_motion_and_reset_then_done_clears_it) {
     const double values[9] = {1, 2, 3, 4, 5, 6, 7, -8, 9};
     commit(values);
     double before[12];

@@ -20,8 +20,7 @@ struct test_node {
 };
 
 // The reader's row for a node: "Node <name>:" and the position part.
-std::string reader_row(const char* name, double x, double y, double z)
-{
+std::string reader_row(const char* name, double x, double y, double z) {
     char buf[400];
     std::snprintf(buf, sizeof buf, "Node %s:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E",
                   name, x, y, z);
@@ -31,8 +30,7 @@ std::string reader_row(const char* name, double x, double y, double z)
 class node_panel : public ui_test {
   protected:
     // Nodes 0..3: "12" at (1, 2, 3), a name holding ':', a 20-character name, a plain one.
-    void SetUp() override
-    {
+    void SetUp() override {
         ui_test::SetUp();
         load({{"12", 1, 2, 3},
               {"a:b", -4.5, 0, 1e-3},
@@ -42,8 +40,7 @@ class node_panel : public ui_test {
 
     // A loaded model in memory, as the reader leaves it: tables, positions, graph coordinates,
     // the node rows, and the model-dependent controls usable.
-    void load(const std::vector<test_node>& nodes)
-    {
+    void load(const std::vector<test_node>& nodes) {
         model.nodes_a = static_cast<int>(nodes.size()) + 1;
         model.modes_a = 1;
         ASSERT_EQ(alloc_model_tables(), 1);
@@ -62,43 +59,37 @@ class node_panel : public ui_test {
         SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0); // as after a computation
     }
 
-    std::string row(int k)
-    {
+    std::string row(int k) {
         std::string label;
         GetLabelFromIndex(main_pnl(), MAIN_NODE_LIST, k, &label);
         return label;
     }
 
     // Selects row k and opens the panel, as the user's click and right click do.
-    void open(int k)
-    {
+    void open(int k) {
         ASSERT_EQ(user_select_row(main_pnl(), MAIN_NODE_LIST, k), 0);
         ASSERT_EQ(user_right_click(main_pnl(), MAIN_NODE_LIST), 0);
         ASSERT_TRUE(headless_panel(model.node_pnl)->visible);
     }
 
-    int shown_int(int ctrl)
-    {
+    int shown_int(int ctrl) {
         int v = -1;
         GetCtrlVal(model.node_pnl, ctrl, &v);
         return v;
     }
-    double shown_double(int ctrl)
-    {
+    double shown_double(int ctrl) {
         double v = -1;
         GetCtrlVal(model.node_pnl, ctrl, &v);
         return v;
     }
-    std::string shown_name()
-    {
+    std::string shown_name() {
         std::string s;
         GetCtrlVal(model.node_pnl, NODE_NAME, &s);
         return s;
     }
 
     // The main panel is usable and active again and the node panel hidden.
-    void expect_closed()
-    {
+    void expect_closed() {
         EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
         EXPECT_FALSE(headless_panel(main_pnl())->dimmed);
         EXPECT_EQ(headless_active_panel(), main_pnl());
@@ -119,8 +110,7 @@ struct row_case {
     std::string expected_tail;                 // after the position part
 };
 
-TEST_F(node_panel, done_rebuilds_the_row_from_title_position_holds_and_loads)
-{
+TEST_F(node_panel, done_rebuilds_the_row_from_title_position_holds_and_loads) {
     const std::vector<row_case> cases = {
         {"nothing held, no load", 0, {}, {}, "Node 12:", ""},
         {"loads only", 3, {}, {{0, 1.5}, {4, -2.0}}, "Node 7:", blanks11 + "  FX=1.5  LY=-2.0"},
@@ -184,8 +174,7 @@ TEST_F(node_panel, done_rebuilds_the_row_from_title_position_holds_and_loads)
     EXPECT_EQ(n, 4);
 }
 
-TEST_F(node_panel, node_12_held_in_tx_and_tz_with_fy_minus_250_gets_the_documented_row)
-{
+TEST_F(node_panel, node_12_held_in_tx_and_tz_with_fy_minus_250_gets_the_documented_row) {
     open(0);
     user_set_value(model.node_pnl, NODE_TX, 1);
     user_set_value(model.node_pnl, NODE_TZ, 1);
@@ -195,8 +184,7 @@ TEST_F(node_panel, node_12_held_in_tx_and_tz_with_fy_minus_250_gets_the_document
                       "3.000000E+00\033p480l  TX  TZ             FY=-250.0");
 }
 
-TEST_F(node_panel, an_unchanged_node_gets_back_exactly_the_row_the_reader_wrote)
-{
+TEST_F(node_panel, an_unchanged_node_gets_back_exactly_the_row_the_reader_wrote) {
     for (int k = 0; k < 4; k++) {
         if (k == 1)
             continue; // its name holds ':', so its row is cut there
@@ -212,8 +200,7 @@ TEST_F(node_panel, an_unchanged_node_gets_back_exactly_the_row_the_reader_wrote)
     }
 }
 
-TEST_F(node_panel, loads_of_any_size_are_printed_whole)
-{
+TEST_F(node_panel, loads_of_any_size_are_printed_whole) {
     // 1e300 cannot be typed into the panel's numeric, but a program can set it there.
     open(0);
     SetCtrlVal(model.node_pnl, NODE_LZ, -1e300);
@@ -228,8 +215,7 @@ TEST_F(node_panel, loads_of_any_size_are_printed_whole)
     EXPECT_EQ(model.v_force[0][5], -1e300);
 }
 
-TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale)
-{
+TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale) {
     const std::string locale_name = comma_locale();
     if (locale_name.empty() || !std::setlocale(LC_NUMERIC, locale_name.c_str()))
         GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef de_DE failed)";
@@ -241,8 +227,7 @@ TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale)
     EXPECT_NE(text.find("FX=2.5"), std::string::npos) << text;
 }
 
-TEST_F(node_panel, selecting_a_row_marks_the_old_node_black_then_the_new_one_red)
-{
+TEST_F(node_panel, selecting_a_row_marks_the_old_node_black_then_the_new_one_red) {
     ui_ctrl* graph = headless_ctrl(main_pnl(), MAIN_GRAPH);
     graph->plots.clear();
     ASSERT_EQ(user_select_row(main_pnl(), MAIN_NODE_LIST, 2), 0);
@@ -272,8 +257,7 @@ TEST_F(node_panel, selecting_a_row_marks_the_old_node_black_then_the_new_one_red
     EXPECT_EQ(model.selected_node, 2);
 }
 
-TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog)
-{
+TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog) {
     model.v_force[0][1] = -250.0;
     model.v_force[0][3] = 0.5;
     model.v_constr[0][0] = 1;
@@ -305,8 +289,7 @@ TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog)
     EXPECT_TRUE(user_can_act(main_pnl(), MAIN_NODE_LIST));
 }
 
-TEST_F(node_panel, the_panel_opens_for_the_selected_node_whichever_row_was_clicked)
-{
+TEST_F(node_panel, the_panel_opens_for_the_selected_node_whichever_row_was_clicked) {
     user_select_row(main_pnl(), MAIN_NODE_LIST, 3);
     // The highlight moves without a selection event (as a right click may move it).
     SetCtrlIndex(main_pnl(), MAIN_NODE_LIST, 1);
@@ -314,8 +297,7 @@ TEST_F(node_panel, the_panel_opens_for_the_selected_node_whichever_row_was_click
     EXPECT_EQ(shown_name(), "Node 7");
 }
 
-TEST_F(node_panel, titles_are_cut_at_the_first_colon_and_at_twenty_characters)
-{
+TEST_F(node_panel, titles_are_cut_at_the_first_colon_and_at_twenty_characters) {
     open(1);
     EXPECT_EQ(shown_name(), "Node a");
     user_commit(model.node_pnl, NODE_CANCEL);
@@ -326,8 +308,7 @@ TEST_F(node_panel, titles_are_cut_at_the_first_colon_and_at_twenty_characters)
     EXPECT_EQ(node_title(""), "");
 }
 
-TEST_F(node_panel, done_replaces_the_row_in_place_and_keeps_it_current)
-{
+TEST_F(node_panel, done_replaces_the_row_in_place_and_keeps_it_current) {
     open(1);
     user_set_value(model.node_pnl, NODE_TY, 1);
     user_commit(model.node_pnl, NODE_DONE);
@@ -347,8 +328,7 @@ TEST_F(node_panel, done_replaces_the_row_in_place_and_keeps_it_current)
     }
 }
 
-TEST_F(node_panel, reset_changes_the_panel_only_until_done)
-{
+TEST_F(node_panel, reset_changes_the_panel_only_until_done) {
     open(3);
     user_set_value(model.node_pnl, NODE_RX, 1);
     user_set_value(model.node_pnl, NODE_FZ, 12.5);
@@ -385,8 +365,7 @@ TEST_F(node_panel, reset_changes_the_panel_only_until_done)
     expect_closed();
 }
 
-TEST_F(node_panel, a_zero_load_is_stored_as_zero_and_not_listed)
-{
+TEST_F(node_panel, a_zero_load_is_stored_as_zero_and_not_listed) {
     model.v_force[0][0] = 3.0;
     open(0);
     user_set_value(model.node_pnl, NODE_FX, 0.0);
@@ -397,8 +376,7 @@ TEST_F(node_panel, a_zero_load_is_stored_as_zero_and_not_listed)
     EXPECT_EQ(row(0), reader_row("12", 1, 2, 3));
 }
 
-TEST_F(node_panel, with_no_model_the_list_events_do_nothing)
-{
+TEST_F(node_panel, with_no_model_the_list_events_do_nothing) {
     // After a load with no model (list emptied), the list's events do nothing.
     free_memory();
     ClearListCtrl(main_pnl(), MAIN_NODE_LIST);
@@ -416,8 +394,7 @@ namespace {
 
 // A body loaded as the user loads it: the rows the reader wrote come back unchanged from done
 // with nothing entered, and grow by exactly the held degree of freedom and the load.
-void check_loaded_body(const std::string& path)
-{
+void check_loaded_body(const std::string& path) {
     SCOPED_TRACE(path);
     headless_answer_files({path});
     ASSERT_EQ(user_commit(model.main_pnl, MAIN_LOAD), 0);
@@ -451,13 +428,11 @@ void check_loaded_body(const std::string& path)
 
 class loaded_body : public ui_test {};
 
-TEST_F(loaded_body, rows_of_a_loaded_example_body_are_rebuilt_exactly)
-{
+TEST_F(loaded_body, rows_of_a_loaded_example_body_are_rebuilt_exactly) {
     check_loaded_body(source_dir() + "/examples/lattice_boom.SID_FEM");
 }
 
-TEST_F(loaded_body, rows_of_sample_bodies_from_other_tools_are_rebuilt_exactly)
-{
+TEST_F(loaded_body, rows_of_sample_bodies_from_other_tools_are_rebuilt_exactly) {
     if (samples_dir().empty())
         GTEST_SKIP() << "no samples folder";
     for (const char* name : {"balken1m.SID_FEM", "cartopPragV32.SID_FEM"})

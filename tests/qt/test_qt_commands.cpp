@@ -270,7 +270,7 @@ TEST_F(qt_commands, a_comma_typed_into_a_number_is_read_as_the_decimal_point) {
     double fy = 0;
     GetCtrlVal(node, NODE_FY, &fy);
     EXPECT_EQ(fy, 1.5) << "shown as "
-                        << widget<QAbstractSpinBox>(node, NODE_FY)->text().toStdString();
+                       << widget<QAbstractSpinBox>(node, NODE_FY)->text().toStdString();
     click(node, NODE_CANCEL);
 }
 

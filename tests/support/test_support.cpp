@@ -3,36 +3,32 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
-void ui_test::SetUp()
-{
+void ui_test::SetUp() {
     headless_reset();
     headless_print_popups(PRINT_NONE);
     ASSERT_EQ(init_panels(), 1);
 }
 
-void ui_test::TearDown()
-{
+void ui_test::TearDown() {
     free_memory();
     free_sol();
     EXPECT_EQ(headless_bad_calls(), 0) << "a ui operation was called wrongly (see stderr)";
 }
 
 // The folder of this test process's files; removed when the process ends normally.
-static fs::path process_dir()
-{
+static fs::path process_dir() {
     static const fs::path dir =
         fs::temp_directory_path() / ("velmora-test-" + std::to_string(getpid()));
     static const struct remover {
-        ~remover()
-        {
+        ~remover() {
             std::error_code ignored;
             fs::remove_all(dir, ignored);
         }
@@ -40,8 +36,7 @@ static fs::path process_dir()
     return dir;
 }
 
-std::string temp_dir()
-{
+std::string temp_dir() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "any";
     for (char& c : name)
@@ -52,35 +47,30 @@ std::string temp_dir()
     return dir.string();
 }
 
-std::string write_temp_file(const std::string& name, const std::string& content)
-{
+std::string write_temp_file(const std::string& name, const std::string& content) {
     fs::path path = fs::path(temp_dir()) / name;
     std::ofstream out(path, std::ios::binary);
     out << content;
     return path.string();
 }
 
-std::string samples_dir()
-{
+std::string samples_dir() {
     fs::path dir = VELMORA_SAMPLES_DIR;
     return fs::is_directory(dir) ? dir.string() : std::string();
 }
 
-std::string source_dir()
-{
+std::string source_dir() {
     return VELMORA_SOURCE_DIR;
 }
 
-std::string read_file(const std::string& path)
-{
+std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::string comma_locale()
-{
+std::string comma_locale() {
     static std::string made_dir;
     if (!made_dir.empty())
         setenv("LOCPATH", made_dir.c_str(), 1);

@@ -16,8 +16,7 @@ class ui_test : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
-    int main_pnl() const
-    {
+    int main_pnl() const {
         return model.main_pnl;
     }
 };

@@ -11,8 +11,7 @@ int last_event = 0;
 
 class ui_layer : public ui_test {};
 
-TEST_F(ui_layer, panels_load_from_the_table_with_main_shown_only)
-{
+TEST_F(ui_layer, panels_load_from_the_table_with_main_shown_only) {
     EXPECT_TRUE(headless_panel(model.main_pnl)->visible);
     EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
     EXPECT_FALSE(headless_panel(model.acc_pnl)->visible);
@@ -28,8 +27,7 @@ TEST_F(ui_layer, panels_load_from_the_table_with_main_shown_only)
     EXPECT_EQ(h, 445);
 }
 
-TEST_F(ui_layer, every_callback_control_exists_once_with_a_kind_that_fits)
-{
+TEST_F(ui_layer, every_callback_control_exists_once_with_a_kind_that_fits) {
     int n = 0;
     const ctrl_def* defs = ctrl_table(&n);
     for (int i = 0; i < n; i++) {
@@ -46,8 +44,7 @@ TEST_F(ui_layer, every_callback_control_exists_once_with_a_kind_that_fits)
     EXPECT_GT(find_ctrl_def(MAIN_SPEED)->min, 0.0);
 }
 
-TEST_F(ui_layer, values_labels_and_dimming_round_trip_and_wrong_types_are_refused)
-{
+TEST_F(ui_layer, values_labels_and_dimming_round_trip_and_wrong_types_are_refused) {
     EXPECT_EQ(SetCtrlVal(main_pnl(), MAIN_ZOOM, 2.5), 0);
     double d = 0;
     GetCtrlVal(main_pnl(), MAIN_ZOOM, &d);
@@ -76,8 +73,7 @@ TEST_F(ui_layer, values_labels_and_dimming_round_trip_and_wrong_types_are_refuse
     ASSERT_EQ(init_panels(), 1);
 }
 
-TEST_F(ui_layer, list_rows_keep_labels_values_and_the_current_row)
-{
+TEST_F(ui_layer, list_rows_keep_labels_values_and_the_current_row) {
     const int p = main_pnl();
     InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 1:\033p40lfirst", 0);
     InsertListItem(p, MAIN_MODE_LIST, -1, "Nr. 2:\033p40lsecond", 1);
@@ -102,12 +98,11 @@ TEST_F(ui_layer, list_rows_keep_labels_values_and_the_current_row)
     EXPECT_EQ(idx, -1);
 }
 
-TEST_F(ui_layer, graphs_record_plots_until_deleted)
-{
+TEST_F(ui_layer, graphs_record_plots_until_deleted) {
     const int p = main_pnl();
     double x[3] = {1, 2, 3}, y[3] = {4, 5, 6};
-    int h = PlotXY(p, MAIN_GRAPH, x, y, 3, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-                   VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
+    int h = PlotXY(p, MAIN_GRAPH, x, y, 3, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER, VAL_SOLID_SQUARE,
+                   VAL_SOLID, 1, 0x000000);
     EXPECT_GT(h, 0);
     PlotPoint(p, MAIN_GRAPH, 2, 5, VAL_SOLID_SQUARE, 0xFF0000);
     PlotLine(p, MAIN_AXES, 40, 40, 70, 40, 0x000000);
@@ -120,16 +115,14 @@ TEST_F(ui_layer, graphs_record_plots_until_deleted)
     EXPECT_EQ(headless_ctrl(p, MAIN_AXES)->plots.size(), 1u);
 }
 
-TEST_F(ui_layer, popups_and_file_dialogs_are_scripted_and_recorded)
-{
+TEST_F(ui_layer, popups_and_file_dialogs_are_scripted_and_recorded) {
     MessagePopup("VELMORA: ERROR", "Cannot open selected file");
     ASSERT_EQ(headless_popups().size(), 1u);
     EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
     EXPECT_EQ(headless_popups()[0].text, "Cannot open selected file");
     headless_answer_files({"/tmp/a.SID_FEM", ""});
     std::string path;
-    EXPECT_NE(FileSelectPopup("", "*.SID_FEM", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0,
-                              &path),
+    EXPECT_NE(FileSelectPopup("", "*.SID_FEM", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path),
               0);
     EXPECT_EQ(path, "/tmp/a.SID_FEM");
     EXPECT_EQ(FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path), 0);
@@ -139,16 +132,14 @@ TEST_F(ui_layer, popups_and_file_dialogs_are_scripted_and_recorded)
     EXPECT_EQ(headless_file_requests()[1].button_label, VAL_SAVE_BUTTON);
 }
 
-int count_commit(int, int, int event, void*, int, int)
-{
+int count_commit(int, int, int event, void*, int, int) {
     last_event = event;
     if (event == EVENT_COMMIT)
         commits++;
     return 0;
 }
 
-TEST_F(ui_layer, user_input_fires_callbacks_only_on_usable_controls)
-{
+TEST_F(ui_layer, user_input_fires_callbacks_only_on_usable_controls) {
     // MAIN_LOAD is usable at start, MAIN_COMPUTE is dimmed until a model is loaded.
     EXPECT_EQ(user_can_act(main_pnl(), MAIN_LOAD), true);
     EXPECT_EQ(user_can_act(main_pnl(), MAIN_COMPUTE), false);
@@ -166,8 +157,7 @@ TEST_F(ui_layer, user_input_fires_callbacks_only_on_usable_controls)
     (void)count_commit;
 }
 
-TEST_F(ui_layer, events_run_one_per_pass_and_delays_are_recorded)
-{
+TEST_F(ui_layer, events_run_one_per_pass_and_delays_are_recorded) {
     int ran = 0;
     headless_post([&] { ran++; });
     headless_post([&] { ran += 10; });
@@ -180,8 +170,7 @@ TEST_F(ui_layer, events_run_one_per_pass_and_delays_are_recorded)
     EXPECT_EQ(ran, 11);
 }
 
-TEST(ui_strings, find_pattern_and_string_length)
-{
+TEST(ui_strings, find_pattern_and_string_length) {
     EXPECT_EQ(FindPattern("Node 12:abc", 0, -1, ":", 1, 0), 7);
     EXPECT_EQ(FindPattern("abc", 0, -1, "x", 1, 0), -1);
     EXPECT_EQ(FindPattern("aXa", 0, -1, "x", 0, 0), 1);
@@ -190,8 +179,7 @@ TEST(ui_strings, find_pattern_and_string_length)
     EXPECT_EQ(StringLength("VIEW 4"), 6);
 }
 
-TEST_F(ui_layer, exit_ends_the_process_at_once_with_its_status)
-{
+TEST_F(ui_layer, exit_ends_the_process_at_once_with_its_status) {
     EXPECT_EXIT(ExitProcess(1), ::testing::ExitedWithCode(1), "");
 }
 

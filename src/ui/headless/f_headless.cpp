@@ -18,32 +18,26 @@ struct headless_state {
     int quit_result = 0;
 };
 
-headless_state& hs()
-{
+headless_state& hs() {
     static headless_state s;
     return s;
 }
 
 class headless_ui final : public ui_backend {
   public:
-    void panel_created(ui_panel&) override
-    {
+    void panel_created(ui_panel&) override {
     }
-    void panel_changed(ui_panel&, change_kind) override
-    {
+    void panel_changed(ui_panel&, change_kind) override {
     }
-    void ctrl_changed(ui_panel&, ui_ctrl&, change_kind) override
-    {
+    void ctrl_changed(ui_panel&, ui_ctrl&, change_kind) override {
     }
-    void message_popup(const std::string& title, const std::string& text) override
-    {
+    void message_popup(const std::string& title, const std::string& text) override {
         headless_state& s = hs();
         s.popups.push_back({title, text});
         if (s.print == PRINT_ALL || (s.print == PRINT_ERRORS_ONLY && title != "VELMORA"))
             std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
-    int file_select(const file_request& request, std::string* path) override
-    {
+    int file_select(const file_request& request, std::string* path) override {
         headless_state& s = hs();
         s.requests.push_back(request);
         if (s.answers.empty())
@@ -60,33 +54,28 @@ class headless_ui final : public ui_backend {
         }
         return 2;
     }
-    int run_loop() override
-    {
+    int run_loop() override {
         headless_state& s = hs();
         s.quit = false;
         while (!s.quit && !s.posted.empty())
             run_next();
         return s.quit_result;
     }
-    void quit_loop(int result) override
-    {
+    void quit_loop(int result) override {
         hs().quit = true;
         hs().quit_result = result;
     }
-    void process_events() override
-    {
+    void process_events() override {
         hs().process_calls++;
         if (!hs().posted.empty())
             run_next();
     }
-    void delay(double seconds) override
-    {
+    void delay(double seconds) override {
         hs().delays.push_back(seconds);
     }
 
   private:
-    static void run_next()
-    {
+    static void run_next() {
         std::function<void()> action = std::move(hs().posted.front());
         hs().posted.pop_front();
         action();
@@ -95,82 +84,67 @@ class headless_ui final : public ui_backend {
 
 } // namespace
 
-ui_backend* headless_backend()
-{
+ui_backend* headless_backend() {
     static headless_ui backend;
     return &backend;
 }
 
-void headless_reset()
-{
+void headless_reset() {
     hs() = headless_state{};
     ui_set_backend(headless_backend());
     ui_reset_panels();
 }
 
-void headless_print_popups(popup_print mode)
-{
+void headless_print_popups(popup_print mode) {
     hs().print = mode;
 }
 
-const std::vector<popup_rec>& headless_popups()
-{
+const std::vector<popup_rec>& headless_popups() {
     return hs().popups;
 }
 
-void headless_clear_popups()
-{
+void headless_clear_popups() {
     hs().popups.clear();
 }
 
-void headless_answer_files(const std::vector<std::string>& paths)
-{
+void headless_answer_files(const std::vector<std::string>& paths) {
     for (const std::string& p : paths)
         hs().answers.push_back(p);
 }
 
-const std::vector<file_request>& headless_file_requests()
-{
+const std::vector<file_request>& headless_file_requests() {
     return hs().requests;
 }
 
-void headless_post(std::function<void()> action)
-{
+void headless_post(std::function<void()> action) {
     hs().posted.push_back(std::move(action));
 }
 
-size_t headless_pending()
-{
+size_t headless_pending() {
     return hs().posted.size();
 }
 
-int headless_process_calls()
-{
+int headless_process_calls() {
     return hs().process_calls;
 }
 
-const std::vector<double>& headless_delays()
-{
+const std::vector<double>& headless_delays() {
     return hs().delays;
 }
 
-ui_panel* headless_panel(int handle)
-{
+ui_panel* headless_panel(int handle) {
     return ui_panel_of(handle);
 }
 
-ui_ctrl* headless_ctrl(int panel, int control)
-{
+ui_ctrl* headless_ctrl(int panel, int control) {
     ui_panel* p = ui_panel_of(panel);
     return p ? p->find(control) : nullptr;
 }
 
-int headless_active_panel()
-{
+int headless_active_panel() {
     return ui_state().active_panel;
 }
 
-int headless_bad_calls()
-{
+int headless_bad_calls() {
     return ui_state().bad_calls;
 }

@@ -19,9 +19,9 @@ struct popup_rec {
 };
 
 enum popup_print {
-    PRINT_NONE,         // record only
-    PRINT_ALL,          // every popup on stderr (the default)
-    PRINT_ERRORS_ONLY,  // only titles other than "VELMORA" (errors and warnings)
+    PRINT_NONE,        // record only
+    PRINT_ALL,         // every popup on stderr (the default)
+    PRINT_ERRORS_ONLY, // only titles other than "VELMORA" (errors and warnings)
 };
 
 // Back to a fresh state: no panels, no popups, no script, no posted actions, PRINT_ALL.

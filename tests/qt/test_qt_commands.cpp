@@ -212,12 +212,12 @@ TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) 
     EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel waits for the node panel";
     EXPECT_EQ(model.selected_node, k);
 
-    // Escape never leaves the main panel waiting for a panel that is gone.
+    // Escape cancels the panel as CANCEL does: the panel hides and the main panel is usable.
     QTest::keyClick(node_win, Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_NE(node_win->isVisible(), qt_test_window(main)->isEnabled());
-    if (!node_win->isVisible())
-        click_row(main, MAIN_NODE_LIST, other, Qt::RightButton);
+    EXPECT_FALSE(node_win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+    click_row(main, MAIN_NODE_LIST, other, Qt::RightButton);
     ASSERT_TRUE(node_win->isVisible());
 
     tick(node, NODE_TX);

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,7 +48,8 @@ panel_window* qt_window(int panel) {
 }
 
 panel_window::panel_window(ui_panel& panel)
-    : QWidget(nullptr, Qt::Window), handle_(panel.handle), close_ctrl_(panel.def->close_ctrl) {
+    : QWidget(nullptr, Qt::Window), handle_(panel.handle), close_ctrl_(panel.def->close_ctrl),
+      escape_ctrl_(panel.resource == PNL_MAIN ? CTRL_NONE : panel.def->close_ctrl) {
     setWindowTitle(qt_text(panel.def->title));
     setFixedSize(panel.def->width, panel.def->height);
     for (ui_ctrl& c : panel.ctrls)
@@ -70,6 +72,15 @@ void panel_window::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (close_ctrl_ != CTRL_NONE)
         qt_deliver([this] { return user_commit(handle_, close_ctrl_); });
+}
+
+void panel_window::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && escape_ctrl_ != CTRL_NONE) {
+        event->accept();
+        qt_deliver([this] { return user_commit(handle_, escape_ctrl_); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 static QLineEdit* read_only_field(QWidget* parent, Qt::Alignment align) {

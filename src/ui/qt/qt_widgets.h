@@ -138,11 +138,14 @@ class panel_window final : public QWidget {
   protected:
     // The title-bar close acts as the panel's close command.
     void closeEvent(QCloseEvent* event) override;
+    // Escape in a secondary panel acts as its cancel or close command, as in a dialog.
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void build(ui_ctrl& ctrl);
     int handle_;
     int close_ctrl_;
+    int escape_ctrl_; // CTRL_NONE for the main panel: Escape never ends the program
     std::map<int, ctrl_widgets> ctrls_;
 };
 

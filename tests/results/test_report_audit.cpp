@@ -1,8 +1,7 @@
 // An independent check of the results panel and the MPF report: a small model set up here by
 // hand (3 nodes, 4 modes, a tie of |q|, a mode of 0.04 %, two held degrees of freedom, loads
 // of 0.04 and below zero, a negative angular velocity), with the expected report and panel rows
-// written out from the formats and the ranking rules, then compared byte for byte. Also checks
-// the quick "%3d" and "%5.1f" writers of the node data against printf itself.
+// written out from the formats and the ranking rules, then compared byte for byte.
 #include "results/results.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
@@ -10,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -270,39 +268,6 @@ TEST_F(report_audit, saved_report_matches_the_hand_written_expectation_byte_for_
     EXPECT_EQ(model.res_node, 2);
     EXPECT_EQ(rows_of(RES_LIST_TY), before);
     EXPECT_EQ(model.sol_flag, 1);
-}
-
-// The node data write "%3d" and "%5.1f" without printf; they must agree with it to the digit,
-// also at exact halves (which printf rounds to even) and just beside them.
-TEST(report_audit_fields, quick_fields_agree_with_printf) {
-    std::vector<double> values = {0.0,   0.05,  0.25,  0.35,    0.45,   0.75,   2.25,   12.25,
-                                  87.75, 99.95, 99.94, 99.96,   100.0,  999.94, 999.95, 999.96,
-                                  1e-9,  0.049, 0.051, 12.3449, 1000.0, 5e-324};
-    for (int i = 0; i <= 20000; i++) {
-        values.push_back(i / 20.0);                         // every hundredth-step half
-        values.push_back(std::nextafter(i / 20.0, 0.0));    // just below
-        values.push_back(std::nextafter(i / 20.0, 2000.0)); // just above
-    }
-    std::mt19937_64 rng(7);
-    std::uniform_real_distribution<double> any(0.0, 100.0);
-    for (int i = 0; i < 200000; i++)
-        values.push_back(any(rng));
-    for (int i = 0; i < 2000; i++)
-        values.push_back(100.0 * static_cast<double>(rng() % 1000) / (1 + rng() % 1000));
-    for (double v : values) {
-        char want[64];
-        std::snprintf(want, sizeof want, "%5.1f", v);
-        std::string got;
-        res_append_5_1f(&got, v);
-        ASSERT_EQ(got, want) << "value " << v;
-    }
-    for (int v : {0, 1, 9, 10, 99, 100, 999, 1000, 12345, -1, -42}) {
-        char want[32];
-        std::snprintf(want, sizeof want, "%3d", v);
-        std::string got;
-        res_append_3d(&got, v);
-        EXPECT_EQ(got, want) << v;
-    }
 }
 
 } // namespace

@@ -78,9 +78,17 @@ void count_warning() {
     warnings++;
 }
 
-enum kind { SPARSE, SWAP_EVERY_STEP, SMALL_INTEGERS, NEAR_TIES, NON_FINITE, SMALL_PIVOTS };
-const char* const kind_names[] = {"sparse",    "swap every step", "small integers",
-                                  "near ties", "NaN and inf",     "small pivots"};
+enum kind {
+    SPARSE,
+    SWAP_EVERY_STEP,
+    SMALL_INTEGERS,
+    NEAR_TIES,
+    NON_FINITE,
+    SMALL_PIVOTS,
+    SIGNED_ZEROS
+};
+const char* const kind_names[] = {"sparse",      "swap every step", "small integers", "near ties",
+                                  "NaN and inf", "small pivots",    "signed zeros"};
 
 table_d make_system(kind k, int n, std::mt19937& rng) {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -103,6 +111,9 @@ table_d make_system(kind k, int n, std::mt19937& rng) {
                 case NEAR_TIES: // magnitudes a few ulps apart, with both signs
                     a[j][c] = (u(rng) < 0 ? -1.0 : 1.0) * (1.0 + ulps(rng) * 0x1p-52) *
                               (zero(rng) ? 1.0 : 0.5);
+                    break;
+                case SIGNED_ZEROS: // a skipped row keeps its -0.0, an updated one may not
+                    a[j][c] = j == c ? u(rng) : zero(rng) ? (u(rng) < 0.2 ? 0.0 : -0.0) : u(rng);
                     break;
                 case NON_FINITE:
                 case SMALL_PIVOTS:
@@ -130,7 +141,7 @@ TEST_F(solver_audit, grouped_elimination_is_bit_identical_to_the_plain_one) {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     int solved = 0, failed = 0, swaps = 0, steps = 0, warned = 0;
     for (int n : {1, 2, 31, 32, 33, 63, 64, 65, 96, 100, 129})
-        for (int k = SPARSE; k <= SMALL_PIVOTS; k++)
+        for (int k = SPARSE; k <= SIGNED_ZEROS; k++)
             for (int rep = 0; rep < 3; rep++) {
                 SCOPED_TRACE(std::string(kind_names[k]) + ", n = " + std::to_string(n) + ", #" +
                              std::to_string(rep));

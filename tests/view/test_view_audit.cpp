@@ -105,4 +105,24 @@ TEST_F(view_audit, a_press_after_a_failed_fixed_view_shows_view_1_centred) {
     EXPECT_EQ(label, "VIEW 2");
 }
 
+// A file may hold a coordinate beyond the double range ("1D999" reads as infinity) or "nan".
+// Centring must then still leave a shift that the shift controls can hold, also when pressed
+// twice. Disabled: the centring shift is converted to int without a range check (INT_MIN
+// here), and the second press overflows trans_x.
+TEST_F(view_audit, DISABLED_centring_a_body_with_an_infinite_coordinate_keeps_a_valid_shift) {
+    make_body(0.0, 0.0, 0.0);
+    for (double bad : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        model.pos_nodes[0][0] = bad;
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_RESET_VIEW), 0);
+        for (int press = 0; press < 2; press++) {
+            ASSERT_EQ(user_commit(main_pnl(), MAIN_CENTER_VIEW), 0);
+            int shown = 0;
+            GetCtrlVal(main_pnl(), MAIN_TRANS_X, &shown);
+            EXPECT_EQ(shown, model.trans_x) << bad;
+            EXPECT_GE(model.trans_x, -1000000) << bad << " press " << press;
+            EXPECT_LE(model.trans_x, 1000000) << bad << " press " << press;
+        }
+    }
+}
+
 } // namespace

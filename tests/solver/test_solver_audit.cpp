@@ -282,4 +282,136 @@ TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion)
         EXPECT_EQ(model.v_hmat[r], 5.0) << "multiplier rows are not written here";
 }
 
+// The whole compute command against an assembly written here from the definition (transform,
+// system matrix with its held rows and columns numbered node by node, coupling, one running sum
+// per right-hand side entry) solved by the plain elimination: m_tmarker and v_sol agree to the
+// bit, on a body large enough for the grouped elimination, with scattered holds, loads on
+// every node, a full motion and a non-symmetric J.
+TEST_F(solver_audit, compute_gives_the_bits_of_an_independent_assembly_and_plain_solve) {
+    const int nodes = 9, modes = 20;
+    make_body(nodes, modes);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int k = 0; k < nodes + 1; k++) { // the frame origin gets values that must not count
+        place_node(k, 3 * u(rng), 3 * u(rng), 3 * u(rng));
+        for (int j = 0; j < 6; j++) {
+            model.v_force[k][j] = u(rng) < 0.3 ? 0.0 : 100 * u(rng);
+            for (int i = 0; i < modes; i++)
+                (j < 3 ? model.phi_nodes[j] : model.psi_nodes[j - 3])[i][k] = u(rng);
+        }
+    }
+    model.v_constr[nodes].assign(6, 1);
+    hold_node(4);
+    model.v_constr[0][2] = 1;
+    model.v_constr[2][0] = 1;
+    model.v_constr[2][5] = 1;
+    model.v_constr[7][1] = 1;
+    model.v_constr[7][3] = 1;
+    model.v_constr[8][4] = 1;
+    model.v_constr[8][5] = 1;
+    model.v_constr[1][1] = 2; // not held
+    for (int i = 0; i < modes; i++) {
+        model.m_ke[i][i] = 5.0 + i;
+        if (i > 0)
+            model.m_ke[i][i - 1] = model.m_ke[i - 1][i] = 0.5 * u(rng);
+        for (int j = 0; j < 3; j++) {
+            model.m_ct[i][j] = u(rng);
+            model.m_cr[i][j] = u(rng);
+        }
+        for (int j = 0; j < 6; j++)
+            model.m_oe[i][j] = u(rng);
+    }
+    model.body_mass = 42.0;
+    for (int d = 0; d < 3; d++) {
+        model.m_dcm[d] = u(rng);
+        for (int e = 0; e < 3; e++)
+            model.m_inertia[d][e] = (d == e ? 10.0 : 0.0) + u(rng);
+    }
+    for (int s = 0; s < 9; s++)
+        model.v_acc[s] = u(rng);
+    const double w[3] = {model.v_acc[6], model.v_acc[7], model.v_acc[8]};
+    model.v_acc[9] = w[0] * w[1];
+    model.v_acc[10] = w[1] * w[2];
+    model.v_acc[11] = w[2] * w[0];
+    for (int s = 6; s < 9; s++)
+        model.v_acc[s] = model.v_acc[s] * model.v_acc[s];
+
+    // The assembly as defined.
+    const int n_r = nodes, n_g = modes + 6, n_c = 6 * n_r;
+    table_d t(n_g, row_d(n_c, 0.0));
+    for (int k = 0; k < n_r; k++) {
+        const double x = model.pos_nodes[0][k], y = model.pos_nodes[1][k],
+                     z = model.pos_nodes[2][k];
+        for (int r = 0; r < 6; r++)
+            t[r][6 * k + r] = 1.0;
+        t[3][6 * k + 1] = -z;
+        t[3][6 * k + 2] = +y;
+        t[4][6 * k + 0] = +z;
+        t[4][6 * k + 2] = -x;
+        t[5][6 * k + 0] = -y;
+        t[5][6 * k + 1] = +x;
+        for (int i = 0; i < modes; i++)
+            for (int j = 0; j < 3; j++) {
+                t[6 + i][6 * k + j] = model.phi_nodes[j][i][k];
+                t[6 + i][6 * k + 3 + j] = model.psi_nodes[j][i][k];
+            }
+    }
+    std::vector<int> held_cols;
+    for (int c = 0; c < n_c; c++)
+        if (model.v_constr[c / 6][c % 6] == 1)
+            held_cols.push_back(c);
+    ASSERT_EQ(held_cols.size(), size_t(13));
+    const int n = n_g + static_cast<int>(held_cols.size());
+    ASSERT_GT(n, 32);
+    table_d a(n, row_d(n, 0.0));
+    for (int i = 0; i < modes; i++)
+        for (int l = 0; l < modes; l++)
+            a[6 + i][6 + l] = model.m_ke[i][l];
+    for (size_t p = 0; p < held_cols.size(); p++)
+        for (int m = 0; m < n_g; m++)
+            a[m][n_g + p] = a[n_g + p][m] = -1.0 * t[m][held_cols[p]];
+    const double m = model.body_mass, d0 = model.m_dcm[0], d1 = model.m_dcm[1], d2 = model.m_dcm[2];
+    const double(&J)[3][3] = model.m_inertia;
+    table_d cp = {
+        {-m, 0, 0, 0, -d2, +d1, 0, +d0, +d0, -d1, 0, -d2},
+        {0, -m, 0, +d2, 0, -d0, +d1, 0, +d1, -d0, -d2, 0},
+        {0, 0, -m, -d1, +d0, 0, +d2, +d2, 0, 0, -d1, -d0},
+        {0, +d2, -d1, -J[0][0], -J[0][1], -J[0][2], 0, -J[1][2], +J[1][2], -J[0][2],
+         J[1][1] - J[2][2], +J[0][1]},
+        {-d2, 0, +d0, -J[1][0], -J[1][1], -J[1][2], +J[0][2], 0, -J[0][2], +J[1][2], -J[0][1],
+         J[2][2] - J[0][0]},
+        {+d1, -d0, 0, -J[2][0], -J[2][1], -J[2][2], -J[0][1], +J[0][1], 0, J[0][0] - J[1][1],
+         +J[0][2], -J[1][2]},
+    };
+    for (int i = 0; i < modes; i++) {
+        row_d r(12);
+        for (int j = 0; j < 3; j++) {
+            r[j] = -model.m_ct[i][j];
+            r[3 + j] = -model.m_cr[i][j];
+        }
+        for (int j = 0; j < 6; j++)
+            r[6 + j] = -model.m_oe[i][j];
+        cp.push_back(r);
+    }
+    row_d b(n, 0.0), x(n, 0.0);
+    for (int r = 0; r < n_g; r++) {
+        double s = 0.0;
+        for (int c = 0; c < n_c; c++)
+            s = s + model.v_force[c / 6][c % 6] * t[r][c];
+        for (int k = 0; k < 12; k++)
+            s = s + cp[r][k] * model.v_acc[k];
+        b[r] = s;
+    }
+    ASSERT_EQ(plain_solve(a, b, x, n).ok, 1);
+
+    press_compute();
+    EXPECT_EQ(popup_list(), std::vector<std::string>{POP_SUCCESS});
+    ASSERT_EQ(model.v_sol.size(), size_t(n));
+    EXPECT_EQ(std::memcmp(model.v_sol.data(), x.data(), n * sizeof(double)), 0);
+    ASSERT_EQ(model.m_tmarker.size(), size_t(n_g));
+    for (int r = 0; r < n_g; r++)
+        EXPECT_EQ(std::memcmp(model.m_tmarker[r].data(), t[r].data(), n_c * sizeof(double)), 0)
+            << "row " << r;
+}
+
 } // namespace

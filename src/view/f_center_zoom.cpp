@@ -9,6 +9,21 @@
 
 #include <cmath>
 
+// The centring shift, truncated toward zero. A body with an infinite or undefined coordinate
+// has no centre: it is not moved. The shift is held so that the view's total shift stays
+// within the range of the shift controls.
+static int centring_shift(double half, int trans) {
+    const double limit = 1000000.0;
+    if (!std::isfinite(half))
+        return 0;
+    double shift = std::trunc(half);
+    if (trans + shift > limit)
+        shift = limit - trans;
+    if (trans + shift < -limit)
+        shift = -limit - trans;
+    return static_cast<int>(shift);
+}
+
 void center_zoom(int mode) {
     if (model.memory_flag != 1)
         return;
@@ -45,8 +60,8 @@ void center_zoom(int mode) {
     }
 
     if (mode == 0) {
-        const int ox = static_cast<int>((530.0 - xmax - xmin) / 2.0);
-        const int oy = static_cast<int>((445.0 - ymax - ymin) / 2.0);
+        const int ox = centring_shift((530.0 - xmax - xmin) / 2.0, model.trans_x);
+        const int oy = centring_shift((445.0 - ymax - ymin) / 2.0, model.trans_y);
         for (int n = 0; n < model.nodes_a; n++) {
             gx[n] += ox;
             gy[n] += oy;

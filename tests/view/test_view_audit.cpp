@@ -109,7 +109,7 @@ TEST_F(view_audit, a_press_after_a_failed_fixed_view_shows_view_1_centred) {
 // Centring must then still leave a shift that the shift controls can hold, also when pressed
 // twice. Disabled: the centring shift is converted to int without a range check (INT_MIN
 // here), and the second press overflows trans_x.
-TEST_F(view_audit, DISABLED_centring_a_body_with_an_infinite_coordinate_keeps_a_valid_shift) {
+TEST_F(view_audit, centring_a_body_with_an_infinite_coordinate_keeps_a_valid_shift) {
     make_body(0.0, 0.0, 0.0);
     for (double bad : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
         model.pos_nodes[0][0] = bad;

@@ -2,6 +2,7 @@
 // load case (holds, loads, the signed motion shown on the main panel) as a load-case file.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
+#include "results/results.h"
 #include "ui/ui.h"
 
 int save_case(int, int, int event, void*, int, int) {
@@ -11,7 +12,8 @@ int save_case(int, int, int event, void*, int, int) {
     if (FileSelectPopup("", "*.json", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0)
         return 0;
     std::string error;
-    if (!write_text_file(path, format_load_case(), &error)) {
+    // Written as the report is: the old file is replaced only by a complete new one.
+    if (!write_report_file(path, {format_load_case()}, &error)) {
         MessagePopup("VELMORA: ERROR", (path + ": " + error).c_str());
         return 0;
     }

@@ -66,7 +66,5 @@ void apply_load_case(const load_case& lc);
 std::string format_load_case();
 // The node names as the model file gives them, from the node list's rows ("Node <name>:").
 std::vector<std::string> node_names();
-// Whole small text files; writing replaces the target only with a complete file. 1 on
-// success, 0 with `error` saying why.
+// The whole of a small text file. 1 on success, 0 with `error` saying why.
 int read_text_file(const std::string& path, std::string* text, std::string* error);
-int write_text_file(const std::string& path, const std::string& text, std::string* error);

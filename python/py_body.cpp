@@ -120,6 +120,7 @@ std::unique_ptr<py_result> py_body::solve(const py::object& load) {
                     r.v_acc[i] = model.v_acc[i];
                 r.m_tmarker = model.m_tmarker;
                 r.v_sol = model.v_sol;
+                r.sol_case = model.sol_case;
                 r.sol_flag = 1;
                 r.memory_flag = 0; // the body's tables stay with the body
                 result->warnings = popup_texts("VELMORA: WARNING");

@@ -2,8 +2,11 @@
 // on the headless backend: load MODEL, apply the load case of CASE, compute, open the results,
 // set the limit and save the report. Popups with error or warning titles go to stderr, a short
 // summary with the overall ranking to stdout.
+// With --json FILE and --csv FILE it also writes the results as data, after the report
+// (--no-mpf: only these).
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -21,7 +24,8 @@
 namespace {
 
 const char usage_text[] =
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--json FILE] [--csv FILE]\n"
+    "                      [--no-mpf] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -30,10 +34,14 @@ const char usage_text[] =
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  --json FILE    also write every result as a JSON document to FILE\n"
+    "  --csv FILE     also write the table of the modes as CSV to FILE\n"
+    "  --no-mpf       write no report, only the files of --json and --csv\n"
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
-    "3 computation not successful, 4 trivial solution, 5 report not written.\n";
+    "3 computation not successful, 4 trivial solution (no file written), 5 report or a file of\n"
+    "--json or --csv not written.\n";
 
 int usage_error(const std::string& what) {
     std::fprintf(stderr, "velmora-report: %s\n\n%s", what.c_str(), usage_text);
@@ -88,20 +96,27 @@ bool last_popup_is(const char* text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string case_path, report_path, model_path;
+    std::string case_path, report_path, model_path, json_path, csv_path;
     double limit = 0.0;
+    bool no_mpf = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (a == "-c" || a == "-l" || a == "-o") {
+        if (a == "--no-mpf") {
+            no_mpf = true;
+            continue;
+        }
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json" || a == "--csv") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
             if (a == "-c") {
                 case_path = v;
+            } else if (a == "--json" || a == "--csv") {
+                (a == "--json" ? json_path : csv_path) = v;
             } else if (a == "-o") {
                 report_path = v;
             } else {
@@ -122,10 +137,19 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
-    if (report_path.empty())
+    if (no_mpf && json_path.empty() && csv_path.empty())
+        return usage_error("--no-mpf needs --json or --csv");
+    if (no_mpf && !report_path.empty())
+        return usage_error("--no-mpf writes no report: leave out -o");
+    if (report_path.empty() && !no_mpf)
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
         return usage_error("the report would overwrite the case file");
+    const std::string outputs[3] = {report_path, json_path, csv_path};
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (!outputs[i].empty() && outputs[i] == (j < 3 ? outputs[j] : case_path))
+                return usage_error("give every output file its own name, apart from the case file");
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
@@ -180,11 +204,23 @@ int main(int argc, char** argv) {
         std::printf("  %s\n", row_as_text(label).c_str());
     }
 
-    headless_answer_files({report_path});
-    user_commit(res_pnl, RES_SAVE);
-    if (!last_popup_is("Data file sucessfully written"))
-        return 5;
-    std::printf("Report written to %s\n", report_path.c_str());
+    int status = 0;
+    if (!no_mpf) {
+        headless_answer_files({report_path});
+        user_commit(res_pnl, RES_SAVE);
+        if (!last_popup_is("Data file sucessfully written"))
+            return 5;
+        std::printf("Report written to %s\n", report_path.c_str());
+    }
+    // The results as data, each tried even when another could not be written.
+    if (!json_path.empty() && export_results_file(json_path, EXPORT_JSON))
+        std::printf("Results written to %s\n", json_path.c_str());
+    else if (!json_path.empty())
+        status = 5;
+    if (!csv_path.empty() && export_results_file(csv_path, EXPORT_CSV))
+        std::printf("Mode table written to %s\n", csv_path.c_str());
+    else if (!csv_path.empty())
+        status = 5;
     std::fflush(stdout);
-    return 0;
+    return status;
 }

@@ -108,6 +108,7 @@ enum control_id {
     RES_LIMIT,
     RES_CLOSE,
     RES_SAVE,
+    RES_EXPORT,
     RES_FOCUS = RES_NODE_LIST,
 };
 

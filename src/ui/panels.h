@@ -117,7 +117,8 @@ enum ctrl_kind {
     KIND_COMMAND,   // push button; its label is ATTR_LABEL_TEXT
     KIND_LIST,      // list box of labelled rows with int values
     KIND_GRAPH,     // plotting area
-    KIND_DECORATION // caption text with no value
+    KIND_DECORATION, // caption text with no value
+    KIND_CHART       // bars, a line and a logarithmic curve (chart_data); a click reports a bar
 };
 
 enum value_type { VT_NONE, VT_DOUBLE, VT_INT, VT_STRING };

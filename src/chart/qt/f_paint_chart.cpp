@@ -1,0 +1,278 @@
+// paint_chart: draws a chart_data into `area`: the title; the left percent axis (0 to 100,
+// grid every 20); the bars, at least one pixel wide, with their labels thinned so that none
+// overlaps; the line over them; on the right a logarithmic axis with the curve, the reference
+// as a dashed line and the marked position; a top axis of positions when the chart names it;
+// the axis titles and a legend of the series present.
+#include "chart/qt/chart_paint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor ink(0x20, 0x20, 0x20), grid(0xe3, 0xe3, 0xe3), bar_fill(0x4a, 0x7a, 0xb8),
+    line_ink(0xe0, 0x8a, 0x1e), curve_ink(0xb8, 0x28, 0x3a), ref_ink(0x60, 0x60, 0x60),
+    mark_ink(0x2a, 0x8a, 0x3a);
+
+QString text(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Every `step`-th position gets its label, so that labels `width` wide keep a gap.
+int label_step(double slot, double width) {
+    if (slot <= 0)
+        return 1;
+    return std::max(1, static_cast<int>(std::ceil((width + 8) / slot)));
+}
+
+QString log_label(int exponent) {
+    if (exponent >= -3 && exponent <= 3)
+        return QString::number(std::pow(10.0, exponent), 'g', 4);
+    return QStringLiteral("1e%1").arg(exponent);
+}
+
+double log_y(const chart_geometry& g, double v) {
+    double lo = std::log10(g.log_lo), hi = std::log10(g.log_hi);
+    double t = v > 0 && std::isfinite(v) ? (std::log10(v) - lo) / (hi - lo) : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return g.plot.bottom() - t * g.plot.height();
+}
+
+double pct_y(const chart_geometry& g, double v) {
+    return g.plot.bottom() - std::clamp(v, 0.0, 100.0) / 100.0 * g.plot.height();
+}
+
+double pos_x(const chart_geometry& g, int p) {
+    return g.plot.left() + (p - 0.5) * g.slot;
+}
+
+void draw_rotated(QPainter& p, const QPointF& centre, const QString& s) {
+    p.save();
+    p.translate(centre);
+    p.rotate(-90);
+    const QFontMetricsF fm(p.font());
+    p.drawText(QPointF(-fm.horizontalAdvance(s) / 2, fm.ascent() / 2 - 1), s);
+    p.restore();
+}
+
+void draw_axes(QPainter& p, const chart_geometry& g, const chart_data& d, const QRectF& area) {
+    const QFontMetricsF fm(p.font());
+    p.setPen(QPen(grid, 1));
+    for (int v = 20; v <= 100; v += 20)
+        p.drawLine(QPointF(g.plot.left(), pct_y(g, v)), QPointF(g.plot.right(), pct_y(g, v)));
+    p.setPen(QPen(ink, 1));
+    p.drawRect(g.plot);
+    for (int v = 0; v <= 100; v += 20) {
+        QString s = QString::number(v);
+        double y = pct_y(g, v);
+        p.drawLine(QPointF(g.plot.left() - 4, y), QPointF(g.plot.left(), y));
+        p.drawText(QPointF(g.plot.left() - 6 - fm.horizontalAdvance(s), y + fm.ascent() / 2 - 1),
+                   s);
+    }
+    draw_rotated(p, QPointF(area.left() + 10 + fm.height() / 2, g.plot.center().y()),
+                 text(d.y_title));
+
+    // The bars' labels under the plot, thinned.
+    double widest = 0;
+    for (const std::string& s : d.bar_labels)
+        widest = std::max(widest, fm.horizontalAdvance(text(s)));
+    const int step = label_step(g.slot, widest);
+    for (int i = 0; i < g.n; i++) {
+        if (i % step != 0)
+            continue;
+        QString s = text(d.bar_labels[i]);
+        double x = pos_x(g, i + 1);
+        p.drawLine(QPointF(x, g.plot.bottom()), QPointF(x, g.plot.bottom() + 3));
+        p.drawText(QPointF(x - fm.horizontalAdvance(s) / 2, g.plot.bottom() + 4 + fm.ascent()), s);
+    }
+    const double x_title_y = g.plot.bottom() + 4 + fm.height() + 4 + fm.ascent();
+    QString xt = text(d.x_title);
+    p.drawText(QPointF(g.plot.center().x() - fm.horizontalAdvance(xt) / 2, x_title_y), xt);
+
+    // The positions on top, for the line and the curve.
+    if (!d.k_title.empty()) {
+        const int kstep = label_step(g.slot, fm.horizontalAdvance(QString::number(g.n)));
+        for (int k = 1; k <= g.n; k++) {
+            if ((k - 1) % kstep != 0 && k != g.n)
+                continue;
+            if (k == g.n && (k - 1) % kstep != 0 && (k - 1) % kstep < kstep / 2 + 1)
+                continue; // too close to the last label drawn
+            QString s = QString::number(k);
+            double x = pos_x(g, k);
+            p.drawLine(QPointF(x, g.plot.top() - 3), QPointF(x, g.plot.top()));
+            p.drawText(QPointF(x - fm.horizontalAdvance(s) / 2, g.plot.top() - 4 - fm.descent()),
+                       s);
+        }
+        QString kt = text(d.k_title);
+        p.drawText(QPointF(g.plot.center().x() - fm.horizontalAdvance(kt) / 2,
+                           g.plot.top() - 4 - fm.height() - 2 - fm.descent()),
+                   kt);
+    }
+
+    if (g.log_axis) {
+        const int lo = static_cast<int>(std::lround(std::log10(g.log_lo)));
+        const int hi = static_cast<int>(std::lround(std::log10(g.log_hi)));
+        const double per_decade = g.plot.height() / std::max(1, hi - lo);
+        const int dstep = std::max(1, static_cast<int>(std::ceil((fm.height() + 4) / per_decade)));
+        for (int e = hi; e >= lo; e -= dstep) {
+            double y = log_y(g, std::pow(10.0, e));
+            p.drawLine(QPointF(g.plot.right(), y), QPointF(g.plot.right() + 4, y));
+            p.drawText(QPointF(g.plot.right() + 6, y + fm.ascent() / 2 - 1), log_label(e));
+        }
+        draw_rotated(p, QPointF(area.right() - 10 - fm.height() / 2, g.plot.center().y()),
+                     text(d.y2_title));
+    }
+}
+
+void draw_series(QPainter& p, const chart_geometry& g, const chart_data& d) {
+    // Bars: whole pixels, at least one wide, so that none vanishes however many there are.
+    const double bw = std::max(1.0, std::floor(g.slot * 0.7));
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < g.n; i++) {
+        double v = d.bars[i];
+        if (!std::isfinite(v) || v <= 0)
+            continue;
+        double x = std::round(pos_x(g, i + 1) - bw / 2);
+        double y = pct_y(g, v);
+        double h = std::max(1.0, g.plot.bottom() - y);
+        p.fillRect(QRectF(x, g.plot.bottom() - h, bw, h), bar_fill);
+    }
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const bool dots = g.n <= 60;
+    if (!d.line.empty()) {
+        QPainterPath path;
+        for (int i = 0; i < g.n; i++) {
+            QPointF at(pos_x(g, i + 1), pct_y(g, d.line[i]));
+            if (i == 0)
+                path.moveTo(at);
+            else
+                path.lineTo(at);
+        }
+        p.setPen(QPen(line_ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        if (dots) {
+            p.setBrush(line_ink);
+            for (int i = 0; i < g.n; i++)
+                p.drawEllipse(QPointF(pos_x(g, i + 1), pct_y(g, d.line[i])), 2.5, 2.5);
+        }
+    }
+    if (g.log_axis) {
+        if (d.reference > 0 && std::isfinite(d.reference)) {
+            p.setPen(QPen(ref_ink, 1.5, Qt::DashLine));
+            double y = log_y(g, d.reference);
+            p.drawLine(QPointF(g.plot.left(), y), QPointF(g.plot.right(), y));
+        }
+        QPainterPath path;
+        bool open = false;
+        for (int i = 0; i < g.n; i++) {
+            double v = d.curve[i];
+            if (!std::isfinite(v)) {
+                open = false;
+                continue;
+            }
+            QPointF at(pos_x(g, i + 1), log_y(g, v));
+            if (open)
+                path.lineTo(at);
+            else
+                path.moveTo(at);
+            open = true;
+        }
+        p.setPen(QPen(curve_ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
+        if (dots) {
+            p.setBrush(curve_ink);
+            for (int i = 0; i < g.n; i++)
+                if (std::isfinite(d.curve[i]))
+                    p.drawEllipse(QPointF(pos_x(g, i + 1), log_y(g, d.curve[i])), 2.5, 2.5);
+        }
+        if (d.mark >= 1 && d.mark <= g.n) {
+            double x = pos_x(g, d.mark);
+            p.setPen(QPen(mark_ink, 1.5, Qt::DotLine));
+            p.drawLine(QPointF(x, g.plot.top()), QPointF(x, g.plot.bottom()));
+            if (std::isfinite(d.curve[d.mark - 1])) {
+                p.setPen(QPen(mark_ink, 2));
+                p.setBrush(Qt::white);
+                p.drawEllipse(QPointF(x, log_y(g, d.curve[d.mark - 1])), 5, 5);
+            }
+        }
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+void draw_legend(QPainter& p, const chart_geometry& g, const chart_data& d, const QRectF& area) {
+    const QFontMetricsF fm(p.font());
+    struct item {
+        QString name;
+        int kind; // 0 box, 1 line, 2 dashed, 3 ring
+        QColor colour;
+    };
+    std::vector<item> items;
+    if (!d.bar_name.empty())
+        items.push_back({text(d.bar_name), 0, bar_fill});
+    if (!d.line.empty() && !d.line_name.empty())
+        items.push_back({text(d.line_name), 1, line_ink});
+    if (g.log_axis && !d.curve_name.empty())
+        items.push_back({text(d.curve_name), 1, curve_ink});
+    if (g.log_axis && d.reference > 0 && !d.reference_name.empty())
+        items.push_back({text(d.reference_name), 2, ref_ink});
+    if (g.log_axis && d.mark >= 1 && !d.mark_name.empty())
+        items.push_back({text(d.mark_name), 3, mark_ink});
+    double total = 0;
+    for (const item& it : items)
+        total += 24 + fm.horizontalAdvance(it.name) + 18;
+    double x = std::max(area.left() + 4, area.center().x() - total / 2);
+    const double y = area.bottom() - 10 - fm.height() / 2;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const item& it : items) {
+        switch (it.kind) {
+            case 0:
+                p.fillRect(QRectF(x, y - 5, 18, 10), it.colour);
+                break;
+            case 1:
+            case 2:
+                p.setPen(QPen(it.colour, 2, it.kind == 2 ? Qt::DashLine : Qt::SolidLine));
+                p.drawLine(QPointF(x, y), QPointF(x + 18, y));
+                break;
+            default:
+                p.setPen(QPen(it.colour, 2));
+                p.setBrush(Qt::white);
+                p.drawEllipse(QPointF(x + 9, y), 5, 5);
+        }
+        p.setPen(ink);
+        p.drawText(QPointF(x + 24, y + fm.ascent() / 2 - 1), it.name);
+        x += 24 + fm.horizontalAdvance(it.name) + 18;
+    }
+    p.setRenderHint(QPainter::Antialiasing, false);
+}
+
+} // namespace
+
+void paint_chart(QPainter& p, const QRectF& area, const chart_data& d) {
+    p.save();
+    p.setFont(chart_font());
+    p.fillRect(area, Qt::white);
+    const chart_geometry g = chart_layout(d, area);
+    if (!d.title.empty()) {
+        QFont bold = chart_font();
+        bold.setBold(true);
+        p.setFont(bold);
+        const QFontMetricsF fm(bold);
+        QString t = text(d.title);
+        p.setPen(ink);
+        p.drawText(QPointF(area.center().x() - fm.horizontalAdvance(t) / 2,
+                           area.top() + 8 + fm.ascent()),
+                   t);
+        p.setFont(chart_font());
+    }
+    p.setPen(ink);
+    draw_axes(p, g, d, area);
+    draw_series(p, g, d);
+    draw_legend(p, g, d, area);
+    p.restore();
+}

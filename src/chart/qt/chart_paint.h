@@ -6,6 +6,7 @@
 #include "ui/chart_data.h"
 
 #include <string>
+#include <vector>
 
 #include <QByteArray>
 #include <QFont>
@@ -23,6 +24,17 @@ struct chart_geometry {
     bool log_axis = false;
     double log_lo = 1.0, log_hi = 10.0; // right axis range, powers of ten
 };
+
+// The legend's entries of the series a chart shows, and their rows: as many entries on a row
+// as fit `width` (at least one).
+struct legend_item {
+    std::string name;
+    int kind; // 0 bar, 1 line, 2 curve, 3 reference, 4 mark
+};
+std::vector<legend_item> chart_legend(const chart_data& data, bool log_axis);
+std::vector<std::vector<legend_item>> legend_rows(const std::vector<legend_item>& items,
+                                                  double width);
+double legend_item_width(const legend_item& item);
 
 // The font every chart is drawn with.
 QFont chart_font();

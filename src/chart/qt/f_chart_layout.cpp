@@ -47,14 +47,15 @@ chart_geometry chart_layout(const chart_data& data, const QRectF& area) {
     }
 
     double left = 10 + line + 6 + fm.horizontalAdvance(QStringLiteral("100")) + 6;
-    double right = g.log_axis ? 6 + fm.horizontalAdvance(QStringLiteral("1e-10")) + 6 + line + 10
-                              : 16;
+    double right =
+        g.log_axis ? 6 + fm.horizontalAdvance(QStringLiteral("1e-10")) + 6 + line + 10 : 16;
     double top = 8 + (data.title.empty() ? 0 : line + 8);
     if (!data.k_title.empty())
         top += 2 * line + 8;
     else
         top += line / 2;
-    double bottom = line + 6 + line + 8 + line + 10;
+    const size_t rows = legend_rows(chart_legend(data, g.log_axis), area.width() - 8).size();
+    double bottom = line + 6 + line + 8 + rows * (line + 4) + 8;
     g.plot = QRectF(area.left() + left, area.top() + top, area.width() - left - right,
                     area.height() - top - bottom);
     if (g.plot.width() < 1)
@@ -63,6 +64,42 @@ chart_geometry chart_layout(const chart_data& data, const QRectF& area) {
         g.plot.setHeight(1);
     g.slot = g.n > 0 ? g.plot.width() / g.n : g.plot.width();
     return g;
+}
+
+std::vector<legend_item> chart_legend(const chart_data& d, bool log_axis) {
+    std::vector<legend_item> items;
+    if (!d.bar_name.empty())
+        items.push_back({d.bar_name, 0});
+    if (!d.line.empty() && !d.line_name.empty())
+        items.push_back({d.line_name, 1});
+    if (log_axis && !d.curve_name.empty())
+        items.push_back({d.curve_name, 2});
+    if (log_axis && d.reference > 0 && !d.reference_name.empty())
+        items.push_back({d.reference_name, 3});
+    if (log_axis && d.mark >= 1 && !d.mark_name.empty())
+        items.push_back({d.mark_name, 4});
+    return items;
+}
+
+double legend_item_width(const legend_item& item) {
+    const QFontMetricsF fm(chart_font());
+    return 24 + fm.horizontalAdvance(QString::fromStdString(item.name)) + 18;
+}
+
+std::vector<std::vector<legend_item>> legend_rows(const std::vector<legend_item>& items,
+                                                  double width) {
+    std::vector<std::vector<legend_item>> rows;
+    double used = 0;
+    for (const legend_item& it : items) {
+        double w = legend_item_width(it);
+        if (rows.empty() || (used + w > width && !rows.back().empty())) {
+            rows.emplace_back();
+            used = 0;
+        }
+        rows.back().push_back(it);
+        used += w;
+    }
+    return rows;
 }
 
 int chart_bar_at(const chart_data& data, const QRectF& area, const QPointF& point) {

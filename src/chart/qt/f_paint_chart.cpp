@@ -207,46 +207,35 @@ void draw_series(QPainter& p, const chart_geometry& g, const chart_data& d) {
 
 void draw_legend(QPainter& p, const chart_geometry& g, const chart_data& d, const QRectF& area) {
     const QFontMetricsF fm(p.font());
-    struct item {
-        QString name;
-        int kind; // 0 box, 1 line, 2 dashed, 3 ring
-        QColor colour;
-    };
-    std::vector<item> items;
-    if (!d.bar_name.empty())
-        items.push_back({text(d.bar_name), 0, bar_fill});
-    if (!d.line.empty() && !d.line_name.empty())
-        items.push_back({text(d.line_name), 1, line_ink});
-    if (g.log_axis && !d.curve_name.empty())
-        items.push_back({text(d.curve_name), 1, curve_ink});
-    if (g.log_axis && d.reference > 0 && !d.reference_name.empty())
-        items.push_back({text(d.reference_name), 2, ref_ink});
-    if (g.log_axis && d.mark >= 1 && !d.mark_name.empty())
-        items.push_back({text(d.mark_name), 3, mark_ink});
-    double total = 0;
-    for (const item& it : items)
-        total += 24 + fm.horizontalAdvance(it.name) + 18;
-    double x = std::max(area.left() + 4, area.center().x() - total / 2);
-    const double y = area.bottom() - 10 - fm.height() / 2;
+    const QColor colours[] = {bar_fill, line_ink, curve_ink, ref_ink, mark_ink};
+    const auto rows = legend_rows(chart_legend(d, g.log_axis), area.width() - 8);
+    double y = area.bottom() - 8 - (rows.size() - 0.5) * (fm.height() + 4);
     p.setRenderHint(QPainter::Antialiasing, true);
-    for (const item& it : items) {
-        switch (it.kind) {
-            case 0:
-                p.fillRect(QRectF(x, y - 5, 18, 10), it.colour);
-                break;
-            case 1:
-            case 2:
-                p.setPen(QPen(it.colour, 2, it.kind == 2 ? Qt::DashLine : Qt::SolidLine));
-                p.drawLine(QPointF(x, y), QPointF(x + 18, y));
-                break;
-            default:
-                p.setPen(QPen(it.colour, 2));
-                p.setBrush(Qt::white);
-                p.drawEllipse(QPointF(x + 9, y), 5, 5);
+    for (const auto& row : rows) {
+        double total = 0;
+        for (const legend_item& it : row)
+            total += legend_item_width(it);
+        double x = std::max(area.left() + 4, area.center().x() - total / 2);
+        for (const legend_item& it : row) {
+            const QColor& c = colours[it.kind];
+            switch (it.kind) {
+                case 0:
+                    p.fillRect(QRectF(x, y - 5, 18, 10), c);
+                    break;
+                case 4:
+                    p.setPen(QPen(c, 2));
+                    p.setBrush(Qt::white);
+                    p.drawEllipse(QPointF(x + 9, y), 5, 5);
+                    break;
+                default:
+                    p.setPen(QPen(c, 2, it.kind == 3 ? Qt::DashLine : Qt::SolidLine));
+                    p.drawLine(QPointF(x, y), QPointF(x + 18, y));
+            }
+            p.setPen(ink);
+            p.drawText(QPointF(x + 24, y + fm.ascent() / 2 - 1), text(it.name));
+            x += legend_item_width(it);
         }
-        p.setPen(ink);
-        p.drawText(QPointF(x + 24, y + fm.ascent() / 2 - 1), it.name);
-        x += 24 + fm.horizontalAdvance(it.name) + 18;
+        y += fm.height() + 4;
     }
     p.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -265,9 +254,9 @@ void paint_chart(QPainter& p, const QRectF& area, const chart_data& d) {
         const QFontMetricsF fm(bold);
         QString t = text(d.title);
         p.setPen(ink);
-        p.drawText(QPointF(area.center().x() - fm.horizontalAdvance(t) / 2,
-                           area.top() + 8 + fm.ascent()),
-                   t);
+        p.drawText(
+            QPointF(area.center().x() - fm.horizontalAdvance(t) / 2, area.top() + 8 + fm.ascent()),
+            t);
         p.setFont(chart_font());
     }
     p.setPen(ink);

@@ -1,8 +1,8 @@
 // The chart writer as a plug-in that velmora-report loads only when it is asked for a chart, so
 // that the batch command itself needs no Qt: it starts a Gui application on the offscreen
 // platform (no display needed) when none exists, and draws the chart into the file's bytes.
-#include "chart/qt/chart_paint.h"
 #include "chart/plot_plugin.h"
+#include "chart/qt/chart_paint.h"
 
 #include <cstdlib>
 #include <exception>

@@ -50,7 +50,8 @@ int render_chart(const chart_data& data,
         }
     } else if (format == "pdf") {
         QPdfWriter pdf(&buffer);
-        pdf.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch));
+        pdf.setPageSize(
+            QPageSize(QSizeF(w, h), QPageSize::Point, QString(), QPageSize::ExactMatch));
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(72);
         pdf.setTitle(QString::fromStdString(data.title));

@@ -1,7 +1,6 @@
 // results_chart: the participation chart of a solution. Percent = 100 * |q| / sum of |q| (the
 // sum in mode order, as the ranking adds it); rank order = |q| descending, equal |q| by mode
 // number; the cumulative line adds the percentages in that order.
-#include "chart/chart.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -37,7 +36,7 @@ chart_data results_chart(const model_state& m,
     chart_data d;
     d.title = o.title;
     d.y_title = "participation [%]";
-    d.bar_name = "participation of the mode";
+    d.bar_name = "participation";
     if (!solution_usable(m))
         return d;
     const int n = m.modes_a;
@@ -65,7 +64,7 @@ chart_data results_chart(const model_state& m,
         sum += pct[order[k]];
         d.line.push_back(std::min(sum, 100.0));
     }
-    d.line_name = "cumulative participation of the k highest ranked modes";
+    d.line_name = "cumulative, k highest ranked modes";
     d.k_title = "k (modes kept, highest ranked first)";
     if (static_cast<int>(o.error.size()) == n) {
         for (double e : o.error)

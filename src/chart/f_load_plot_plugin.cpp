@@ -1,7 +1,7 @@
 // load_plot_plugin: finds the chart plug-in beside the running program (a build folder) or in
 // the folder it is installed to relative to the program, and loads it. The plug-in brings Qt's
 // Gui module with it; when that is missing, dlopen says so and the caller reports it.
-#include "chart/plot_plugin.h"
+#include "chart/chart.h"
 
 #include <climits>
 #include <dlfcn.h>

@@ -22,11 +22,22 @@ QString text(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// Every `step`-th position gets its label, so that labels `width` wide keep a gap.
+// The step between labelled positions: the smallest of 1, 2, 5, 10, 20, 50, ... that keeps
+// labels `width` wide apart by a gap.
 int label_step(double slot, double width) {
-    if (slot <= 0)
-        return 1;
-    return std::max(1, static_cast<int>(std::ceil((width + 8) / slot)));
+    const double need = slot > 0 ? (width + 8) / slot : 1;
+    for (int step = 1;; step *= 10)
+        for (int f : {1, 2, 5})
+            if (f * step >= need || f * step > 1000000)
+                return f * step;
+}
+
+// Whether position p (1-based) gets a label: the multiples of the step, and position 1 when
+// it keeps its distance from the first multiple.
+bool labelled(int p, int step, double slot, double width) {
+    if (step == 1 || p % step == 0)
+        return true;
+    return p == 1 && (step - 1) * slot >= width + 8;
 }
 
 QString log_label(int exponent) {
@@ -82,7 +93,7 @@ void draw_axes(QPainter& p, const chart_geometry& g, const chart_data& d, const 
         widest = std::max(widest, fm.horizontalAdvance(text(s)));
     const int step = label_step(g.slot, widest);
     for (int i = 0; i < g.n; i++) {
-        if (i % step != 0)
+        if (!labelled(i + 1, step, g.slot, widest))
             continue;
         QString s = text(d.bar_labels[i]);
         double x = pos_x(g, i + 1);
@@ -95,12 +106,11 @@ void draw_axes(QPainter& p, const chart_geometry& g, const chart_data& d, const 
 
     // The positions on top, for the line and the curve.
     if (!d.k_title.empty()) {
-        const int kstep = label_step(g.slot, fm.horizontalAdvance(QString::number(g.n)));
+        const double kwidth = fm.horizontalAdvance(QString::number(g.n));
+        const int kstep = label_step(g.slot, kwidth);
         for (int k = 1; k <= g.n; k++) {
-            if ((k - 1) % kstep != 0 && k != g.n)
+            if (!labelled(k, kstep, g.slot, kwidth))
                 continue;
-            if (k == g.n && (k - 1) % kstep != 0 && (k - 1) % kstep < kstep / 2 + 1)
-                continue; // too close to the last label drawn
             QString s = QString::number(k);
             double x = pos_x(g, k);
             p.drawLine(QPointF(x, g.plot.top() - 3), QPointF(x, g.plot.top()));
@@ -130,7 +140,7 @@ void draw_axes(QPainter& p, const chart_geometry& g, const chart_data& d, const 
 
 void draw_series(QPainter& p, const chart_geometry& g, const chart_data& d) {
     // Bars: whole pixels, at least one wide, so that none vanishes however many there are.
-    const double bw = std::max(1.0, std::floor(g.slot * 0.7));
+    const double bw = std::clamp(std::floor(g.slot * 0.7), 1.0, 60.0);
     p.setPen(Qt::NoPen);
     for (int i = 0; i < g.n; i++) {
         double v = d.bars[i];

@@ -2,6 +2,7 @@
 // block of memory), made once per object on first use and marked read-only, so that they can be
 // handed out again without copying and no one changes a cached copy by mistake.
 #include "py_body.h"
+#include "results/results.h"
 
 #include <cstring>
 
@@ -94,4 +95,13 @@ py::list py_result::reactions() const {
                 j++;
             }
     return out;
+}
+
+py::array py_result::displacement() const {
+    const int n = sol.nodes_a - 1;
+    py::array_t<double> a = new_array({n, 6});
+    double* out = a.mutable_data();
+    for (int k = 0; k < n; k++)
+        modal_displacement(sol, sol.v_sol.data() + 6, k, out + 6 * k);
+    return freeze(a);
 }

@@ -57,7 +57,7 @@ load_case current_load_case();
 std::string format_load_case(const load_case& lc);
 // The current load case as the text of a load-case file.
 std::string format_load_case();
-// The node names as the model file gives them, from the node list's rows ("Node <name>:").
+// The node names as the model file gives them, as the reader read them (none without a model).
 std::vector<std::string> node_names();
 // The whole of a small text file. 1 on success, 0 with `error` saying why.
 int read_text_file(const std::string& path, std::string* text, std::string* error);

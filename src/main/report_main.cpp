@@ -4,11 +4,8 @@
 // summary with the overall ranking to stdout.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
-<<<<<<< HEAD
 #include "chart/chart.h"
-=======
 #include "check/check.h"
->>>>>>> main
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -28,13 +25,9 @@
 namespace {
 
 const char usage_text[] =
-<<<<<<< HEAD
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--plot CHART]\n"
     "                      [--plot-size WxH] MODEL.SID_FEM\n"
-=======
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
->>>>>>> main
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -43,16 +36,13 @@ const char usage_text[] =
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
-<<<<<<< HEAD
     "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
-=======
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
     "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
->>>>>>> main
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
@@ -130,12 +120,8 @@ bool last_popup_is(const char* text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-<<<<<<< HEAD
-    std::string case_path, report_path, model_path, plot_path;
+    std::string case_path, report_path, model_path, json_path, plot_path;
     int plot_w = 1200, plot_h = 800;
-=======
-    std::string case_path, report_path, model_path, json_path;
->>>>>>> main
     double limit = 0.0;
     bool check = false;
     for (int i = 1; i < argc; i++) {

@@ -4,6 +4,7 @@
 // summary with the overall ranking to stdout.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -22,6 +23,7 @@ namespace {
 
 const char usage_text[] =
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
+    "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -30,6 +32,10 @@ const char usage_text[] =
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
+    "                 effective mass, mode shapes, nodes) and print the findings;\n"
+    "                 exit status 0 when the model was read, whatever the findings\n"
+    "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
@@ -88,19 +94,26 @@ bool last_popup_is(const char* text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string case_path, report_path, model_path;
+    std::string case_path, report_path, model_path, json_path;
     double limit = 0.0;
+    bool check = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (a == "-c" || a == "-l" || a == "-o") {
+        if (a == "--check") {
+            check = true;
+            continue;
+        }
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
-            if (a == "-c") {
+            if (a == "--json") {
+                json_path = v;
+            } else if (a == "-c") {
                 case_path = v;
             } else if (a == "-o") {
                 report_path = v;
@@ -122,6 +135,10 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
+    if (check && !(case_path.empty() && report_path.empty()))
+        return usage_error("--check takes no load case and writes no report");
+    if (!check && !json_path.empty())
+        return usage_error("--json needs --check");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
@@ -138,6 +155,8 @@ int main(int argc, char** argv) {
     user_commit(main_pnl, MAIN_LOAD);
     if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
         return 1;
+    if (check)
+        return check_command(json_path);
 
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {

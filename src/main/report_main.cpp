@@ -4,13 +4,19 @@
 // summary with the overall ranking to stdout.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+<<<<<<< HEAD
+#include "chart/chart.h"
+=======
 #include "check/check.h"
+>>>>>>> main
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "results/results.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -22,8 +28,13 @@
 namespace {
 
 const char usage_text[] =
+<<<<<<< HEAD
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--plot CHART]\n"
+    "                      [--plot-size WxH] MODEL.SID_FEM\n"
+=======
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
+>>>>>>> main
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -32,10 +43,16 @@ const char usage_text[] =
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+<<<<<<< HEAD
+    "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
+    "                 extension (needs Qt's Gui module at run time, no display)\n"
+    "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
+=======
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
     "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
+>>>>>>> main
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
@@ -85,6 +102,25 @@ std::string row_as_text(const std::string& label) {
     return out;
 }
 
+// "WxH" with whole numbers of pixels from 1 to 20000.
+bool parse_size(const std::string& v, int* w, int* h) {
+    char* end = nullptr;
+    errno = 0;
+    long a = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || (*end != 'x' && *end != 'X') || errno != 0)
+        return false;
+    const char* second = end + 1;
+    long b = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0' || errno != 0 || !std::isdigit((unsigned char)v[0]) ||
+        !std::isdigit((unsigned char)*second))
+        return false;
+    if (a < 1 || a > 20000 || b < 1 || b > 20000)
+        return false;
+    *w = static_cast<int>(a);
+    *h = static_cast<int>(b);
+    return true;
+}
+
 bool last_popup_is(const char* text) {
     const std::vector<popup_rec>& p = headless_popups();
     return !p.empty() && p.back().text == text;
@@ -94,7 +130,12 @@ bool last_popup_is(const char* text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
+<<<<<<< HEAD
+    std::string case_path, report_path, model_path, plot_path;
+    int plot_w = 1200, plot_h = 800;
+=======
     std::string case_path, report_path, model_path, json_path;
+>>>>>>> main
     double limit = 0.0;
     bool check = false;
     for (int i = 1; i < argc; i++) {
@@ -125,6 +166,20 @@ int main(int argc, char** argv) {
                     limit < 0.0 || limit > 100.0)
                     return usage_error("LIMIT must be a number from 0 to 100, not \"" + v + "\"");
             }
+            continue;
+        }
+        if (a == "--plot" || a == "--plot-size") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            std::string v = argv[++i];
+            if (a == "--plot-size" && !parse_size(v, &plot_w, &plot_h))
+                return usage_error("the chart size must be WxH in pixels, 1 to 20000 each, not \"" +
+                                   v + "\"");
+            if (a == "--plot" && chart_format(v).empty())
+                return usage_error("a chart file must end in .svg, .png or .pdf, not \"" + v +
+                                   "\"");
+            if (a == "--plot")
+                plot_path = v;
             continue;
         }
         if (a.size() > 1 && a[0] == '-')
@@ -204,6 +259,17 @@ int main(int argc, char** argv) {
     if (!last_popup_is("Data file sucessfully written"))
         return 5;
     std::printf("Report written to %s\n", report_path.c_str());
+    if (!plot_path.empty()) {
+        chart_options o;
+        o.title = sid_file + ": participation of the modes";
+        std::string error;
+        if (!write_chart_file(plot_path, results_chart(model, mode_list_labels(), o), plot_w,
+                              plot_h, &error)) {
+            std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", plot_path.c_str(), error.c_str());
+            return 5;
+        }
+        std::printf("Chart written to %s\n", plot_path.c_str());
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -21,10 +21,6 @@ struct mode_result {
 // Every mode of the solution in m, in mode order.
 std::vector<mode_result> mode_results(const model_state& m);
 
-// The mode list's row texts after their column escape (labels[i] for mode i+1; "" where the
-// list has no row).
-std::vector<std::string> mode_labels();
-
 // Appends a number as the shortest text that reads back to the same double (std::to_chars),
 // "-0.0" for negative zero (which a JSON reader would take for the integer 0), "null" when it
 // is not finite.

@@ -3,6 +3,7 @@
 // node names of the main node list and the mode labels of the mode list.
 #include "export/export.h"
 #include "loadcase/loadcase.h"
+#include "results/results.h"
 #include "ui/ui.h"
 
 results_info current_results_info() {
@@ -11,6 +12,6 @@ results_info current_results_info() {
     info.limit = 0.0;
     GetCtrlVal(model.res_pnl, RES_LIMIT, &info.limit);
     info.node_names = node_names();
-    info.mode_labels = mode_labels();
+    info.mode_labels = mode_list_labels();
     return info;
 }

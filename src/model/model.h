@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 using row_d = std::vector<double>;
@@ -38,6 +39,8 @@ struct model_state {
     table_d m_cr;       // [modes_a][3]
     table_d m_oe;       // [modes_a][6]
     table_d m_ke;       // [modes_a][modes_a]
+    std::vector<std::string>
+        name_nodes; // [nodes_a-1]: the file nodes' names as the reader read them
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];
@@ -89,6 +92,11 @@ void free_sol();
 // Creates the body and load-case tables, zero-filled, for the current nodes_a and modes_a and
 // sets memory_flag. Returns 1, or 0 when they cannot be held (nothing is left allocated then).
 int alloc_model_tables();
+// Whether the tables for the current nodes_a and modes_a can be held at all (counts of at least
+// 2 and 1, and a size this machine can back): alloc_model_tables fails at once when not.
+bool model_tables_fit();
+// The estimated bytes of those tables (0 for counts below 2 and 1).
+double model_tables_bytes();
 
 // True when `bytes` more bytes can be obtained without pressing this machine out of memory:
 // checked before large allocations, since the system may grant memory that it cannot back.

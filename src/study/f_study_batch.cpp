@@ -101,6 +101,7 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         // The case's solution in the model state, as the compute command leaves it.
         apply_load_case(cases[i].lc);
         model.v_sol = r.v_sol;
+        model.sol_case = current_load_case();
         SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
         if (!o.no_mpf && o.save && !o.save(study_report_path(o.report, name)))
             unwritten = true;

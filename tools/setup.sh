@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
-          libbenchmark-dev nlohmann-json3-dev locales fonts-dejavu-core xvfb xauth)
+          libbenchmark-dev nlohmann-json3-dev locales fonts-dejavu-core xvfb xauth
+          libopenblas-dev liblapack-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

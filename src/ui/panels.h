@@ -1,6 +1,8 @@
-// The four panels and their controls: resource numbers, control identifiers and the panel table
-// that both backends build their panels from. A control identifier is unique across all panels,
-// so a control used on the wrong panel is caught by the common layer.
+// The four panels and their controls: resource numbers, control identifiers and the form of the
+// panel table that both backends build their panels from. A control identifier is unique across
+// all panels, so a control used on the wrong panel is caught by the common layer. The table
+// itself belongs to the application (src/main/f_panel_table.cpp), since it binds the controls to
+// the commands: the ui layer knows no command.
 #pragma once
 
 // Resource numbers in the panel file "main_panel.uir".
@@ -106,6 +108,10 @@ enum control_id {
     RES_LIMIT,
     RES_CLOSE,
     RES_SAVE,
+    RES_CHART,         // participation chart
+    RES_CHART_BY_RANK, // bars in rank order instead of mode order
+    RES_ANIMATE,       // runs the chosen mode's animation in the main graph
+    RES_STOP,          // stops it
     RES_FOCUS = RES_NODE_LIST,
 };
 
@@ -117,7 +123,8 @@ enum ctrl_kind {
     KIND_COMMAND,   // push button; its label is ATTR_LABEL_TEXT
     KIND_LIST,      // list box of labelled rows with int values
     KIND_GRAPH,     // plotting area
-    KIND_DECORATION // caption text with no value
+    KIND_DECORATION, // caption text with no value
+    KIND_CHART       // bars, a line and a logarithmic curve (chart_data); a click reports a bar
 };
 
 enum value_type { VT_NONE, VT_DOUBLE, VT_INT, VT_STRING };
@@ -149,7 +156,8 @@ struct panel_def {
     int close_ctrl; // the command that closing the window acts as (its commit)
 };
 
-// The table: every panel and every control, in the order the controls are created.
+// The table: every panel and every control, in the order the controls are created. Defined by
+// the application, which links it in.
 const panel_def* panel_table(int* count);
 const ctrl_def* ctrl_table(int* count);
 const panel_def* find_panel_def(int resource);

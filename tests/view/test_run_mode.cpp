@@ -14,34 +14,16 @@ namespace {
 // Forwards to the headless backend and writes down what the user would see redrawn:
 // 'F' a new picture in MAIN_GRAPH (its first point set after a clear), 'A' the axis triad
 // cleared (only the closing redraw touches the triad).
-class watching_backend final : public ui_backend {
+class watching_backend final : public forwarding_backend {
   public:
     std::string seq;
-    void panel_created(ui_panel& p) override {
-        inner->panel_created(p);
-    }
-    void panel_changed(ui_panel& p, change_kind w) override {
-        inner->panel_changed(p, w);
-    }
     void ctrl_changed(ui_panel& p, ui_ctrl& c, change_kind w) override {
         if (w == CH_PLOTS && c.def->id == MAIN_AXES && c.plots.empty())
             seq += 'A';
         if (w == CH_PLOTS && c.def->id == MAIN_GRAPH && c.plots.size() == 1 &&
             c.plots[0].kind == PLOT_XY)
             seq += 'F';
-        inner->ctrl_changed(p, c, w);
-    }
-    void message_popup(const std::string& t, const std::string& s) override {
-        inner->message_popup(t, s);
-    }
-    int file_select(const file_request& r, std::string* path) override {
-        return inner->file_select(r, path);
-    }
-    int run_loop() override {
-        return inner->run_loop();
-    }
-    void quit_loop(int r) override {
-        inner->quit_loop(r);
+        forwarding_backend::ctrl_changed(p, c, w);
     }
     // A run that its test failed to end is ended here after many frames with nothing left to
     // do, so that no case can hang.
@@ -50,14 +32,10 @@ class watching_backend final : public ui_backend {
             ADD_FAILURE() << "the animation did not end when it should have";
             model.mode_flag = 0;
         }
-        inner->process_events();
-    }
-    void delay(double s) override {
-        inner->delay(s);
+        forwarding_backend::process_events();
     }
 
   private:
-    ui_backend* inner = headless_backend();
     int idle_frames = 0;
 };
 
@@ -433,17 +411,19 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
     cut.resize(cut.find("       new node = 12"));
     const std::string broken = write_temp_file("cut_short.SID_FEM", cut);
     // What the file dialog answers -> the model left behind; the closing redraw after the load
-    // comes only when a whole model was read.
+    // comes only when a whole model was read. A cancelled dialog changes nothing: the run goes
+    // on until STOP MODE, and its closing redraw uses the model it ran on.
     const struct {
         const char* what;
         std::string answer;
         int memory_flag;
         const char* after_load;
+        bool still_running;
     } cases[] = {
-        {"a file that reads", good, 1, "AF"},
-        {"a cancelled dialog", "", 0, ""},
-        {"a file that cannot be opened", temp_dir() + "/missing.SID_FEM", 0, ""},
-        {"a file rejected after its tables were made", broken, 1, ""},
+        {"a file that reads", good, 1, "AF", false},
+        {"a cancelled dialog", "", 1, "AF", true},
+        {"a file that cannot be opened", temp_dir() + "/missing.SID_FEM", 0, "", false},
+        {"a file rejected after its tables were made", broken, 1, "", false},
     };
     for (const auto& c : cases) {
         new_model();
@@ -453,8 +433,13 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
         headless_answer_files({c.answer});
         ui.seq.clear();
         headless_post([] {});
-        headless_post([this] {
+        const bool still_running = c.still_running;
+        headless_post([this, still_running] {
             EXPECT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+            EXPECT_EQ(model.mode_flag, still_running ? 1 : 0);
+            if (still_running) {
+                EXPECT_EQ(user_commit(main_pnl(), MAIN_STOP_MODE), 0);
+            }
             ui.seq += '|';
         });
         start();
@@ -466,7 +451,7 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
         std::string after = ui.seq.substr(ui.seq.find('|') + 1);
         EXPECT_EQ(after, c.after_load) << c.what;
         if (model.memory_flag == 1 && std::string(c.after_load) == "AF") {
-            EXPECT_EQ(model.nodes_a, 3) << c.what;
+            EXPECT_EQ(model.nodes_a, c.still_running ? 4 : 3) << c.what;
             expect_at_rest();
         }
     }

@@ -117,13 +117,13 @@ enum control_id {
 };
 
 enum ctrl_kind {
-    KIND_NUMERIC,   // editable number (value type double or int)
-    KIND_INDICATOR, // read-only number
-    KIND_TEXT,      // read-only text
-    KIND_CHECKBOX,  // int 0/1
-    KIND_COMMAND,   // push button; its label is ATTR_LABEL_TEXT
-    KIND_LIST,      // list box of labelled rows with int values
-    KIND_GRAPH,     // plotting area
+    KIND_NUMERIC,    // editable number (value type double or int)
+    KIND_INDICATOR,  // read-only number
+    KIND_TEXT,       // read-only text
+    KIND_CHECKBOX,   // int 0/1
+    KIND_COMMAND,    // push button; its label is ATTR_LABEL_TEXT
+    KIND_LIST,       // list box of labelled rows with int values
+    KIND_GRAPH,      // plotting area
     KIND_DECORATION, // caption text with no value
     KIND_CHART       // bars, a line and a logarithmic curve (chart_data); a click reports a bar
 };

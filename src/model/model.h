@@ -76,6 +76,7 @@ struct model_state {
 
     // panel handles
     int main_pnl, node_pnl, acc_pnl, res_pnl;
+    int check_pnl; // the model check panel
 };
 
 extern model_state model;

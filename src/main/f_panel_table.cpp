@@ -17,7 +17,7 @@ const panel_def panels[] = {
     {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
-    {PNL_RES, "VELMORA: Results", 1040, 650, RES_CLOSE},
+    {PNL_RES, "VELMORA: Results", 1360, 650, RES_CLOSE},
     {PNL_CHECK, "VELMORA: Model check", 1100, 650, CHECK_CLOSE},
 };
 
@@ -120,6 +120,10 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         407, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0, 0},
  {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              750, 595, 130,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0, 0},
  {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",             898, 595, 130,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0, 0},
+ {PNL_RES, RES_CHART,          "RES_CHART",        KIND_CHART,     VT_NONE,   "",                 1040,  30, 308, 540, 0, 0, 0, 0, 0, res_chart, 0, 0, 0, 0},
+ {PNL_RES, RES_CHART_BY_RANK,  "RES_CHART_BY_RANK",KIND_CHECKBOX,  VT_INT,    "BY RANK",          1040, 580, 100,  24, 0, 1, 1, 0, 0, res_chart_order, 0, 0, 0, 0},
+ {PNL_RES, RES_ANIMATE,        "RES_ANIMATE",      KIND_COMMAND,   VT_NONE,   "ANIMATE",          1150, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
+ {PNL_RES, RES_STOP,           "RES_STOP",         KIND_COMMAND,   VT_NONE,   "STOP",             1253, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
  {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",              20,  30, 1060, 24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",             20,  85, 1060, 250, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING", 20, 365, 620, 260, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},

@@ -31,6 +31,7 @@ const char usage_text[] =
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
     "  -h, --help     this text\n"
+    "  --version      the version of velmora-report\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
     "3 computation not successful, 4 trivial solution, 5 report not written.\n";
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("velmora-report %s\n", VELMORA_VERSION);
             return 0;
         }
         if (a == "-c" || a == "-l" || a == "-o") {

@@ -2,6 +2,8 @@
 // (acceleration panel), and load-case files.
 #pragma once
 
+#include "model/model.h"
+
 #include <string>
 #include <vector>
 
@@ -42,29 +44,20 @@ std::string node_row_text(const std::string& label,
                           const int constr[6],
                           const double force[6]);
 
-// A load case as a load-case file holds it: per node its held degrees of freedom and loads,
-// and the reference frame's motion with signed angular velocities. Nodes not named are free
-// and unloaded.
-struct case_node_entry {
-    int node;       // node index 0 .. nodes_a-2
-    int hold[6];    // TX..RZ: 1 held
-    double load[6]; // FX..LZ
-};
-struct load_case {
-    double motion[9]; // ddX, ddY, ddZ, ddALPHA, ddBETA, ddGAMMA, dALPHA, dBETA, dGAMMA
-    std::vector<case_node_entry> nodes;
-};
-
 // Parses a load-case file's text (JSON) and checks it against the loaded model's node list.
 // Returns 1, or 0 with `error` saying what is wrong and naming the entry.
 int parse_load_case(const std::string& text, load_case* out, std::string* error);
 // Makes the load case of the loaded model exactly `lc`, through the node and acceleration
 // panels as a user would enter it (rows rebuilt, indicators and v_acc set, MAIN_SHOW_RES dimmed).
 void apply_load_case(const load_case& lc);
-// The current load case (holds, loads, the signed motion shown on the main panel) as the text
-// of a load-case file.
+// The current load case: one entry per file node that holds a degree of freedom or carries a
+// non-zero load, in node order, and the signed motion shown on the main panel's indicators.
+load_case current_load_case();
+// A load case as the text of a load-case file (see format_load_case.cpp for its form).
+std::string format_load_case(const load_case& lc);
+// The current load case as the text of a load-case file.
 std::string format_load_case();
-// The node names as the model file gives them, from the node list's rows ("Node <name>:").
+// The node names as the model file gives them, as the reader read them (none without a model).
 std::vector<std::string> node_names();
 // The whole of a small text file. 1 on success, 0 with `error` saying why.
 int read_text_file(const std::string& path, std::string* text, std::string* error);

@@ -1,66 +1,17 @@
-// load_file: on a commit (event 1) loads an SID file. Resets the view, the selection, the
-// animation flag, the reference-frame motion, the inertia tensor and the first mass moment;
-// releases the previous model and solution; empties and dims the main panel; asks for the file
-// and reads it. On success shows the file name, fits the scale, shows fixed view 1 (centred)
-// and makes the model's controls usable. A cancelled dialog or a failed read stops with the
-// panel empty and dimmed (the reader has shown its message). Returns 0.
+// load_file: on a commit (event 1) asks for an SID file first and loads it with load_path. A
+// cancelled dialog changes nothing: the loaded model, its load case, the solution and the view
+// stay as they were. Returns 0.
 #include "main/app.h"
-#include "model/model.h"
-#include "sid/sid.h"
 #include "ui/ui.h"
-#include "view/view.h"
 
-#include <new>
 #include <string>
-
-// The file's name: the path behind its last separator, "/" or "\\" (the whole path if none).
-static std::string file_name_of(const std::string& path) {
-    const std::string::size_type cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 int load_file(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT)
         return 0;
-    try {
-        model.trans_x = 0;
-        model.trans_y = 0;
-        model.selected_node = 0;
-        model.mode_flag = 0; // ends a running animation
-        for (int i = 0; i < 3; i++)
-            for (int j = 0; j < 3; j++)
-                model.m_rot[i][j] = i == j ? 1.0 : 0.0;
-        model.alpha = 0.0;
-        model.beta = 0.0;
-        model.gamma = 0.0;
-        model.zoom_bas = 1.0;
-        model.f_zoom = 1.0;
-
-        for (int i = 0; i < 3; i++)
-            for (int j = 0; j < 3; j++)
-                model.m_inertia[i][j] = 0.0;
-        for (int i = 0; i < 3; i++)
-            model.m_dcm[i] = 0.0;
-        for (int i = 0; i < 12; i++)
-            model.v_acc[i] = 0.0;
-
-        free_memory();
-        free_sol();
-        dim_res_ctrls(2);
-
-        std::string path;
-        if (FileSelectPopup("", "*.SID_FEM", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path) ==
-            0)
-            return 0;
-        if (read_sid(path.c_str()) == 0)
-            return 0;
-        SetCtrlVal(model.main_pnl, MAIN_SID_FILE, file_name_of(path));
-        center_zoom(1);
-        // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.
-        set_angle(model.main_pnl, MAIN_VIEW, EVENT_COMMIT, nullptr, 0, 0);
-        dim_res_ctrls(1);
-    } catch (const std::bad_alloc&) {
-        MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");
-    }
+    std::string path;
+    if (FileSelectPopup("", "*.SID_FEM", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path) == 0)
+        return 0;
+    load_path(path);
     return 0;
 }

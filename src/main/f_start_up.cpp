@@ -1,6 +1,7 @@
 // init_panels and start_up: the start values of the model state, the four panels loaded in the
 // order main, node, acceleration, results (only the main panel shown), the structure graph's
-// plotting area of 530 x 445, then the event loop, whose result start_up returns.
+// plotting area of 530 x 445, then the model given on the command line (if any), then the event
+// loop, whose result start_up returns.
 #include "main/app.h"
 #include "model/model.h"
 #include "ui/ui.h"
@@ -27,8 +28,10 @@ int init_panels() {
     return 1;
 }
 
-int start_up() {
+int start_up(const std::string& file) {
     if (!init_panels())
         return 1;
+    if (!file.empty())
+        load_path(file);
     return RunUserInterface();
 }

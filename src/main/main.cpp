@@ -1,10 +1,20 @@
-// velmora: the GUI program. It takes no arguments: everything is chosen in its panels.
-// Installs the Qt backend, then starts up and runs the event loop; returns the loop's result.
+// velmora: the GUI program. `velmora [FILE]` loads FILE at start as LOAD would with it chosen;
+// --help and --version print and end before any display is needed. Installs the Qt backend,
+// then starts up and runs the event loop; returns the loop's result.
 #include "main/app.h"
 #include "ui/qt/qt_backend.h"
 
+#include <string>
+
 int main(int argc, char** argv) {
+    std::string file;
+    int status = gui_args(argc, argv, false, &file);
+    if (status >= 0)
+        return status;
     if (!qt_backend_install(argc, argv))
         return 1;
-    return start_up();
+    status = gui_args(argc, argv, true, &file);
+    if (status >= 0)
+        return status;
+    return start_up(file);
 }

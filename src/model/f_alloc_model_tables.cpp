@@ -31,19 +31,10 @@ static void drop_partial() {
 }
 
 int alloc_model_tables() {
+    if (!model_tables_fit())
+        return 0;
     const int n = model.nodes_a;
     const int m = model.modes_a;
-    if (n < 2 || m < 1)
-        return 0;
-    // A row costs its vector (24 bytes) and the allocator's header (16) beside its data; each
-    // node also gets a list row of about 200 bytes while the file is read.
-    const double row = 40.0;
-    const double list_row = 200.0;
-    double bytes = 6.0 * n * sizeof(double) + 6.0 * m * n * sizeof(double) +
-                   6.0 * n * (sizeof(double) + sizeof(int)) + m * (12.0 + m) * sizeof(double) +
-                   (8.0 + 4.0 * m + 2.0 * n + 6.0 * m) * row + list_row * n;
-    if (!memory_fits(bytes))
-        return 0;
     try {
         model.pos_nodes.resize(3);
         model.plot_nodes.resize(3);

@@ -20,5 +20,6 @@ void free_memory() {
     release(model.m_ct);
     release(model.v_force);
     release(model.v_constr);
+    release(model.name_nodes);
     model.memory_flag = 0;
 }

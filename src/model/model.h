@@ -5,11 +5,25 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 using row_d = std::vector<double>;
 using table_d = std::vector<row_d>;
 using table3_d = std::vector<table_d>;
+
+// A load case as a load-case file holds it: per node its held degrees of freedom and loads,
+// and the reference frame's motion with signed angular velocities. Nodes not named are free
+// and unloaded.
+struct case_node_entry {
+    int node;       // node index 0 .. nodes_a-2
+    int hold[6];    // TX..RZ: 1 held
+    double load[6]; // FX..LZ
+};
+struct load_case {
+    double motion[9]; // ddX, ddY, ddZ, ddALPHA, ddBETA, ddGAMMA, dALPHA, dBETA, dGAMMA
+    std::vector<case_node_entry> nodes;
+};
 
 struct model_state {
     // counts
@@ -25,6 +39,8 @@ struct model_state {
     table_d m_cr;       // [modes_a][3]
     table_d m_oe;       // [modes_a][6]
     table_d m_ke;       // [modes_a][modes_a]
+    std::vector<std::string>
+        name_nodes; // [nodes_a-1]: the file nodes' names as the reader read them
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];
@@ -40,6 +56,9 @@ struct model_state {
     table_d m_coupl;   // [modes_a+6][12], during one computation only
     row_d v_hmat;      // [n], during one computation only
     row_d v_sol;       // [n], kept until free_sol
+    // The load case that v_sol was computed with, taken when the compute command obtains the
+    // solution arrays and released with them: the panels may change the load case later.
+    load_case sol_case;
 
     // flags and selections
     int memory_flag; // 1 while the body and load-case tables exist
@@ -66,12 +85,18 @@ void model_reset();
 
 // Releases the body and load-case tables if memory_flag is 1, and clears it.
 void free_memory();
-// Releases m_tmarker and v_sol if sol_flag is 1 and clears it; always dims MAIN_SHOW_RES.
+// Releases m_tmarker, v_sol and sol_case if sol_flag is 1 and clears it; always dims
+// MAIN_SHOW_RES.
 void free_sol();
 
 // Creates the body and load-case tables, zero-filled, for the current nodes_a and modes_a and
 // sets memory_flag. Returns 1, or 0 when they cannot be held (nothing is left allocated then).
 int alloc_model_tables();
+// Whether the tables for the current nodes_a and modes_a can be held at all (counts of at least
+// 2 and 1, and a size this machine can back): alloc_model_tables fails at once when not.
+bool model_tables_fit();
+// The estimated bytes of those tables (0 for counts below 2 and 1).
+double model_tables_bytes();
 
 // True when `bytes` more bytes can be obtained without pressing this machine out of memory:
 // checked before large allocations, since the system may grant memory that it cannot back.

@@ -54,6 +54,11 @@ double overall_weights(const model_state& m, double* x);
 // x[i] = |v_sol[6+i] * m_tmarker[6+i][6k+d]|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
 
+// Elastic deflection of file node `node` (TX..RZ, body frame) for the modal coordinates
+// q[0..modes_a-1] (mode order): out[d] = sum over modes i ascending of
+// m_tmarker[6+i][6*node+d] * q[i], one rounding per operation, starting from 0.0.
+void modal_displacement(const model_state& m, const double* q, int node, double out[6]);
+
 // Whether m holds a solution that the results can read: sol_flag set, and v_sol and m_tmarker
 // of the sizes that nodes_a and modes_a give.
 bool solution_usable(const model_state& m);

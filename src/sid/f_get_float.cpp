@@ -1,8 +1,10 @@
 // get_float: the value of an SID line, the decimal number after its first "=" with every
 // upper-case "D" read as "E" (Fortran exponents such as 1.5D-03). Leading white space is
 // skipped and the number ends at the first character that cannot continue it; no number
-// gives 0.0. Read exactly as C's strtod reads in the "C" locale, whatever the process locale.
-// Returns 0.0 after "Actual line has no equals symbol" when the line has no "=".
+// gives 0.0. Only decimal numbers are read: "nan", "inf" and text that begins with neither a
+// digit nor a point followed by a digit give 0.0, and "0x10" is the number 0 followed by other
+// text. A decimal number is read exactly as C's strtod reads it in the "C" locale, whatever the
+// process locale. Returns 0.0 after "Actual line has no equals symbol" when the line has no "=".
 #include "sid/sid.h"
 #include "ui/ui.h"
 
@@ -31,7 +33,7 @@ static bool is_digit(char c) {
 }
 
 // Reads the decimal number at s ("E", "e" and "D" start an exponent). False when s holds no
-// decimal number (no digits, or a hexadecimal one). Works on locals: the text may alias d.
+// decimal number (no digit before its end). Works on locals: the text may alias d.
 static bool scan_decimal(const char* s, decimal_text* d) {
     s += *s == ' '; // one blank or a sign is the common start: stepped over without a branch
     while (*s == ' ' || (*s >= '\t' && *s <= '\r'))
@@ -39,8 +41,6 @@ static bool scan_decimal(const char* s, decimal_text* d) {
     const bool negative = *s == '-';
     s += *s == '+' || *s == '-';
     const char* start = s;
-    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-        return false;
     unsigned long long mantissa = 0;
     int digits = 0;
     long scale = 0;
@@ -149,8 +149,8 @@ double get_float(const char* line) {
         return 0.0;
     }
     decimal_text d;
-    if (!scan_decimal(eq + 1, &d)) // hexadecimal, inf, nan or no number at all
-        return c_strtod(eq + 1, eq + 1 + std::strlen(eq + 1));
+    if (!scan_decimal(eq + 1, &d)) // inf, nan or no number at all
+        return 0.0;
     // Up to 15 digits and a scale within 10^22 are both exact doubles: one multiplication or
     // division then rounds correctly, as strtod does.
     static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

@@ -2,7 +2,8 @@
 // header's counts, the tables, mass, mode labels, node positions and mode shapes, mdCM, J, Ct,
 // Cr, Oe and Ke; fills MAIN_NODES, MAIN_MODES, MAIN_MODE_LIST and MAIN_NODE_LIST as it goes.
 // Input: the file's full path. Returns 1 when the whole file was read, 0 after its message
-// (the tables keep what was read before a failure). The file is closed in every case.
+// (the tables keep what was read before a failure). The file is closed in every case. Only a
+// regular file is opened; a file too short for its header's counts is walked without tables.
 #include "model/model.h"
 #include "sid/sid.h"
 #include "ui/ui.h"
@@ -11,10 +12,12 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <locale.h>
 #include <new>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 static const char* const error_title = "VELMORA: ERROR";
 
@@ -48,14 +51,32 @@ static int scan(char*& line, sid_file* f, const char* key, const char* other = n
     return 1;
 }
 
+// An origin line read without tables: its position entry goes to `origin` (x, y, z).
+static void store_origin(const char* line, const char* m0, double origin[3]) {
+    int i = 0, j = 0;
+    get_indices(line, &i, &j, m0);
+    const double value = get_float(line);
+    if (i >= 1 && i <= 3)
+        origin[i - 1] = value;
+}
+
 // Reads the block that ends at `end`: its "m0" lines, which must follow each other, go to
 // destination `code` of node p; the first other line ends the block and is not looked at again.
-static int read_block(char*& line, sid_file* f, const char* end, int p, int code, bool two_index) {
+// `origin`, when given, takes the lines of an origin block in place of the tables.
+static int read_block(char*& line,
+                      sid_file* f,
+                      const char* end,
+                      int p,
+                      int code,
+                      bool two_index,
+                      double* origin = nullptr) {
     if (!scan(line, f, "m0", end))
         return 0;
     for (const char* m0; (m0 = find_key(line, "m0")) && m0 != line;) { // the line contains "m0"
         if (two_index)
             get_array(line, p, code, m0);
+        else if (origin)
+            store_origin(line, m0, origin);
         else
             get_vector(line, p, code, m0);
         if (!get_line(&line, f))
@@ -83,19 +104,27 @@ static int read_modes(char*& line, sid_file* f, char* row) {
     return 1;
 }
 
+// The nodes: names, rows, positions and shapes. Without tables (memory_flag 0) the position
+// of each node is kept for its row only.
 static int read_nodes(char*& line, sid_file* f, char* row) {
     char prefix[SID_NAME_LENGTH + 8];
+    const bool tables = model.memory_flag == 1;
     for (int p = 0; p < model.nodes_a - 1; p++) {
         if (!scan(line, f, "new node"))
             return 0;
         get_nodename(line);
+        model.name_nodes.emplace_back(line);
         std::snprintf(prefix, sizeof prefix, "Node %.*s:", static_cast<int>(SID_NAME_LENGTH), line);
-        if (!read_block(line, f, "end origin", p, 0, false) || !scan(line, f, "phi") ||
-            !read_block(line, f, "end phi", p, 0, true) || !scan(line, f, "psi") ||
-            !read_block(line, f, "end psi", p, 1, true))
+        double origin[3] = {0.0, 0.0, 0.0};
+        if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin) ||
+            !scan(line, f, "phi") || !read_block(line, f, "end phi", p, 0, true) ||
+            !scan(line, f, "psi") || !read_block(line, f, "end psi", p, 1, true))
             return 0;
+        if (tables)
+            for (int d = 0; d < 3; d++)
+                origin[d] = model.pos_nodes[d][p];
         std::snprintf(row, SID_LINE_SIZE, "%s\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E",
-                      prefix, model.pos_nodes[0][p], model.pos_nodes[1][p], model.pos_nodes[2][p]);
+                      prefix, origin[0], origin[1], origin[2]);
         InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, row, p);
     }
     return 1;
@@ -116,11 +145,40 @@ static int read_body(char*& line, sid_file* f) {
     return 1;
 }
 
-static int read_all(const char* path) {
-    sid_file f;
-    f.fp = path ? std::fopen(path, "rb") : nullptr;
+// Opens `path` for reading when it is a regular file, else nullptr. Checked before the open
+// (a FIFO or a device would block it or never end) and again on what was opened, which is
+// opened without blocking in case the path changed in between. *size is the file's size.
+static std::FILE* open_regular(const char* path, long long* size) {
     struct stat st;
-    if (!f.fp || fstat(fileno(f.fp), &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return nullptr;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* fp = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        fp = fdopen(fd, "rb");
+    if (!fp) {
+        close(fd);
+        return nullptr;
+    }
+    *size = static_cast<long long>(st.st_size);
+    return fp;
+}
+
+// Whether a file of `size` bytes can hold the header's counts. A lower bound of what each needs:
+// a mode line holds an "=" and its line end; a node needs a "new node", a "phi" and a "psi" line,
+// each key after at least one character, each line with its line end.
+static bool can_hold(long long size, long long nodes, long long modes) {
+    return static_cast<double>(size) >= 2.0 * modes + 20.0 * nodes;
+}
+
+static int read_all(const char* path) {
+    model.name_nodes.clear();
+    sid_file f;
+    long long size = 0;
+    f.fp = open_regular(path, &size);
+    if (!f.fp) {
         MessagePopup(error_title, "Cannot open selected file");
         return 0;
     }
@@ -144,7 +202,12 @@ static int read_all(const char* path) {
     SetCtrlVal(model.main_pnl, MAIN_MODES, modes_text);
     if (nodes < INT_MAX)
         model.nodes_a += 1; // the reference-frame origin
-    if (nodes >= INT_MAX || modes > INT_MAX || !alloc_model_tables()) {
+    // A file too short for its counts cannot be read to its end: when their tables are large, it
+    // is walked without them, which gives the same rows and the same message as the walk with
+    // them, without creating and clearing memory that could never be used.
+    const bool tables = can_hold(size, nodes, modes) || model_tables_bytes() <= SID_SMALL_TABLES;
+    if (nodes >= INT_MAX || modes > INT_MAX || !model_tables_fit() ||
+        (tables && !alloc_model_tables())) {
         MessagePopup(error_title, "Cannot allocate space for arrays");
         return 0;
     }
@@ -155,6 +218,10 @@ static int read_all(const char* path) {
     if (!scan(line, &f, "nelastq") || !read_modes(line, &f, row) || !scan(line, &f, "frame") ||
         !read_nodes(line, &f, row) || !read_body(line, &f))
         return 0;
+    if (!tables) { // the file grew while it was read: it ended before its counts when opened
+        MessagePopup(error_title, "Reached EOF in header");
+        return 0;
+    }
     return 1;
 }
 

@@ -12,11 +12,12 @@
 int read_sid(const char* path);
 
 enum {
-    SID_LINE_SIZE = 1000,    // a line holds at most SID_LINE_SIZE - 2 characters
-    SID_CHUNK = 1 << 20,     // bytes read from the file at a time
-    SID_PAD = 64,            // bytes behind the buffer's data that line scanning may read
-    SID_NAME_LENGTH = 20,    // node names are cut to this many characters
-    SID_MODE_ROW_LENGTH = 50 // mode list rows are cut to this many characters
+    SID_LINE_SIZE = 1000,      // a line holds at most SID_LINE_SIZE - 2 characters
+    SID_CHUNK = 1 << 20,       // bytes read from the file at a time
+    SID_PAD = 64,              // bytes behind the buffer's data that line scanning may read
+    SID_NAME_LENGTH = 20,      // node names are cut to this many characters
+    SID_MODE_ROW_LENGTH = 50,  // mode list rows are cut to this many characters
+    SID_SMALL_TABLES = 1 << 24 // tables of at most this many bytes are made for any file
 };
 
 // An SID file open for reading. Bytes buf[begin, end) are read from the file but not yet

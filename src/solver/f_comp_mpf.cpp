@@ -1,8 +1,10 @@
 // comp_mpf: commit callback of MAIN_COMPUTE. For the loaded body and the current load case it
 // obtains the solution arrays, assembles m_tmarker, m_amat, m_coupl and v_hmat, solves with
 // lin_solve into v_sol and reports the outcome; MAIN_SHOW_RES becomes usable on success only.
-// m_tmarker and v_sol stay (until free_sol); m_amat, v_hmat and m_coupl are released.
+// m_tmarker and v_sol stay (until free_sol), with sol_case, the load case they were computed
+// with; m_amat, v_hmat and m_coupl are released.
 // Returns 0.
+#include "loadcase/loadcase.h"
 #include "solver/solver.h"
 #include "ui/ui.h"
 
@@ -74,6 +76,18 @@ static int obtain_rows(int n_g, int n, int n_c) {
     return 1;
 }
 
+// The load case of this run, kept with the solution; 1, or 0 when it cannot be held.
+static int take_case() {
+    try {
+        model.sol_case = current_load_case();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
 int comp_mpf(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || model.memory_flag != 1)
         return 0;
@@ -100,7 +114,7 @@ int comp_mpf(int, int, int event, void*, int, int) {
     }
     model.sol_flag = 1;
     const int n = static_cast<int>(n_big);
-    if (!obtain_rows(n_g, n, static_cast<int>(n_c_big))) {
+    if (!obtain_rows(n_g, n, static_cast<int>(n_c_big)) || !take_case()) {
         no_space();
         return 0;
     }

@@ -1,6 +1,8 @@
-// The four panels and their controls: resource numbers, control identifiers and the panel table
-// that both backends build their panels from. A control identifier is unique across all panels,
-// so a control used on the wrong panel is caught by the common layer.
+// The four panels and their controls: resource numbers, control identifiers and the form of the
+// panel table that both backends build their panels from. A control identifier is unique across
+// all panels, so a control used on the wrong panel is caught by the common layer. The table
+// itself belongs to the application (src/main/f_panel_table.cpp), since it binds the controls to
+// the commands: the ui layer knows no command.
 #pragma once
 
 // Resource numbers in the panel file "main_panel.uir".
@@ -149,7 +151,8 @@ struct panel_def {
     int close_ctrl; // the command that closing the window acts as (its commit)
 };
 
-// The table: every panel and every control, in the order the controls are created.
+// The table: every panel and every control, in the order the controls are created. Defined by
+// the application, which links it in.
 const panel_def* panel_table(int* count);
 const ctrl_def* ctrl_table(int* count);
 const panel_def* find_panel_def(int resource);

@@ -268,22 +268,63 @@ TEST_F(main_test, the_file_name_is_the_path_behind_its_last_slash_or_backslash) 
     }
 }
 
-TEST_F(main_test, cancelling_the_dialog_after_a_load_leaves_an_empty_dimmed_panel) {
+// Cancelling the dialog loses nothing: the model, its load case, the solution's state and
+// every field stay as they were (the dialog comes before any release).
+TEST_F(main_test, cancelling_the_dialog_after_a_load_keeps_the_model_and_the_panel) {
     load(write_temp_file("plate.SID_FEM", sid_text(plate)));
     ASSERT_EQ(model.memory_flag, 1);
+    model.v_constr[1][2] = 1;
+    model.v_force[2][0] = 5.0;
+    model.v_acc[2] = -9.81;
     scribble();
+    const model_state before = model;
+    const std::vector<plot_rec> plots = headless_ctrl(main_pnl(), MAIN_GRAPH)->plots;
+    load("");
+    EXPECT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(model.v_constr, before.v_constr);
+    EXPECT_EQ(model.v_force, before.v_force);
+    EXPECT_EQ(model.pos_nodes, before.pos_nodes);
+    EXPECT_EQ(model.plot_nodes, before.plot_nodes);
+    for (int i = 0; i < 12; i++)
+        EXPECT_EQ(model.v_acc[i], before.v_acc[i]) << i;
+    EXPECT_EQ(model.m_inertia[1][2], 8.0);
+    EXPECT_EQ(model.trans_x, 33);
+    EXPECT_EQ(model.selected_node, 2);
+    EXPECT_EQ(model.f_zoom, 4.0);
+    EXPECT_EQ(model.m_rot[0][1], 0.5);
+    EXPECT_EQ(text(MAIN_SID_FILE), "old.SID_FEM");
+    EXPECT_EQ(text(MAIN_NODES), "9");
+    EXPECT_EQ(rows(MAIN_NODE_LIST), 4);
+    EXPECT_EQ(label(), "VIEW 2");
+    EXPECT_EQ(num(MAIN_DD_X), 3.25);
+    EXPECT_EQ(headless_ctrl(main_pnl(), MAIN_GRAPH)->plots.size(), plots.size());
+    for (int id : model_ctrls)
+        EXPECT_EQ(dimmed(id), 0) << find_ctrl_def(id)->name;
+    EXPECT_TRUE(headless_popups().empty());
+}
+
+// Cancelled with no model loaded: still the empty panel of the start.
+TEST_F(main_test, cancelling_the_first_dialog_leaves_the_empty_dimmed_panel) {
     load("");
     expect_empty_panel("cancelled");
-    expect_state_reset("cancelled");
     EXPECT_EQ(model.memory_flag, 0);
-    EXPECT_EQ(model.sol_flag, 0);
-    EXPECT_EQ(model.trans_x, 0);
-    EXPECT_EQ(model.f_zoom, 1.0);
-    EXPECT_EQ(model.zoom_bas, 1.0);
-    EXPECT_EQ(model.alpha, 0.0);
-    EXPECT_EQ(model.m_rot[0][1], 0.0);
-    EXPECT_EQ(model.m_rot[0][0], 1.0);
     EXPECT_TRUE(headless_popups().empty());
+}
+
+// A chosen file releases the previous model at once: when it then fails to read, the graph
+// holds no marker of the previous model (nor the reader's partial one).
+TEST_F(main_test, a_failed_read_after_a_load_leaves_no_stale_node_in_the_graph) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    ASSERT_EQ(model.memory_flag, 1);
+    ASSERT_FALSE(headless_ctrl(main_pnl(), MAIN_GRAPH)->plots.empty());
+    for (const std::string& bad :
+         {write_temp_file("cut.SID_FEM", sid_text(plate, 1)), temp_dir() + "/missing.SID_FEM"}) {
+        load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+        load(bad);
+        EXPECT_TRUE(headless_ctrl(main_pnl(), MAIN_GRAPH)->plots.empty()) << bad;
+        EXPECT_EQ(text(MAIN_SID_FILE), "") << bad;
+        expect_all_dimmed(bad.c_str());
+    }
 }
 
 TEST_F(main_test, a_failed_read_leaves_the_counts_visible_and_the_controls_dimmed) {
@@ -369,6 +410,87 @@ TEST_F(main_test, exit_with_a_model_loaded_ends_with_status_1) {
     exit_programme(main_pnl(), MAIN_EXIT, EVENT_VAL_CHANGED, nullptr, 0, 0);
     load_file(main_pnl(), MAIN_LOAD, EVENT_VAL_CHANGED, nullptr, 0, 0);
     EXPECT_TRUE(headless_file_requests().size() == 1u);
+}
+
+// `velmora FILE`: the model is loaded at start exactly as LOAD loads it once chosen, without a
+// dialog; a file that cannot be read leaves the empty panel with the reader's message.
+TEST_F(main_test, a_file_given_at_start_is_loaded_as_load_would_load_it) {
+    const std::string path = write_temp_file("plate.SID_FEM", sid_text(plate));
+    load(path);
+    const model_state by_load = model;
+    headless_reset();
+    headless_print_popups(PRINT_NONE);
+    model_reset();
+    ASSERT_EQ(start_up(path), 0);
+    EXPECT_TRUE(headless_file_requests().empty());
+    EXPECT_EQ(model.memory_flag, 1);
+    EXPECT_EQ(model.plot_nodes, by_load.plot_nodes);
+    EXPECT_EQ(model.trans_x, by_load.trans_x);
+    EXPECT_EQ(model.zoom_bas, by_load.zoom_bas);
+    EXPECT_EQ(text(MAIN_SID_FILE), "plate.SID_FEM");
+    EXPECT_EQ(label(), "VIEW 1");
+    EXPECT_EQ(dimmed(MAIN_COMPUTE), 0);
+
+    free_memory();
+    headless_reset();
+    headless_print_popups(PRINT_NONE);
+    ASSERT_EQ(start_up(temp_dir() + "/missing.SID_FEM"), 0);
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].text, "Cannot open selected file");
+    expect_empty_panel("missing file at start");
+}
+
+// The GUI's command line: help and version print and end with 0, before the toolkit starts as
+// much as after; a file is taken; unknown options and a second file are usage errors (2).
+TEST(gui_args, help_version_one_file_and_usage_errors) {
+    struct row {
+        std::vector<const char*> args;
+        bool qt_done;
+        int status;
+        const char* file;    // for status -1
+        const char* out_has; // stdout
+        const char* err_has; // stderr
+    };
+    const std::string version = std::string("velmora ") + VELMORA_VERSION + "\n";
+    const row rows[] = {
+        {{"--help"}, false, 0, "", "usage: velmora [FILE.SID_FEM]", ""},
+        {{"-platform", "xcb", "-h"}, false, 0, "", "usage: velmora", ""},
+        {{"--version"}, true, 0, "", version.c_str(), ""},
+        {{"a.SID_FEM", "--version"}, false, 0, "", version.c_str(), ""},
+        {{}, true, -1, "", "", ""},
+        {{"a.SID_FEM"}, false, -1, "", "", ""},
+        {{"a.SID_FEM"}, true, -1, "a.SID_FEM", "", ""},
+        {{"--", "-odd.SID_FEM"}, true, -1, "-odd.SID_FEM", "", ""},
+        {{"--", "--help"}, true, -1, "--help", "", ""},
+        {{"-x"}, true, 2, "", "", "unknown option -x"},
+        {{"a.SID_FEM", "b.SID_FEM"}, true, 2, "", "", "at most one FILE"},
+    };
+    for (const row& r : rows) {
+        std::vector<char*> argv{const_cast<char*>("velmora")};
+        for (const char* a : r.args)
+            argv.push_back(const_cast<char*>(a));
+        argv.push_back(nullptr);
+        std::string file = "unset";
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status =
+            gui_args(static_cast<int>(argv.size() - 1), argv.data(), r.qt_done, &file);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string what = r.args.empty() ? "(none)" : r.args.back();
+        EXPECT_EQ(status, r.status) << what;
+        if (status == -1) {
+            EXPECT_EQ(file, r.file) << what;
+        }
+        if (*r.out_has)
+            EXPECT_NE(out.find(r.out_has), std::string::npos) << what << ": " << out;
+        else
+            EXPECT_EQ(out, "") << what;
+        if (*r.err_has)
+            EXPECT_NE(err.find(r.err_has), std::string::npos) << what << ": " << err;
+        else
+            EXPECT_EQ(err, "") << what;
+    }
 }
 
 } // namespace

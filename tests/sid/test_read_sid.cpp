@@ -382,7 +382,11 @@ TEST_F(sid_reader, values_read_d_exponents_skip_blanks_and_stop_where_the_number
         {"x = 7 = 8", 7.0},
         {"x = 1.5E-03 kg", 0.0015},
         {"x = 1D", 1.0},
-        {"x = 0x10", 16.0},
+        {"x = 0x10", 0.0}, // the decimal 0, then other text
+        {"x = -0x1p3", -0.0},
+        {"x = nan", 0.0},
+        {"x = -inf", 0.0},
+        {"x = INFINITY", 0.0},
         {"x = +-3", 0.0},
         {"x = 1D999", HUGE_VAL},
         {"x = -1D999", -HUGE_VAL},
@@ -435,8 +439,7 @@ TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
     }
     // longer than any line of a file: read whole, as strtod reads them
     for (const std::string& number :
-         {std::string(1500, '1') + ".5D-1490", "0." + std::string(1200, '0') + "7D+1190",
-          "0x" + std::string(1100, 'D')}) {
+         {std::string(1500, '1') + ".5D-1490", "0." + std::string(1200, '0') + "7D+1190"}) {
         std::string c_text = number;
         for (char& ch : c_text)
             if (ch == 'D')
@@ -444,6 +447,7 @@ TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
         EXPECT_EQ(get_float(("x =" + number).c_str()), strtod_l(c_text.c_str(), nullptr, c))
             << number.substr(0, 20);
     }
+    EXPECT_EQ(get_float(("x =0x" + std::string(1100, 'D')).c_str()), 0.0); // decimals only
     freelocale(c);
     EXPECT_TRUE(headless_popups().empty());
 }

@@ -433,17 +433,19 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
     cut.resize(cut.find("       new node = 12"));
     const std::string broken = write_temp_file("cut_short.SID_FEM", cut);
     // What the file dialog answers -> the model left behind; the closing redraw after the load
-    // comes only when a whole model was read.
+    // comes only when a whole model was read. A cancelled dialog changes nothing: the run goes
+    // on until STOP MODE, and its closing redraw uses the model it ran on.
     const struct {
         const char* what;
         std::string answer;
         int memory_flag;
         const char* after_load;
+        bool still_running;
     } cases[] = {
-        {"a file that reads", good, 1, "AF"},
-        {"a cancelled dialog", "", 0, ""},
-        {"a file that cannot be opened", temp_dir() + "/missing.SID_FEM", 0, ""},
-        {"a file rejected after its tables were made", broken, 1, ""},
+        {"a file that reads", good, 1, "AF", false},
+        {"a cancelled dialog", "", 1, "AF", true},
+        {"a file that cannot be opened", temp_dir() + "/missing.SID_FEM", 0, "", false},
+        {"a file rejected after its tables were made", broken, 1, "", false},
     };
     for (const auto& c : cases) {
         new_model();
@@ -453,8 +455,13 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
         headless_answer_files({c.answer});
         ui.seq.clear();
         headless_post([] {});
-        headless_post([this] {
+        const bool still_running = c.still_running;
+        headless_post([this, still_running] {
             EXPECT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+            EXPECT_EQ(model.mode_flag, still_running ? 1 : 0);
+            if (still_running) {
+                EXPECT_EQ(user_commit(main_pnl(), MAIN_STOP_MODE), 0);
+            }
             ui.seq += '|';
         });
         start();
@@ -466,7 +473,7 @@ TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a
         std::string after = ui.seq.substr(ui.seq.find('|') + 1);
         EXPECT_EQ(after, c.after_load) << c.what;
         if (model.memory_flag == 1 && std::string(c.after_load) == "AF") {
-            EXPECT_EQ(model.nodes_a, 3) << c.what;
+            EXPECT_EQ(model.nodes_a, c.still_running ? 4 : 3) << c.what;
             expect_at_rest();
         }
     }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,12 +48,9 @@ class headless_ui final : public ui_backend {
         if (answer.empty())
             return 0;
         *path = answer;
-        std::FILE* f = std::fopen(answer.c_str(), "r");
-        if (f) {
-            std::fclose(f);
-            return 1;
-        }
-        return 2;
+        // Whether the file exists, without opening it: opening a FIFO would wait for a writer.
+        struct stat st;
+        return stat(answer.c_str(), &st) == 0 ? 1 : 2;
     }
     int run_loop() override {
         headless_state& s = hs();

@@ -1,7 +1,8 @@
 // The panel table: the four panels and every control, with kind, value type, caption, place,
 // range and callback. Both backends build their panels from these rows, so each control that a
 // command names exists in both with the same kind. Places are pixels from the panel's top
-// left; a graph's width and height are its plotting area.
+// left; a graph's width and height are its plotting area. The table is the application's: it
+// binds each control to its command, so the ui layer itself depends on no command module.
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "results/results.h"

@@ -1,0 +1,138 @@
+// Body: read through the load command, solve through the load case and compute commands, each
+// in the body's own session. The node names and mode labels are taken from the lists once, at
+// reading, since they never change while the body is open.
+#include "py_body.h"
+
+#include "loadcase/loadcase.h"
+#include "main/app.h"
+#include "ui/headless/headless.h"
+#include "ui/ui.h"
+
+namespace {
+
+bool is_dimmed(int panel, int control) {
+    int dimmed = 1;
+    GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
+    return dimmed != 0;
+}
+
+// The text of a list row behind its first column escape "\033p<pixels>l" (the whole row when
+// it has none).
+std::string after_column_escape(const std::string& row) {
+    size_t esc = row.find("\033p");
+    if (esc == std::string::npos)
+        return row;
+    size_t l = row.find('l', esc + 2);
+    return l == std::string::npos ? row : row.substr(l + 1);
+}
+
+// The load case's text: a dict becomes JSON (numpy numbers as plain ones), a path is read.
+std::string case_text(const py::object& load) {
+    if (py::isinstance<py::dict>(load)) {
+        py::object json = py::module_::import("json");
+        py::object plain = py::module_::import("velmora").attr("_plain_number");
+        py::object text = json.attr("dumps")(load, py::arg("default") = plain);
+        return text.cast<std::string>();
+    }
+    std::string path = path_bytes(load);
+    std::string text, error;
+    if (!read_text_file(path, &text, &error))
+        raise_with_messages(velmora_errors().case_error, {path + ": " + error});
+    return text;
+}
+
+} // namespace
+
+std::unique_ptr<py_body> py_body::read(const py::object& path) {
+    const std::string file = path_bytes(path);
+    auto body = std::make_unique<py_body>();
+    std::vector<std::string> errors;
+    bool ok = false;
+    {
+        session_scope scope(&body->s_);
+        headless_clear_popups();
+        if (!init_panels())
+            throw std::runtime_error("velmora: the panels cannot be built");
+        headless_answer_files({file});
+        user_commit(model.main_pnl, MAIN_LOAD);
+        ok = model.memory_flag == 1 && !is_dimmed(model.main_pnl, MAIN_COMPUTE);
+        errors = popup_texts("");
+        if (ok) {
+            body_info& b = *body->info_;
+            GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &b.file);
+            b.nodes = model.nodes_a - 1;
+            b.modes = model.modes_a;
+            b.mass = model.body_mass;
+            b.names = node_names();
+            int rows = 0;
+            GetNumListItems(model.main_pnl, MAIN_MODE_LIST, &rows);
+            for (int r = 0; r < rows; r++) {
+                std::string label;
+                GetLabelFromIndex(model.main_pnl, MAIN_MODE_LIST, r, &label);
+                b.mode_labels.push_back(after_column_escape(label));
+            }
+        }
+        headless_clear_popups();
+    }
+    if (!ok) {
+        if (errors.empty())
+            errors.push_back("Cannot open selected file");
+        raise_with_messages(velmora_errors().sid_error, errors);
+    }
+    body->warnings = errors;
+    return body;
+}
+
+std::unique_ptr<py_result> py_body::solve(const py::object& load) {
+    const std::string text = case_text(load); // Python code runs here, outside the session
+    auto result = std::make_unique<py_result>();
+    result->body = info_;
+    std::vector<std::string> errors;
+    enum { SOLVED, CASE_REFUSED, NOT_SOLVED } outcome = NOT_SOLVED;
+    {
+        session_scope scope(&s_);
+        headless_clear_popups();
+        load_case lc;
+        std::string error;
+        if (!parse_load_case(text, &lc, &error)) {
+            outcome = CASE_REFUSED;
+            errors.push_back(error);
+        } else {
+            apply_load_case(lc);
+            user_commit(model.main_pnl, MAIN_COMPUTE);
+            // As in the batch command: a solution exists when the results command became
+            // usable, and it is not trivial when the results panel opened on it.
+            if (!is_dimmed(model.main_pnl, MAIN_SHOW_RES)) {
+                user_commit(model.main_pnl, MAIN_SHOW_RES);
+                if (headless_panel(model.res_pnl)->visible) {
+                    outcome = SOLVED;
+                    user_commit(model.res_pnl, RES_CLOSE);
+                }
+            }
+            if (outcome == SOLVED) {
+                model_state& r = result->sol;
+                r.nodes_a = model.nodes_a;
+                r.modes_a = model.modes_a;
+                r.body_mass = model.body_mass;
+                r.v_constr = model.v_constr;
+                r.v_force = model.v_force;
+                for (int i = 0; i < 12; i++)
+                    r.v_acc[i] = model.v_acc[i];
+                r.m_tmarker = model.m_tmarker;
+                r.v_sol = model.v_sol;
+                r.sol_case = model.sol_case;
+                r.sol_flag = 1;
+                r.memory_flag = 0; // the body's tables stay with the body
+                result->warnings = popup_texts("VELMORA: WARNING");
+            } else {
+                errors = popup_texts("");
+            }
+        }
+        headless_clear_popups();
+    }
+    if (outcome == CASE_REFUSED)
+        raise_with_messages(velmora_errors().case_error, errors);
+    if (outcome == NOT_SOLVED)
+        raise_with_messages(velmora_errors().solve_error, errors);
+    return result;
+}

@@ -1,0 +1,56 @@
+// The Python module's objects: a Body (one model read from an SID file, with a session of its
+// own so that several bodies stay open at once) and a Result (one solution, with copies of the
+// tables it was computed from, so that it stays valid whatever the body does later).
+#pragma once
+
+#include "py_support.h"
+#include "session/session.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a body's results need of it besides the solution: fixed once the body is read.
+struct body_info {
+    std::string file; // the file name as the main panel shows it
+    int nodes = 0;    // file nodes (the header's count)
+    int modes = 0;
+    double mass = 0.0;
+    std::vector<std::string> names;       // node names, file order
+    std::vector<std::string> mode_labels; // mode list texts after their column escape
+};
+
+class py_result {
+  public:
+    std::shared_ptr<const body_info> body;
+    model_state sol{}; // counts, load case and solution as the compute command left them
+    std::vector<std::string> warnings;
+
+    py::array q() const;
+    py::array frame() const;
+    py::list reactions() const;
+};
+
+class py_body {
+  public:
+    // Reads the SID file at `path` through the load command; raises SidError on failure.
+    static std::unique_ptr<py_body> read(const py::object& path);
+
+    // Applies the load case (a dict in the load-case file format, or the path of such a file),
+    // computes and checks the solution as the results command does; raises CaseError for a
+    // case that does not fit the body and SolveError when no usable solution results.
+    std::unique_ptr<py_result> solve(const py::object& load);
+
+    const body_info& info() const {
+        return *info_;
+    }
+    std::vector<std::string> warnings; // messages of a read that went on after them
+
+    // The body's tables as read-only numpy copies, made on first use.
+    py::object array(const char* which);
+
+  private:
+    session s_;
+    std::shared_ptr<body_info> info_ = std::make_shared<body_info>();
+    py::dict arrays_;
+};

@@ -1,0 +1,64 @@
+// Shared pieces of the Python module (see py_support.h).
+#include "py_support.h"
+
+#include "ui/headless/headless.h"
+
+#include <cstring>
+
+py_errors& velmora_errors() {
+    static py_errors* e = new py_errors(); // outlives the interpreter's clean-up on purpose
+    return *e;
+}
+
+void raise_with_messages(const py::object& type, const std::vector<std::string>& texts) {
+    std::string joined;
+    py::list messages;
+    for (const std::string& t : texts) {
+        if (!joined.empty())
+            joined += "\n";
+        joined += t;
+        messages.append(to_py_str(t));
+    }
+    py::object exc = type(to_py_str(joined));
+    exc.attr("messages") = messages;
+    PyErr_SetObject(type.ptr(), exc.ptr());
+    throw py::error_already_set();
+}
+
+py::str to_py_str(const std::string& text) {
+    PyObject* s =
+        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    if (!s)
+        throw py::error_already_set();
+    return py::reinterpret_steal<py::str>(s);
+}
+
+py::list to_py_list(const std::vector<std::string>& texts) {
+    py::list l;
+    for (const std::string& t : texts)
+        l.append(to_py_str(t));
+    return l;
+}
+
+std::string path_bytes(const py::object& path) {
+    py::object os = py::module_::import("os");
+    py::bytes b = os.attr("fsencode")(path);
+    return std::string(b);
+}
+
+py::array_t<double> new_array(const std::vector<py::ssize_t>& shape) {
+    return py::array_t<double>(shape);
+}
+
+py::array freeze(py::array a) {
+    a.attr("flags").attr("writeable") = false;
+    return a;
+}
+
+std::vector<std::string> popup_texts(const char* title) {
+    std::vector<std::string> out;
+    for (const popup_rec& p : headless_popups())
+        if (*title ? p.title == title : p.title != "VELMORA")
+            out.push_back(p.text);
+    return out;
+}

@@ -1,0 +1,39 @@
+// Shared pieces of the Python module: the exception types, the raising of one with the texts
+// of the popups that a command showed, the conversion of the core's byte strings to Python
+// text, and numpy arrays that are read-only copies.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <string>
+#include <vector>
+
+namespace py = pybind11;
+
+struct py_errors {
+    py::object error, sid_error, case_error, solve_error;
+};
+// The module's exception types, created once by the module's initialisation.
+py_errors& velmora_errors();
+
+// Raises `type` with the texts joined by newlines as its message and the list of texts as its
+// `messages` attribute. Never returns.
+[[noreturn]] void raise_with_messages(const py::object& type,
+                                      const std::vector<std::string>& texts);
+
+// Text of the core (UTF-8 as a rule, but a model file may hold any bytes) as a Python str; a
+// byte sequence that is not UTF-8 becomes U+FFFD, as in the results documents.
+py::str to_py_str(const std::string& text);
+// A list of such texts as a Python list of str.
+py::list to_py_list(const std::vector<std::string>& texts);
+// A path argument (str, bytes or os.PathLike) as the bytes that the file system takes.
+std::string path_bytes(const py::object& path);
+
+// A new float64 array of the given shape; the caller fills it, then may call freeze().
+py::array_t<double> new_array(const std::vector<py::ssize_t>& shape);
+// Marks an array read-only and returns it.
+py::array freeze(py::array a);
+
+// The texts of the popups recorded since the last headless_clear_popups(), of one title or, with
+// "", of every title other than "VELMORA" (errors and warnings).
+std::vector<std::string> popup_texts(const char* title);

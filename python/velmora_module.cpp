@@ -1,0 +1,158 @@
+// The Python module `velmora`: reads a flexible body from an SID file and solves load cases on
+// it with the very routines of the GUI and of velmora-report, on the headless backend. Every
+// Body has a session of its own (model state and panels), made current around each call, so
+// several bodies can be open at once. Calls hold the GIL: they never overlap.
+#include "py_body.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+py::object new_error(py::module_& m, const char* name, const py::object& base, const char* doc) {
+    PyObject* e = PyErr_NewExceptionWithDoc((std::string("velmora.") + name).c_str(), doc,
+                                            base.ptr(), nullptr);
+    if (!e)
+        throw py::error_already_set();
+    py::object type = py::reinterpret_steal<py::object>(e);
+    m.attr(name) = type;
+    return type;
+}
+
+const char module_doc[] = R"(VELMORA for Python: flexible bodies, load cases and mode participation.
+
+    import velmora
+    body = velmora.read("examples/lattice_boom.SID_FEM")
+    res = body.solve("examples/lattice_boom_case.json")   # or a dict in the same format
+    print(res.q, res.percent, res.rank)
+
+Every number comes from the routines of the VELMORA program itself (the reader, the solver,
+the ranking and the results documents), so it is the same to the bit as what the GUI and
+velmora-report give. Arrays are numpy float64 copies owned by their object and read-only;
+``numpy.array(a)`` gives a writable copy. Text from the model file (node names, mode labels)
+that is not valid UTF-8 has its invalid bytes replaced by U+FFFD.
+)";
+
+} // namespace
+
+PYBIND11_MODULE(velmora, m) {
+    ui_set_backend(headless_backend());
+    headless_print_popups(PRINT_NONE);
+
+    m.doc() = module_doc;
+    m.attr("__version__") = VELMORA_VERSION;
+
+    py_errors& e = velmora_errors();
+    e.error = new_error(m, "Error", py::reinterpret_borrow<py::object>(PyExc_Exception),
+                        "Base class of VELMORA's errors. `messages` holds the texts of the "
+                        "messages the program showed, in order; str() joins them by newlines.");
+    e.sid_error = new_error(m, "SidError", e.error,
+                            "The SID file could not be read; `messages` holds the reader's "
+                            "messages (for example 'Reached EOF in header').");
+    e.case_error = new_error(m, "CaseError", e.error,
+                             "The load case is not valid for this body (the message names the "
+                             "entry), or its file cannot be read. Nothing of it was applied.");
+    e.solve_error = new_error(m, "SolveError", e.error,
+                              "The load case gives no usable solution: the system is singular "
+                              "or all weighing coefficients are zero; `messages` holds the "
+                              "program's messages.");
+
+    // json.dumps default: numpy scalars as plain Python numbers, anything else refused.
+    m.def(
+        "_plain_number",
+        [](py::object o) -> py::object {
+            if (py::hasattr(o, "item") && py::hasattr(o, "dtype"))
+                return o.attr("item")();
+            throw py::type_error("not a number of a load case: " + py::repr(o).cast<std::string>());
+        },
+        "Converts a numpy scalar in a load-case dict to a plain number (internal).");
+
+    py::class_<py_result>(m, "Result", R"(One solution of a load case on a body.
+
+Made by Body.solve(); it keeps copies of the load case and the solution it was computed from,
+so it stays valid whatever the body solves afterwards.)")
+        .def_property_readonly("q", &py_result::q,
+                               "The weighing coefficients: one per mode, mode 1 first (float64, "
+                               "read-only).")
+        .def_property_readonly("frame", &py_result::frame,
+                               "The reference-frame coordinates X, Y, Z, ALPHA, BETA, GAMMA of "
+                               "the solution (float64, 6, read-only).")
+        .def_property_readonly("reactions", &py_result::reactions,
+                               "The support reactions: one (node name, dof, value) per held "
+                               "degree of freedom, by ascending node and TX..RZ (the Lagrange "
+                               "multipliers in their order).")
+        .def_property_readonly(
+            "warnings", [](const py_result& r) { return to_py_list(r.warnings); },
+            "Texts of the warnings the computation showed (very small pivots).")
+        .def("__repr__", [](const py_result& r) {
+            return "<velmora.Result of " + r.body->file + ": " + std::to_string(r.sol.modes_a) +
+                   " modes, " + std::to_string(r.sol.v_sol.size() - r.sol.modes_a - 6) +
+                   " reactions>";
+        });
+
+    py::class_<py_body>(m, "Body", R"(A flexible body read from an SID file (see velmora.read).
+
+The tables hold the file's nodes only (the reference-frame origin, which the program adds as a
+last node with zeros everywhere, is left out). Each body keeps its own model and panels, so
+several can be open at once.)")
+        .def_property_readonly(
+            "file", [](const py_body& b) { return to_py_str(b.info().file); },
+            "The model file's name, as the program shows it.")
+        .def_property_readonly(
+            "nodes", [](const py_body& b) { return b.info().nodes; },
+            "The number of nodes (the file header's count).")
+        .def_property_readonly(
+            "modes", [](const py_body& b) { return b.info().modes; }, "The number of modes.")
+        .def_property_readonly(
+            "names", [](const py_body& b) { return to_py_list(b.info().names); },
+            "The node names as the file gives them (at most 20 characters), in file order.")
+        .def_property_readonly(
+            "mode_labels", [](const py_body& b) { return to_py_list(b.info().mode_labels); },
+            "The mode descriptions of the file (the mode list's text), mode 1 first.")
+        .def_property_readonly(
+            "mass", [](const py_body& b) { return b.info().mass; }, "The body's mass.")
+        .def_property_readonly(
+            "positions", [](py_body& b) { return b.array("positions"); },
+            "Node positions in the body's reference frame (nodes x 3: x, y, z).")
+        .def_property_readonly(
+            "phi", [](py_body& b) { return b.array("phi"); },
+            "Translational mode shapes (nodes x 3 x modes): phi[k, d, m] is the displacement in "
+            "direction d of node k in mode m+1.")
+        .def_property_readonly(
+            "psi", [](py_body& b) { return b.array("psi"); },
+            "Rotational mode shapes (nodes x 3 x modes), indexed as phi.")
+        .def_property_readonly(
+            "mdcm", [](py_body& b) { return b.array("mdcm"); }, "First mass moment mdCM (3).")
+        .def_property_readonly(
+            "J", [](py_body& b) { return b.array("J"); }, "Inertia tensor (3 x 3, symmetric).")
+        .def_property_readonly(
+            "Ct", [](py_body& b) { return b.array("Ct"); },
+            "Translational coupling matrix (modes x 3).")
+        .def_property_readonly(
+            "Cr", [](py_body& b) { return b.array("Cr"); },
+            "Rotational coupling matrix (modes x 3).")
+        .def_property_readonly(
+            "Oe", [](py_body& b) { return b.array("Oe"); }, "Centrifugal matrix (modes x 6).")
+        .def_property_readonly(
+            "Ke", [](py_body& b) { return b.array("Ke"); },
+            "Modal stiffness matrix (modes x modes).")
+        .def_property_readonly(
+            "warnings", [](const py_body& b) { return to_py_list(b.warnings); },
+            "Messages the reader showed while it went on reading (for example "
+            "'Actual line has no equals symbol'); empty for a clean file.")
+        .def("solve", &py_body::solve, py::arg("case"),
+             R"(Solves a load case on the body and returns a Result.
+
+`case` is a dict in the load-case file format ({"motion": {...}, "nodes": [...]}, as
+SAVE CASE writes it) or the path of such a file. The case replaces whatever the body held
+before. Raises CaseError when the case does not fit the body, SolveError when the system
+cannot be solved or the solution is trivial (all weighing coefficients zero).)")
+        .def("__repr__", [](const py_body& b) {
+            return "<velmora.Body " + b.info().file + ": " + std::to_string(b.info().nodes) +
+                   " nodes, " + std::to_string(b.info().modes) + " modes>";
+        });
+
+    m.def("read", &py_body::read, py::arg("path"),
+          R"(Reads a flexible body from an SID file (.SID_FEM) and returns a Body.
+
+`path` is a str, bytes or os.PathLike. Raises SidError with the reader's messages when the
+file cannot be read completely.)");
+}

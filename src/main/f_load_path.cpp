@@ -1,0 +1,62 @@
+// load_path: loads the SID file at `path` as the load command does once a file was chosen.
+// Resets the view, the selection, the animation flag, the reference-frame motion, the inertia
+// tensor and the first mass moment; releases the previous model and solution; empties and dims
+// the main panel and clears the structure graph, so that nothing of the previous model stays
+// drawn; reads the file. On success shows the file name, fits the scale, shows fixed view 1
+// (centred) and makes the model's controls usable. A failed read stops with the panel dimmed
+// (the reader has shown its message). Returns 1 when the model was loaded, else 0.
+#include "main/app.h"
+#include "model/model.h"
+#include "sid/sid.h"
+#include "ui/ui.h"
+#include "view/view.h"
+
+#include <new>
+
+// The file's name: the path behind its last separator, "/" or "\\" (the whole path if none).
+static std::string file_name_of(const std::string& path) {
+    const std::string::size_type cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+int load_path(const std::string& path) {
+    try {
+        model.trans_x = 0;
+        model.trans_y = 0;
+        model.selected_node = 0;
+        model.mode_flag = 0; // ends a running animation
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                model.m_rot[i][j] = i == j ? 1.0 : 0.0;
+        model.alpha = 0.0;
+        model.beta = 0.0;
+        model.gamma = 0.0;
+        model.zoom_bas = 1.0;
+        model.f_zoom = 1.0;
+
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                model.m_inertia[i][j] = 0.0;
+        for (int i = 0; i < 3; i++)
+            model.m_dcm[i] = 0.0;
+        for (int i = 0; i < 12; i++)
+            model.v_acc[i] = 0.0;
+
+        free_memory();
+        free_sol();
+        dim_res_ctrls(2);
+        DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
+
+        if (read_sid(path.c_str()) == 0)
+            return 0;
+        SetCtrlVal(model.main_pnl, MAIN_SID_FILE, file_name_of(path));
+        center_zoom(1);
+        // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.
+        set_angle(model.main_pnl, MAIN_VIEW, EVENT_COMMIT, nullptr, 0, 0);
+        dim_res_ctrls(1);
+        return 1;
+    } catch (const std::bad_alloc&) {
+        MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");
+    }
+    return 0;
+}

@@ -1,0 +1,61 @@
+# Errors raise the module's exceptions with the program's own messages, and leave the body usable.
+import pytest
+
+import velmora
+from conftest import EXAMPLE, sid_text
+
+
+def write(tmp_path, text, name="bad.SID_FEM"):
+    path = tmp_path / name
+    path.write_bytes(text.encode())
+    return path
+
+
+@pytest.mark.parametrize("text, messages", [
+    (None, ["Cannot open selected file"]),
+    ("", ["Reached EOF in header"]),
+    ("12, 3\n", ["No nodes or modes in file header"]),
+    ("  2 1\n refmod\n mass = 1\n", ["Reached EOF in header"]),
+    ("  1 1\n" + "x" * 999 + "\n", ["Line buffer too small (1000 characters only)"]),
+])
+def test_reader_errors(tmp_path, text, messages):
+    path = tmp_path / "missing.SID_FEM" if text is None else write(tmp_path, text)
+    with pytest.raises(velmora.SidError) as e:
+        velmora.read(path)
+    assert e.value.messages == messages and str(e.value) == "\n".join(messages)
+    assert isinstance(e.value, velmora.Error)
+
+
+def test_reader_messages_that_reading_goes_past(tmp_path):
+    text = sid_text(["a"], [[1, 2, 3]], [[[1.0], [0.0], [0.0]]], [[1.0]])
+    body = velmora.read(write(tmp_path, text.replace("mass = 2.0", "mass 2.0")))
+    assert body.warnings == ["Actual line has no equals symbol"] and body.mass == 0.0
+    assert body.positions.tolist() == [[1.0, 2.0, 3.0]]
+
+
+def test_case_errors_name_the_entry(tmp_path):
+    body = velmora.read(EXAMPLE)
+    with pytest.raises(velmora.CaseError, match=r'nodes\[0\]: no node is named "nope"'):
+        body.solve({"nodes": [{"node": "nope", "FX": 1.0}]})
+    with pytest.raises(velmora.CaseError) as e:
+        body.solve(tmp_path / "none.json")
+    assert str(e.value).startswith(str(tmp_path / "none.json") + ": ")
+    with pytest.raises(TypeError):
+        body.solve({"nodes": [{"node": "1", "FX": object()}]})
+
+
+def test_solve_errors_carry_the_popups():
+    body = velmora.read(EXAMPLE)
+    with pytest.raises(velmora.SolveError) as e:
+        body.solve({"nodes": [{"node": "5101", "FY": 1.0}]})
+    assert e.value.messages == [
+        "Matrix singular, cannot solve linear equations system.\n"
+        "Please modify the constraints or change their number.",
+        "Computation of weighing coefficients not successful"]
+    with pytest.raises(velmora.SolveError) as e:
+        body.solve({"nodes": [{"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]}]})
+    assert e.value.messages == ["Trivial solution vector, all elements are zero"]
+    # The body is still usable after both.
+    res = body.solve({"nodes": [{"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
+                                {"node": "5101", "FZ": -100.0}]})
+    assert res.q[1] != 0.0

@@ -1,0 +1,52 @@
+# Body.solve on the example case: the same solution as velmora-report gives for the same files,
+# whether the case comes as a path or as a dict.
+import json
+import re
+import subprocess
+
+import numpy as np
+import pytest
+
+import velmora
+from conftest import EXAMPLE, EXAMPLE_CASE, REPORT
+
+
+@pytest.fixture(scope="module")
+def solved():
+    body = velmora.read(EXAMPLE)
+    return body, body.solve(EXAMPLE_CASE)
+
+
+def test_q_as_the_batch_report_prints_it(solved, tmp_path):
+    res = solved[1]
+    mpf = tmp_path / "boom.MPF"
+    subprocess.run([REPORT, "-c", str(EXAMPLE_CASE), "-o", str(mpf), str(EXAMPLE)], check=True,
+                   capture_output=True)
+    printed = dict((int(m), v) for m, v in
+                   re.findall(r"MODE +(\d+) .*REAL VALUE: (\S+)", mpf.read_text()))
+    assert len(printed) == len(res.q) == 10
+    for m, v in printed.items():
+        assert "%E" % res.q[m - 1] == v
+
+
+def test_dict_and_path_give_the_same_bits(solved):
+    body, res = solved
+    again = body.solve(json.loads(EXAMPLE_CASE.read_text()))
+    assert again.q.tobytes() == res.q.tobytes()
+    assert again.frame.tobytes() == res.frame.tobytes()
+    assert again.reactions == res.reactions
+
+
+def test_reactions_name_the_held_node(solved):
+    res = solved[1]
+    assert [(n, d) for n, d, _ in res.reactions] == [
+        ("1", d) for d in ("TX", "TY", "TZ", "RX", "RY", "RZ")]
+    assert res.warnings == [] and res.frame.shape == (6,) and not res.q.flags.writeable
+
+
+def test_numpy_numbers_in_a_case_dict(solved):
+    body, res = solved
+    case = json.loads(EXAMPLE_CASE.read_text())
+    case["motion"]["ddZ"] = np.float64(case["motion"]["ddZ"])
+    case["nodes"][1]["FY"] = np.int64(250)
+    assert body.solve(case).q.tobytes() == res.q.tobytes()

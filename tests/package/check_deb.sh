@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder as a user would (cpack -G DEB), unpacks it
-# into a temporary root and checks what an installation gets: the files, the control fields,
-# the desktop entry, the file type (also as a desktop resolves it), the manual pages, lintian,
-# and the unpacked programs running on the unpacked example.
-# Usage: check_deb.sh BUILD_DIR VERSION
+# Builds the Debian packages from the build folder as a user would (cpack -G DEB), unpacks
+# them into a temporary root and checks what an installation gets: the files, the control
+# fields, the desktop entry, the file type (also as a desktop resolves it), the manual pages,
+# lintian, and the unpacked programs and Python module running on the unpacked example.
+# Usage: check_deb.sh BUILD_DIR VERSION WITH_PYTHON(0|1)
 set -euo pipefail
 build=$1
 version=$2
+with_python=$3
 
 fail() {
   echo "FAIL: $*" >&2
@@ -22,7 +23,11 @@ trap 'rm -rf "$tmp"' EXIT
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log" >&2; fail "cpack could not build the package"; }
 deb="$tmp/out/velmora_${version}_$(dpkg --print-architecture).deb"
+pydeb="$tmp/out/python3-velmora_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack wrote: $(ls "$tmp/out")"
+if [ "$with_python" = 1 ]; then
+  [ -f "$pydeb" ] || fail "no $(basename "$pydeb"); cpack wrote: $(ls "$tmp/out")"
+fi
 
 # Control fields: the section, and dependencies computed from the programs' libraries.
 field() { dpkg-deb -f "$deb" "$1"; }
@@ -37,6 +42,7 @@ done
 
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
+[ ! -d "$root/usr/lib/python3" ] || fail "the program's package holds the Python module"
 share="$root/usr/share"
 for f in usr/bin/velmora usr/bin/velmora-report \
          usr/share/applications/velmora.desktop usr/share/mime/packages/velmora.xml \
@@ -93,6 +99,15 @@ done
 
 # lintian: no error (its warnings and notes are listed in the output).
 lintian --fail-on error --allow-root --info "$deb" || fail "lintian reports errors"
+if [ "$with_python" = 1 ]; then
+  lintian --fail-on error --allow-root --info "$pydeb" || fail "lintian reports errors"
+  pyfield() { dpkg-deb -f "$pydeb" "$1"; }
+  [ "$(pyfield Section)" = python ] || fail "python3-velmora's Section is $(pyfield Section)"
+  [[ "$(pyfield Depends)" == *"python3 (>= "*"python3 (<< "*"python3-numpy"* ]] ||
+    fail "python3-velmora's Depends lack Python or numpy: $(pyfield Depends)"
+  dpkg-deb -x "$pydeb" "$tmp/pyroot"
+  [ -f "$tmp/pyroot/usr/share/doc/python3-velmora/copyright" ] || fail "python3-velmora: no copyright"
+fi
 
 # The unpacked programs run, from the unpacked example.
 out=$("$root/usr/bin/velmora-report" --version) || fail "velmora-report --version failed"
@@ -100,4 +115,12 @@ out=$("$root/usr/bin/velmora-report" --version) || fail "velmora-report --versio
 "$root/usr/bin/velmora-report" -c "$share/velmora/examples/lattice_boom_case.json" \
   -o "$tmp/boom.MPF" "$example" >"$tmp/report.out" || fail "the packaged example gives no report"
 [ -s "$tmp/boom.MPF" ] || fail "the packaged example's report is empty"
+if [ "$with_python" = 1 ]; then
+  PYTHONPATH="$tmp/pyroot/usr/lib/python3/dist-packages" python3 -c "
+import sys, velmora
+assert velmora.__version__ == sys.argv[1], velmora.__version__
+body = velmora.read(sys.argv[2])
+assert (body.nodes, body.modes) == (205, 10), body
+" "$version" "$example" || fail "the packaged Python module cannot read the packaged example"
+fi
 echo "velmora_${version}: $(dpkg-deb -c "$deb" | wc -l) entries, $(stat -c %s "$deb") bytes, all checks passed"

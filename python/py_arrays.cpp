@@ -2,6 +2,7 @@
 // block of memory), made once per object on first use and marked read-only, so that they can be
 // handed out again without copying and no one changes a cached copy by mistake.
 #include "py_body.h"
+#include "results/results.h"
 
 #include <cstring>
 
@@ -86,12 +87,23 @@ py::array py_result::frame() const {
 
 py::list py_result::reactions() const {
     py::list out;
-    size_t j = static_cast<size_t>(sol.modes_a) + 6;
-    for (int k = 0; k + 1 < sol.nodes_a; k++)
+    std::vector<int> held(static_cast<size_t>(6) * (sol.nodes_a - 1), 0);
+    for (const case_node_entry& e : sol.sol_case.nodes)
         for (int d = 0; d < 6; d++)
-            if (sol.v_constr[k][d] == 1) {
-                out.append(py::make_tuple(to_py_str(body->names[k]), dof_names[d], sol.v_sol[j]));
-                j++;
-            }
+            held[6 * static_cast<size_t>(e.node) + d] = e.hold[d];
+    size_t j = static_cast<size_t>(sol.modes_a) + 6;
+    for (size_t c = 0; c < held.size(); c++)
+        if (held[c] == 1)
+            out.append(
+                py::make_tuple(to_py_str(body->names[c / 6]), dof_names[c % 6], sol.v_sol[j++]));
     return out;
+}
+
+py::array py_result::displacement() const {
+    const int n = sol.nodes_a - 1;
+    py::array_t<double> a = new_array({n, 6});
+    double* out = a.mutable_data();
+    for (int k = 0; k < n; k++)
+        modal_displacement(sol, sol.v_sol.data() + 6, k, out + 6 * k);
+    return freeze(a);
 }

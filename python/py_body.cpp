@@ -114,15 +114,14 @@ std::unique_ptr<py_result> py_body::solve(const py::object& load) {
                 r.nodes_a = model.nodes_a;
                 r.modes_a = model.modes_a;
                 r.body_mass = model.body_mass;
-                r.v_constr = model.v_constr;
-                r.v_force = model.v_force;
-                for (int i = 0; i < 12; i++)
-                    r.v_acc[i] = model.v_acc[i];
-                r.m_tmarker = model.m_tmarker;
-                r.v_sol = model.v_sol;
-                r.sol_case = model.sol_case;
+                // The solution moves to the result; the body is left without one, as after
+                // a release, which nothing of the module reads.
+                r.m_tmarker = std::move(model.m_tmarker);
+                r.v_sol = std::move(model.v_sol);
+                r.sol_case = std::move(model.sol_case);
                 r.sol_flag = 1;
                 r.memory_flag = 0; // the body's tables stay with the body
+                free_sol();
                 result->warnings = popup_texts("VELMORA: WARNING");
             } else {
                 errors = popup_texts("");

@@ -29,6 +29,7 @@ class py_result {
     py::array q() const;
     py::array frame() const;
     py::list reactions() const;
+    py::array displacement() const;
 };
 
 class py_body {

@@ -75,6 +75,10 @@ so it stays valid whatever the body solves afterwards.)")
         .def_property_readonly("frame", &py_result::frame,
                                "The reference-frame coordinates X, Y, Z, ALPHA, BETA, GAMMA of "
                                "the solution (float64, 6, read-only).")
+        .def_property_readonly("displacement", &py_result::displacement,
+                               "The elastic deflection of every node in the body frame (nodes x "
+                               "6: TX, TY, TZ, RX, RY, RZ), the sum over the modes of mode shape "
+                               "times q, as the results document gives it.")
         .def_property_readonly("reactions", &py_result::reactions,
                                "The support reactions: one (node name, dof, value) per held "
                                "degree of freedom, by ascending node and TX..RZ (the Lagrange "

@@ -1,8 +1,8 @@
 // node_done: commit of the node panel's done button. Stores the six check boxes into
-// v_constr[selected_node] (1 held, 0 free) and the six numerics into v_force[selected_node],
-// rewrites the node's list row from its title with the position part, the held degrees of
-// freedom and the non-zero loads (the row stays current), closes the panel, makes the main
-// panel usable and active again and redraws the selection. Returns 0.
+// v_constr[selected_node] (1 held, 0 free) and the six numerics into v_force[selected_node]
+// and rewrites the node's list row from its title with the position part, the held degrees of
+// freedom and the non-zero loads (store_node_case; the row stays current), closes the panel,
+// makes the main panel usable and active again and redraws the selection. Returns 0.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 #include "ui/ui.h"
@@ -12,29 +12,17 @@
 static void store_node(int k) {
     static const int constr_ctrls[6] = {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ};
     static const int force_ctrls[6] = {NODE_FX, NODE_FY, NODE_FZ, NODE_LX, NODE_LY, NODE_LZ};
-    std::string label;
-    GetLabelFromIndex(model.main_pnl, MAIN_NODE_LIST, k, &label);
     int constr[6];
     double force[6];
     for (int j = 0; j < 6; j++) {
-        int held = 0;
-        GetCtrlVal(model.node_pnl, constr_ctrls[j], &held);
-        constr[j] = held != 0 ? 1 : 0;
+        constr[j] = 0;
+        GetCtrlVal(model.node_pnl, constr_ctrls[j], &constr[j]);
     }
     for (int j = 0; j < 6; j++) {
-        double load = 0.0;
-        GetCtrlVal(model.node_pnl, force_ctrls[j], &load);
-        force[j] = load != 0.0 ? load : 0.0; // -0.0 is stored as 0.0
+        force[j] = 0.0;
+        GetCtrlVal(model.node_pnl, force_ctrls[j], &force[j]);
     }
-    // The row is built before the model changes, so a lack of memory leaves both as they were.
-    std::string row = node_row_text(label, model.pos_nodes[0][k], model.pos_nodes[1][k],
-                                    model.pos_nodes[2][k], constr, force);
-    for (int j = 0; j < 6; j++) {
-        model.v_constr[k][j] = constr[j];
-        model.v_force[k][j] = force[j];
-    }
-    DeleteListItem(model.main_pnl, MAIN_NODE_LIST, k, 1);
-    InsertListItem(model.main_pnl, MAIN_NODE_LIST, k, row.c_str(), k);
+    store_node_case(k, constr, force);
     SetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, k);
 }
 

@@ -47,9 +47,17 @@ std::string node_row_text(const std::string& label,
 // Parses a load-case file's text (JSON) and checks it against the loaded model's node list.
 // Returns 1, or 0 with `error` saying what is wrong and naming the entry.
 int parse_load_case(const std::string& text, load_case* out, std::string* error);
-// Makes the load case of the loaded model exactly `lc`, through the node and acceleration
-// panels as a user would enter it (rows rebuilt, indicators and v_acc set, MAIN_SHOW_RES dimmed).
+// Makes the load case of the loaded model exactly `lc`, with the same rows, v_constr, v_force,
+// v_acc and indicators as when it is entered through the node and acceleration panels, but
+// without opening either panel; the structure is redrawn once and MAIN_SHOW_RES dimmed.
 void apply_load_case(const load_case& lc);
+// What the node panel's done stores for node k: its holds (TX..RZ, non-zero held) and loads
+// (FX..LZ) into v_constr and v_force, and its list row rewritten in place. Throws
+// std::bad_alloc before anything changed when the row cannot be built.
+void store_node_case(int k, const int constr[6], const double force[6]);
+// What the acceleration panel's done stores: the nine motion values (angular velocities
+// signed) on the main panel's indicators and in v_acc with its squares and products.
+void store_motion(const double values[9]);
 // The current load case: one entry per file node that holds a degree of freedom or carries a
 // non-zero load, in node order, and the signed motion shown on the main panel's indicators.
 load_case current_load_case();

@@ -4,12 +4,16 @@
 // summary with the overall ranking to stdout.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "chart/chart.h"
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "results/results.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -21,7 +25,9 @@
 namespace {
 
 const char usage_text[] =
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--plot CHART]\n"
+    "                      [--plot-size WxH] MODEL.SID_FEM\n"
+    "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -30,6 +36,13 @@ const char usage_text[] =
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
     "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
+    "                 extension (needs Qt's Gui module at run time, no display)\n"
+    "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
+    "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
+    "                 effective mass, mode shapes, nodes) and print the findings;\n"
+    "                 exit status 0 when the model was read, whatever the findings\n"
+    "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
     "  -h, --help     this text\n"
     "  --version      the version of velmora-report\n"
     "\n"
@@ -80,6 +93,25 @@ std::string row_as_text(const std::string& label) {
     return out;
 }
 
+// "WxH" with whole numbers of pixels from 1 to 20000.
+bool parse_size(const std::string& v, int* w, int* h) {
+    char* end = nullptr;
+    errno = 0;
+    long a = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || (*end != 'x' && *end != 'X') || errno != 0)
+        return false;
+    const char* second = end + 1;
+    long b = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0' || errno != 0 || !std::isdigit((unsigned char)v[0]) ||
+        !std::isdigit((unsigned char)*second))
+        return false;
+    if (a < 1 || a > 20000 || b < 1 || b > 20000)
+        return false;
+    *w = static_cast<int>(a);
+    *h = static_cast<int>(b);
+    return true;
+}
+
 bool last_popup_is(const char* text) {
     const std::vector<popup_rec>& p = headless_popups();
     return !p.empty() && p.back().text == text;
@@ -89,8 +121,10 @@ bool last_popup_is(const char* text) {
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string case_path, report_path, model_path;
+    std::string case_path, report_path, model_path, json_path, plot_path;
+    int plot_w = 1200, plot_h = 800;
     double limit = 0.0;
+    bool check = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -101,11 +135,17 @@ int main(int argc, char** argv) {
             std::printf("velmora-report %s\n", VELMORA_VERSION);
             return 0;
         }
-        if (a == "-c" || a == "-l" || a == "-o") {
+        if (a == "--check") {
+            check = true;
+            continue;
+        }
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
-            if (a == "-c") {
+            if (a == "--json") {
+                json_path = v;
+            } else if (a == "-c") {
                 case_path = v;
             } else if (a == "-o") {
                 report_path = v;
@@ -119,6 +159,20 @@ int main(int argc, char** argv) {
             }
             continue;
         }
+        if (a == "--plot" || a == "--plot-size") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            std::string v = argv[++i];
+            if (a == "--plot-size" && !parse_size(v, &plot_w, &plot_h))
+                return usage_error("the chart size must be WxH in pixels, 1 to 20000 each, not \"" +
+                                   v + "\"");
+            if (a == "--plot" && chart_format(v).empty())
+                return usage_error("a chart file must end in .svg, .png or .pdf, not \"" + v +
+                                   "\"");
+            if (a == "--plot")
+                plot_path = v;
+            continue;
+        }
         if (a.size() > 1 && a[0] == '-')
             return usage_error("unknown option " + a);
         if (!model_path.empty())
@@ -127,6 +181,10 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
+    if (check && !(case_path.empty() && report_path.empty()))
+        return usage_error("--check takes no load case and writes no report");
+    if (!check && !json_path.empty())
+        return usage_error("--json needs --check");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
@@ -143,6 +201,8 @@ int main(int argc, char** argv) {
     user_commit(main_pnl, MAIN_LOAD);
     if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
         return 1;
+    if (check)
+        return check_command(json_path);
 
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {
@@ -190,6 +250,17 @@ int main(int argc, char** argv) {
     if (!last_popup_is("Data file sucessfully written"))
         return 5;
     std::printf("Report written to %s\n", report_path.c_str());
+    if (!plot_path.empty()) {
+        chart_options o;
+        o.title = sid_file + ": participation of the modes";
+        std::string error;
+        if (!write_chart_file(plot_path, results_chart(model, mode_list_labels(), o), plot_w,
+                              plot_h, &error)) {
+            std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", plot_path.c_str(), error.c_str());
+            return 5;
+        }
+        std::printf("Chart written to %s\n", plot_path.c_str());
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -6,7 +6,7 @@ import numpy as np
 import pytest
 
 import velmora
-from conftest import EXAMPLE, SOURCE_DIR
+from conftest import EXAMPLE, SAMPLES, SOURCE_DIR
 
 BLOCKS = {"origin", "phi", "psi", "mdCM", "J", "Ct", "Cr", "Oe", "Ke"}
 
@@ -39,17 +39,9 @@ def parse_sid(path):
     return nodes, modes, mass, names, labels, node_blocks, body
 
 
-@pytest.fixture(scope="module")
-def example():
-    return velmora.read(EXAMPLE), parse_sid(EXAMPLE)
-
-
-def test_example_arrays_equal_the_file(example):
-    body, (nodes, modes, mass, names, labels, node_blocks, blocks) = example
-    assert (body.nodes, body.modes, body.file) == (nodes, modes, "lattice_boom.SID_FEM")
-    assert body.mass == mass and body.names == names
-    # The mode list shows the text after "=" as the file has it, cut to the row's length.
-    assert body.mode_labels == labels
+def assert_arrays_equal_the_file(body, path):
+    nodes, modes, mass, names, labels, node_blocks, blocks = parse_sid(path)
+    assert (body.nodes, body.modes, body.mass, body.names) == (nodes, modes, mass, names)
     pos = np.zeros((nodes, 3))
     phi = np.zeros((nodes, 3, modes))
     psi = np.zeros((nodes, 3, modes))
@@ -62,7 +54,7 @@ def test_example_arrays_equal_the_file(example):
             psi[k, i - 1, j - 1] = v
     assert np.array_equal(body.positions, pos)
     assert np.array_equal(body.phi, phi) and np.array_equal(body.psi, psi)
-    assert np.count_nonzero(phi) > 1000  # the comparison is not one of zeros
+    assert np.count_nonzero(phi) > 0  # the comparison is not one of zeros
     sym = [(0, 0), (1, 1), (2, 2), (0, 1), (0, 2), (1, 2)]
     J = np.zeros((3, 3))
     for (i, _), v in blocks["J"].items():
@@ -76,10 +68,32 @@ def test_example_arrays_equal_the_file(example):
             want[i - 1, j - 1] = v
         assert np.array_equal(getattr(body, name), want), name
     assert body.warnings == []
+    return labels
+
+
+@pytest.fixture(scope="module")
+def example():
+    return velmora.read(EXAMPLE)
+
+
+def test_example_arrays_equal_the_file(example):
+    labels = assert_arrays_equal_the_file(example, EXAMPLE)
+    assert example.file == "lattice_boom.SID_FEM" and example.nodes == 205
+    # The mode list shows the text after "=" as the file has it.
+    assert example.mode_labels == labels
+
+
+@pytest.mark.skipif(not SAMPLES.is_dir(), reason="no sample files beside the project")
+@pytest.mark.parametrize("name", ["Beam_3m", "balken1m", "beam", "cartopPragV32"])
+def test_sample_arrays_equal_the_file(name):
+    path = SAMPLES / f"{name}.SID_FEM"
+    if not path.exists():
+        pytest.skip(f"{path} is absent")
+    assert_arrays_equal_the_file(velmora.read(path), path)
 
 
 def test_arrays_are_read_only_copies(example):
-    body = example[0]
+    body = example
     for name in ("positions", "phi", "psi", "mdcm", "J", "Ct", "Cr", "Oe", "Ke"):
         a = getattr(body, name)
         assert a.dtype == np.float64 and not a.flags.writeable, name

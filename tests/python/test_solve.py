@@ -50,3 +50,18 @@ def test_numpy_numbers_in_a_case_dict(solved):
     case["motion"]["ddZ"] = np.float64(case["motion"]["ddZ"])
     case["nodes"][1]["FY"] = np.int64(250)
     assert body.solve(case).q.tobytes() == res.q.tobytes()
+
+
+def test_displacement_is_the_mode_shapes_times_q(solved):
+    body, res = solved
+    d = res.displacement
+    assert d.shape == (205, 6) and not d.flags.writeable
+    shapes = np.concatenate([body.phi, body.psi], axis=1)  # nodes x 6 x modes
+    q = [float(v) for v in res.q]
+    for k in (0, 57, 204):
+        for j in range(6):
+            s = 0.0
+            for m in range(body.modes):  # mode order, one rounding per operation
+                s = s + float(shapes[k, j, m]) * q[m]
+            assert d[k, j] == s, (k, j)
+    assert np.all(d[0] == 0.0) and np.all(d[204, :3] != 0.0)  # held root, moving tip

@@ -21,6 +21,42 @@ class ui_test : public ::testing::Test {
     }
 };
 
+// A backend that hands every call on to the headless one: a test overrides what it watches
+// (and calls the base to pass it on).
+class forwarding_backend : public ui_backend {
+  public:
+    void panel_created(ui_panel& p) override {
+        inner->panel_created(p);
+    }
+    void panel_changed(ui_panel& p, change_kind w) override {
+        inner->panel_changed(p, w);
+    }
+    void ctrl_changed(ui_panel& p, ui_ctrl& c, change_kind w) override {
+        inner->ctrl_changed(p, c, w);
+    }
+    void message_popup(const std::string& t, const std::string& s) override {
+        inner->message_popup(t, s);
+    }
+    int file_select(const file_request& r, std::string* path) override {
+        return inner->file_select(r, path);
+    }
+    int run_loop() override {
+        return inner->run_loop();
+    }
+    void quit_loop(int r) override {
+        inner->quit_loop(r);
+    }
+    void process_events() override {
+        inner->process_events();
+    }
+    void delay(double s) override {
+        inner->delay(s);
+    }
+
+  private:
+    ui_backend* inner = headless_backend();
+};
+
 // Writes `content` to a file of that name in a folder of its own for this test; returns the
 // full path.
 std::string write_temp_file(const std::string& name, const std::string& content);

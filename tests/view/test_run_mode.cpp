@@ -14,34 +14,16 @@ namespace {
 // Forwards to the headless backend and writes down what the user would see redrawn:
 // 'F' a new picture in MAIN_GRAPH (its first point set after a clear), 'A' the axis triad
 // cleared (only the closing redraw touches the triad).
-class watching_backend final : public ui_backend {
+class watching_backend final : public forwarding_backend {
   public:
     std::string seq;
-    void panel_created(ui_panel& p) override {
-        inner->panel_created(p);
-    }
-    void panel_changed(ui_panel& p, change_kind w) override {
-        inner->panel_changed(p, w);
-    }
     void ctrl_changed(ui_panel& p, ui_ctrl& c, change_kind w) override {
         if (w == CH_PLOTS && c.def->id == MAIN_AXES && c.plots.empty())
             seq += 'A';
         if (w == CH_PLOTS && c.def->id == MAIN_GRAPH && c.plots.size() == 1 &&
             c.plots[0].kind == PLOT_XY)
             seq += 'F';
-        inner->ctrl_changed(p, c, w);
-    }
-    void message_popup(const std::string& t, const std::string& s) override {
-        inner->message_popup(t, s);
-    }
-    int file_select(const file_request& r, std::string* path) override {
-        return inner->file_select(r, path);
-    }
-    int run_loop() override {
-        return inner->run_loop();
-    }
-    void quit_loop(int r) override {
-        inner->quit_loop(r);
+        forwarding_backend::ctrl_changed(p, c, w);
     }
     // A run that its test failed to end is ended here after many frames with nothing left to
     // do, so that no case can hang.
@@ -50,14 +32,10 @@ class watching_backend final : public ui_backend {
             ADD_FAILURE() << "the animation did not end when it should have";
             model.mode_flag = 0;
         }
-        inner->process_events();
-    }
-    void delay(double s) override {
-        inner->delay(s);
+        forwarding_backend::process_events();
     }
 
   private:
-    ui_backend* inner = headless_backend();
     int idle_frames = 0;
 };
 

@@ -113,8 +113,10 @@ fi
 out=$("$root/usr/bin/velmora-report" --version) || fail "velmora-report --version failed"
 [ "$out" = "velmora-report $version" ] || fail "velmora-report --version printed '$out'"
 "$root/usr/bin/velmora-report" -c "$share/velmora/examples/lattice_boom_case.json" \
-  -o "$tmp/boom.MPF" "$example" >"$tmp/report.out" || fail "the packaged example gives no report"
+  -o "$tmp/boom.MPF" --plot "$tmp/boom.svg" "$example" >"$tmp/report.out" ||
+  fail "the packaged example gives no report or chart (the chart plug-in is packaged beside)"
 [ -s "$tmp/boom.MPF" ] || fail "the packaged example's report is empty"
+grep -q "<svg" "$tmp/boom.svg" || fail "the packaged chart plug-in wrote no SVG"
 if [ "$with_python" = 1 ]; then
   PYTHONPATH="$tmp/pyroot/usr/lib/python3/dist-packages" python3 -c "
 import sys, velmora

@@ -10,6 +10,7 @@
 #include "main/app.h"
 #include "model/model.h"
 #include "results/results.h"
+#include "study/study.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
@@ -25,8 +26,8 @@
 namespace {
 
 const char usage_text[] =
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--plot CHART]\n"
-    "                      [--plot-size WxH] MODEL.SID_FEM\n"
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
+    "                      [--plot CHART] [--plot-size WxH] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
@@ -35,7 +36,11 @@ const char usage_text[] =
     "  -c CASE.json   load case: held degrees of freedom, nodal loads, reference-frame motion\n"
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
-    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF); for a\n"
+    "                 CASE file with several cases it must hold {case}, replaced by each\n"
+    "                 case's name (default: MODEL's extension replaced by .{case}.MPF)\n"
+    "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
+    "                 study may leave (default 1.0)\n"
     "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
@@ -117,14 +122,30 @@ bool last_popup_is(const char* text) {
     return !p.empty() && p.back().text == text;
 }
 
+// A percentage from 0 to 100 as an option's value.
+bool read_percent(const std::string& v, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    *out = std::strtod(v.c_str(), &end);
+    return !v.empty() && *end == '\0' && errno == 0 && std::isfinite(*out) && *out >= 0.0 &&
+           *out <= 100.0;
+}
+
+// The save command of the open results panel, answered with `path`; whether it wrote.
+bool save_results(const std::string& path) {
+    headless_answer_files({path});
+    user_commit(model.res_pnl, RES_SAVE);
+    return last_popup_is("Data file sucessfully written");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::string case_path, report_path, model_path, json_path, plot_path;
     int plot_w = 1200, plot_h = 800;
-    double limit = 0.0;
-    bool check = false;
+    double limit = 0.0, tolerance = 1.0;
+    bool check = false, report_given = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -139,7 +160,7 @@ int main(int argc, char** argv) {
             check = true;
             continue;
         }
-        if (a == "-c" || a == "-l" || a == "-o" || a == "--json") {
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json" || a == "--tolerance") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
@@ -149,13 +170,10 @@ int main(int argc, char** argv) {
                 case_path = v;
             } else if (a == "-o") {
                 report_path = v;
-            } else {
-                char* end = nullptr;
-                errno = 0;
-                limit = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(limit) ||
-                    limit < 0.0 || limit > 100.0)
-                    return usage_error("LIMIT must be a number from 0 to 100, not \"" + v + "\"");
+                report_given = true;
+            } else if (!read_percent(v, a == "-l" ? &limit : &tolerance)) {
+                return usage_error(std::string(a == "-l" ? "LIMIT" : "PCT") +
+                                   " must be a number from 0 to 100, not \"" + v + "\"");
             }
             continue;
         }
@@ -207,12 +225,34 @@ int main(int argc, char** argv) {
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {
         std::string text, error;
-        load_case lc;
-        if (!read_text_file(case_path, &text, &error) || !parse_load_case(text, &lc, &error)) {
+        std::vector<named_case> cases;
+        if (!read_text_file(case_path, &text, &error) || !parse_load_cases(text, &cases, &error)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
             return 1;
         }
-        apply_load_case(lc);
+        if (!cases[0].name.empty()) { // a file of named cases: a study
+            study_batch_options so;
+            so.report = report_given
+                            ? report_path
+                            : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
+            so.limit = limit;
+            so.tolerance = tolerance;
+            if (so.report.find("{case}") == std::string::npos)
+                return usage_error("with several cases, REPORT must hold {case}");
+            for (const named_case& c : cases)
+                if (study_report_path(so.report, c.name) == case_path)
+                    return usage_error("the report would overwrite the case file");
+            // Each report as the results panel saves it: opened, limit set, saved, closed.
+            so.save = [&](const std::string& path) {
+                user_commit(main_pnl, MAIN_SHOW_RES);
+                user_set_value(res_pnl, RES_LIMIT, limit);
+                const bool ok = save_results(path);
+                user_commit(res_pnl, RES_CLOSE);
+                return ok;
+            };
+            return study_batch(cases, so);
+        }
+        apply_load_case(cases[0].lc);
     }
 
     user_commit(main_pnl, MAIN_COMPUTE);
@@ -245,9 +285,7 @@ int main(int argc, char** argv) {
         std::printf("  %s\n", row_as_text(label).c_str());
     }
 
-    headless_answer_files({report_path});
-    user_commit(res_pnl, RES_SAVE);
-    if (!last_popup_is("Data file sucessfully written"))
+    if (!save_results(report_path))
         return 5;
     std::printf("Report written to %s\n", report_path.c_str());
     if (!plot_path.empty()) {

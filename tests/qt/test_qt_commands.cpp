@@ -345,7 +345,7 @@ TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_
     qt_test_answer_files({path});
     click(res, RES_SAVE);
     EXPECT_EQ(qt_test_popups().back().text, "Data file sucessfully written");
-    EXPECT_EQ(qt_test_file_requests().back().file_spec, "*.MPF");
+    EXPECT_EQ(qt_test_file_requests().back().file_spec, "lattice_boom.MPF");
     std::string report = read_file(path);
     ASSERT_GE(report.size(), 13u);
     EXPECT_EQ(report.substr(report.size() - 13), "NODE DATA END");

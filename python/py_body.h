@@ -30,6 +30,7 @@ class py_result {
     py::array frame() const;
     py::list reactions() const;
     py::array displacement() const;
+    py::array node_percent(int k) const;
 };
 
 class py_body {

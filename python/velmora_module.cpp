@@ -79,6 +79,10 @@ so it stays valid whatever the body solves afterwards.)")
                                "The elastic deflection of every node in the body frame (nodes x "
                                "6: TX, TY, TZ, RX, RY, RZ), the sum over the modes of mode shape "
                                "times q, as the results document gives it.")
+        .def("node_percent", &py_result::node_percent, py::arg("k"),
+             "Participation of every mode at node k (0-based, file order) in percent: a new 6 x "
+             "modes array, one row per degree of freedom TX..RZ, 100 * |q_i * shape_i| / sum; "
+             "a row is 0 where the node does not move in that degree of freedom.")
         .def_property_readonly("reactions", &py_result::reactions,
                                "The support reactions: one (node name, dof, value) per held "
                                "degree of freedom, by ascending node and TX..RZ (the Lagrange "

@@ -65,3 +65,22 @@ def test_displacement_is_the_mode_shapes_times_q(solved):
                 s = s + float(shapes[k, j, m]) * q[m]
             assert d[k, j] == s, (k, j)
     assert np.all(d[0] == 0.0) and np.all(d[204, :3] != 0.0)  # held root, moving tip
+
+
+def test_node_percent_shares_each_dof_among_the_modes(solved):
+    body, res = solved
+    shapes = np.concatenate([body.phi, body.psi], axis=1)
+    q = [float(v) for v in res.q]
+    for k in (0, 57, 204):
+        p = res.node_percent(k)
+        assert p.shape == (6, body.modes)
+        for d in range(6):
+            c = [abs(q[i] * float(shapes[k, d, i])) for i in range(body.modes)]
+            total = 0.0
+            for x in c:
+                total += x
+            want = [100.0 * x / total if total > 0.0 else 0.0 for x in c]
+            assert p[d].tolist() == want, (k, d)
+    assert not res.node_percent(0).any() and abs(res.node_percent(204).sum(axis=1) - 100).max() < 1e-9
+    with pytest.raises(IndexError):
+        res.node_percent(205)

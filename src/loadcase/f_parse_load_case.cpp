@@ -1,9 +1,10 @@
 // parse_load_case: reads the text of a load-case file (JSON) into a load_case, checked against
-// the loaded model: every key known, every value of its type, hold labels from TX..RZ, each
-// node named once, by "node" (a name the model gives exactly one node) or by "index" (0-based
-// position in the file). Returns 1, or 0 with `error` naming the entry that is wrong; `out` is
-// written only on success.
+// the loaded model: every key known and given once, every value of its type, nesting no deeper
+// than STRICT_JSON_MAX_DEPTH, hold labels from TX..RZ, each node named once, by "node" (a name
+// the model gives exactly one node) or by "index" (0-based position in the file). Returns 1, or
+// 0 with `error` naming the entry that is wrong; `out` is written only on success.
 #include "loadcase/loadcase.h"
+#include "loadcase/strict_json.h"
 #include "model/model.h"
 
 #include <cmath>
@@ -43,6 +44,16 @@ void parse_motion(const json& m, load_case& lc) {
             throw case_error{"motion: unknown key \"" + it.key() + "\""};
         lc.motion[i] = number_of(it.value(), "motion", it.key());
     }
+}
+
+// A label that is not one of TX..RZ as the message shows it: a text or a number as written, a
+// list or an object by its kind (never written out: it may be nested deeply).
+std::string label_text(const json& label) {
+    if (label.is_array())
+        return "(a list)";
+    if (label.is_object())
+        return "(an object)";
+    return label.dump();
 }
 
 int resolve_node(const json& e, const std::string& where, const std::vector<std::string>& names) {
@@ -95,7 +106,7 @@ parse_node(const json& e, const std::string& where, const std::vector<std::strin
                 while (j < 6 && !(label.is_string() && label.get<std::string>() == dof_labels[j]))
                     j++;
                 if (j == 6)
-                    throw case_error{where + ": unknown label " + label.dump() +
+                    throw case_error{where + ": unknown label " + label_text(label) +
                                      " in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"};
                 n.hold[j] = 1;
             }
@@ -115,7 +126,7 @@ parse_node(const json& e, const std::string& where, const std::vector<std::strin
 
 int parse_load_case(const std::string& text, load_case* out, std::string* error) {
     try {
-        json doc = json::parse(text);
+        json doc = strict_json_parse(text);
         if (!doc.is_object())
             throw case_error{"the file must hold one JSON object"};
         load_case lc{};
@@ -146,6 +157,8 @@ int parse_load_case(const std::string& text, load_case* out, std::string* error)
         *out = lc;
         return 1;
     } catch (const case_error& e) {
+        *error = e.text;
+    } catch (const strict_json_refusal& e) {
         *error = e.text;
     } catch (const json::parse_error& e) {
         std::string what = e.what();

@@ -16,7 +16,7 @@ const panel_def panels[] = {
     {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
-    {PNL_RES, "VELMORA: Results", 1040, 650, RES_CLOSE},
+    {PNL_RES, "VELMORA: Results", 1360, 650, RES_CLOSE},
 };
 
 constexpr double BIG = 1e15;
@@ -117,6 +117,10 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         407, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0, 0},
  {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              750, 595, 130,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0, 0},
  {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",             898, 595, 130,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0, 0},
+ {PNL_RES, RES_CHART,          "RES_CHART",        KIND_CHART,     VT_NONE,   "",                 1040,  30, 308, 540, 0, 0, 0, 0, 0, res_chart, 0, 0, 0, 0},
+ {PNL_RES, RES_CHART_BY_RANK,  "RES_CHART_BY_RANK",KIND_CHECKBOX,  VT_INT,    "BY RANK",          1040, 580, 100,  24, 0, 1, 1, 0, 0, res_chart_order, 0, 0, 0, 0},
+ {PNL_RES, RES_ANIMATE,        "RES_ANIMATE",      KIND_COMMAND,   VT_NONE,   "ANIMATE",          1150, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
+ {PNL_RES, RES_STOP,           "RES_STOP",         KIND_COMMAND,   VT_NONE,   "STOP",             1253, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
 };
 // clang-format on
 

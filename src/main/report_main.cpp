@@ -4,12 +4,17 @@
 // summary with the overall ranking to stdout.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "chart/chart.h"
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "results/results.h"
+#include "study/study.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -21,7 +26,9 @@
 namespace {
 
 const char usage_text[] =
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] MODEL.SID_FEM\n"
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
+    "                      [--plot CHART] [--plot-size WxH] MODEL.SID_FEM\n"
+    "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -29,7 +36,18 @@ const char usage_text[] =
     "  -c CASE.json   load case: held degrees of freedom, nodal loads, reference-frame motion\n"
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
-    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF); for a\n"
+    "                 CASE file with several cases it must hold {case}, replaced by each\n"
+    "                 case's name (default: MODEL's extension replaced by .{case}.MPF)\n"
+    "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
+    "                 study may leave (default 1.0)\n"
+    "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
+    "                 extension (needs Qt's Gui module at run time, no display)\n"
+    "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
+    "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
+    "                 effective mass, mode shapes, nodes) and print the findings;\n"
+    "                 exit status 0 when the model was read, whatever the findings\n"
+    "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
@@ -79,39 +97,93 @@ std::string row_as_text(const std::string& label) {
     return out;
 }
 
+// "WxH" with whole numbers of pixels from 1 to 20000.
+bool parse_size(const std::string& v, int* w, int* h) {
+    char* end = nullptr;
+    errno = 0;
+    long a = std::strtol(v.c_str(), &end, 10);
+    if (end == v.c_str() || (*end != 'x' && *end != 'X') || errno != 0)
+        return false;
+    const char* second = end + 1;
+    long b = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0' || errno != 0 || !std::isdigit((unsigned char)v[0]) ||
+        !std::isdigit((unsigned char)*second))
+        return false;
+    if (a < 1 || a > 20000 || b < 1 || b > 20000)
+        return false;
+    *w = static_cast<int>(a);
+    *h = static_cast<int>(b);
+    return true;
+}
+
 bool last_popup_is(const char* text) {
     const std::vector<popup_rec>& p = headless_popups();
     return !p.empty() && p.back().text == text;
+}
+
+// A percentage from 0 to 100 as an option's value.
+bool read_percent(const std::string& v, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    *out = std::strtod(v.c_str(), &end);
+    return !v.empty() && *end == '\0' && errno == 0 && std::isfinite(*out) && *out >= 0.0 &&
+           *out <= 100.0;
+}
+
+// The save command of the open results panel, answered with `path`; whether it wrote.
+bool save_results(const std::string& path) {
+    headless_answer_files({path});
+    user_commit(model.res_pnl, RES_SAVE);
+    return last_popup_is("Data file sucessfully written");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string case_path, report_path, model_path;
-    double limit = 0.0;
+    std::string case_path, report_path, model_path, json_path, plot_path;
+    int plot_w = 1200, plot_h = 800;
+    double limit = 0.0, tolerance = 1.0;
+    bool check = false, report_given = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (a == "-c" || a == "-l" || a == "-o") {
+        if (a == "--check") {
+            check = true;
+            continue;
+        }
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json" || a == "--tolerance") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
-            if (a == "-c") {
+            if (a == "--json") {
+                json_path = v;
+            } else if (a == "-c") {
                 case_path = v;
             } else if (a == "-o") {
                 report_path = v;
-            } else {
-                char* end = nullptr;
-                errno = 0;
-                limit = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(limit) ||
-                    limit < 0.0 || limit > 100.0)
-                    return usage_error("LIMIT must be a number from 0 to 100, not \"" + v + "\"");
+                report_given = true;
+            } else if (!read_percent(v, a == "-l" ? &limit : &tolerance)) {
+                return usage_error(std::string(a == "-l" ? "LIMIT" : "PCT") +
+                                   " must be a number from 0 to 100, not \"" + v + "\"");
             }
+            continue;
+        }
+        if (a == "--plot" || a == "--plot-size") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            std::string v = argv[++i];
+            if (a == "--plot-size" && !parse_size(v, &plot_w, &plot_h))
+                return usage_error("the chart size must be WxH in pixels, 1 to 20000 each, not \"" +
+                                   v + "\"");
+            if (a == "--plot" && chart_format(v).empty())
+                return usage_error("a chart file must end in .svg, .png or .pdf, not \"" + v +
+                                   "\"");
+            if (a == "--plot")
+                plot_path = v;
             continue;
         }
         if (a.size() > 1 && a[0] == '-')
@@ -122,6 +194,10 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
+    if (check && !(case_path.empty() && report_path.empty()))
+        return usage_error("--check takes no load case and writes no report");
+    if (!check && !json_path.empty())
+        return usage_error("--json needs --check");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
@@ -138,16 +214,40 @@ int main(int argc, char** argv) {
     user_commit(main_pnl, MAIN_LOAD);
     if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
         return 1;
+    if (check)
+        return check_command(json_path);
 
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {
         std::string text, error;
-        load_case lc;
-        if (!read_text_file(case_path, &text, &error) || !parse_load_case(text, &lc, &error)) {
+        std::vector<named_case> cases;
+        if (!read_text_file(case_path, &text, &error) || !parse_load_cases(text, &cases, &error)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
             return 1;
         }
-        apply_load_case(lc);
+        if (!cases[0].name.empty()) { // a file of named cases: a study
+            study_batch_options so;
+            so.report = report_given
+                            ? report_path
+                            : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
+            so.limit = limit;
+            so.tolerance = tolerance;
+            if (so.report.find("{case}") == std::string::npos)
+                return usage_error("with several cases, REPORT must hold {case}");
+            for (const named_case& c : cases)
+                if (study_report_path(so.report, c.name) == case_path)
+                    return usage_error("the report would overwrite the case file");
+            // Each report as the results panel saves it: opened, limit set, saved, closed.
+            so.save = [&](const std::string& path) {
+                user_commit(main_pnl, MAIN_SHOW_RES);
+                user_set_value(res_pnl, RES_LIMIT, limit);
+                const bool ok = save_results(path);
+                user_commit(res_pnl, RES_CLOSE);
+                return ok;
+            };
+            return study_batch(cases, so);
+        }
+        apply_load_case(cases[0].lc);
     }
 
     user_commit(main_pnl, MAIN_COMPUTE);
@@ -180,11 +280,20 @@ int main(int argc, char** argv) {
         std::printf("  %s\n", row_as_text(label).c_str());
     }
 
-    headless_answer_files({report_path});
-    user_commit(res_pnl, RES_SAVE);
-    if (!last_popup_is("Data file sucessfully written"))
+    if (!save_results(report_path))
         return 5;
     std::printf("Report written to %s\n", report_path.c_str());
+    if (!plot_path.empty()) {
+        chart_options o;
+        o.title = sid_file + ": participation of the modes";
+        std::string error;
+        if (!write_chart_file(plot_path, results_chart(model, mode_list_labels(), o), plot_w,
+                              plot_h, &error)) {
+            std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", plot_path.c_str(), error.c_str());
+            return 5;
+        }
+        std::printf("Chart written to %s\n", plot_path.c_str());
+    }
     std::fflush(stdout);
     return 0;
 }

@@ -49,6 +49,7 @@ int show_res(int, int, int event, void*, int, int) {
             return 0;
         }
         fill_overall();
+        res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);
         res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "ui/chart_data.h"
 
 #include <string>
 #include <utility>
@@ -110,3 +111,45 @@ void append_node_blocks(std::vector<std::string>* pieces,
 // Append exactly what printf's "%3d" and "%5.1f" would.
 void res_append_3d(std::string* out, int value);
 void res_append_5_1f(std::string* out, double value);
+
+// What the chart shows beside the solution: the order of the bars, and the truncation curve
+// when there is one (error[k-1] = e_k as a fraction, NaN where it has none; empty: no curve)
+// with the tolerance in percent and k* (0: none).
+struct chart_options {
+    bool by_rank = false;
+    std::vector<double> error;
+    double tolerance = 1.0;
+    int keep = 0;
+    std::string title;
+};
+
+// The chart of the solution in m: a bar per mode (its overall participation in percent, in
+// mode order or by rank), labelled by mode number, with the mode's list label, q and percent
+// as its tooltip (labels[i] for mode i+1); the line of cumulative percent over the k highest
+// ranked modes; the curve 100 * e_k with the tolerance line and k* marked.
+chart_data results_chart(const model_state& m,
+                         const std::vector<std::string>& labels,
+                         const chart_options& options);
+
+// The mode number that bar `position` (1-based) of such a chart stands for; 0 for none.
+int chart_bar_mode(const model_state& m, bool by_rank, int position);
+
+// Results-panel commands of the chart.
+// res_chart (commit with event_data1 = bar position): selects that bar's mode in the main
+// panel's mode list (an animation that runs shows it from its next frame).
+int res_chart(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// res_chart_order (commit of RES_CHART_BY_RANK): draws the bars in rank or in mode order.
+int res_chart_order(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// res_animate (commit): RES_ANIMATE runs the animation of the mode chosen in the main panel's
+// mode list in the main graph, the main panel staying dimmed; RES_STOP ends it.
+int res_animate(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// Ends an animation that res_animate started (closing the results panel does this).
+void res_stop_animation();
+// Draws the results panel's chart for the current solution, or empties it without one.
+void res_draw_chart();
+// The labels of the modes as the main panel's mode list shows them: the text after a row's
+// first column escape (the whole row when it has none).
+std::vector<std::string> mode_list_labels();

@@ -109,3 +109,14 @@ int user_right_click(int panel, int control) {
     fire(c, panel, control, EVENT_RIGHT_CLICK);
     return 0;
 }
+
+int user_click_chart(int panel, int control, int position) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = input_ctrl(panel, control, &p);
+    if (!c || c->def->kind != KIND_CHART || position < 1 ||
+        position > static_cast<int>(c->chart.bars.size()))
+        return -1;
+    if (c->def->callback)
+        c->def->callback(panel, control, EVENT_COMMIT, nullptr, position, 0);
+    return 0;
+}

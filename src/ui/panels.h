@@ -108,6 +108,10 @@ enum control_id {
     RES_LIMIT,
     RES_CLOSE,
     RES_SAVE,
+    RES_CHART,         // participation chart
+    RES_CHART_BY_RANK, // bars in rank order instead of mode order
+    RES_ANIMATE,       // runs the chosen mode's animation in the main graph
+    RES_STOP,          // stops it
     RES_FOCUS = RES_NODE_LIST,
 };
 
@@ -119,7 +123,8 @@ enum ctrl_kind {
     KIND_COMMAND,   // push button; its label is ATTR_LABEL_TEXT
     KIND_LIST,      // list box of labelled rows with int values
     KIND_GRAPH,     // plotting area
-    KIND_DECORATION // caption text with no value
+    KIND_DECORATION, // caption text with no value
+    KIND_CHART       // bars, a line and a logarithmic curve (chart_data); a click reports a bar
 };
 
 enum value_type { VT_NONE, VT_DOUBLE, VT_INT, VT_STRING };

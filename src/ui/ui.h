@@ -105,6 +105,10 @@ int PlotPoint(int panel, int control, double x, double y, int point_style, int c
 int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color);
 int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
 
+// Charts: what a chart control shows is replaced as a whole.
+struct chart_data;
+int SetChartData(int panel, int control, const chart_data& data);
+
 // Popups. MessagePopup is modal and returns when closed. FileSelectPopup returns 0 when nothing
 // was chosen, 1 for an existing file, 2 for a new one, and fills path with the full path.
 int MessagePopup(const char* title, const char* message);

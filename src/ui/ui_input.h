@@ -12,5 +12,7 @@ int user_set_value(int panel, int control, int value);    // integer or check bo
 int user_set_text(int panel, int control, const std::string& value);
 int user_select_row(int panel, int control, int index); // list row chosen: event 2
 int user_right_click(int panel, int control);           // right click on a list: 5
+// A click on bar `position` (1-based) of a chart: event 1 with event_data1 = position.
+int user_click_chart(int panel, int control, int position);
 // Whether the control can take input now (panel shown and not dimmed, control not dimmed).
 bool user_can_act(int panel, int control);

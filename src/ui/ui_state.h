@@ -3,6 +3,7 @@
 // backend what changed; the backend mirrors it on screen (or not at all, headless).
 #pragma once
 
+#include "ui/chart_data.h"
 #include "ui/panels.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ struct ui_ctrl {
     std::vector<plot_rec> plots;
     int plot_w = 0, plot_h = 0;
     int next_plot = 1;
+    chart_data chart; // KIND_CHART: what it shows
     void* backend_data = nullptr;
 };
 

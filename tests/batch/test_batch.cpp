@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,12 @@ TEST_F(batch, exit_statuses_and_messages) {
          "VELMORA: ERROR: Trivial solution vector, all elements are zero\n"},
         {"report not written", full_case, "-o no/such/dir/r.MPF", "body.SID_FEM", 5,
          "VELMORA: ERROR:"},
+        {"usage: chart of no known format", nullptr, "--plot chart.gif", "body.SID_FEM", 2,
+         "must end in .svg, .png or .pdf"},
+        {"usage: bad chart size", nullptr, "--plot c.svg --plot-size 12x", "body.SID_FEM", 2,
+         "WxH"},
+        {"usage: zero chart size", nullptr, "--plot c.svg --plot-size 0x10", "body.SID_FEM", 2,
+         "WxH"},
     };
     for (const status_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -249,3 +256,22 @@ TEST_F(batch, open_case_replaces_the_load_case_and_a_bad_file_changes_nothing) {
 }
 
 } // namespace
+
+// The batch command needs Qt only for a chart, through a plug-in found beside the program or
+// where it is installed: a copy of the program without it writes the report, then says that
+// charts need Qt's Gui module and ends with status 5.
+TEST_F(batch, a_chart_without_its_plug_in_is_a_write_failure_after_the_report) {
+    const std::string alone = dir + "/alone";
+    fs::create_directories(alone);
+    fs::copy_file(VELMORA_REPORT_EXE, alone + "/velmora-report");
+    file("case.json", full_case);
+    const std::string cmd = "cd " + shq(dir) + " && " + shq(alone + "/velmora-report") +
+                            " -c case.json --plot c.svg body.SID_FEM >out.txt 2>err.txt";
+    int rc = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(rc));
+    EXPECT_EQ(WEXITSTATUS(rc), 5);
+    EXPECT_NE(read_file(dir + "/err.txt").find("charts need Qt's Gui module"), std::string::npos)
+        << read_file(dir + "/err.txt");
+    EXPECT_TRUE(fs::exists(dir + "/body.MPF"));
+    EXPECT_FALSE(fs::exists(dir + "/c.svg"));
+}

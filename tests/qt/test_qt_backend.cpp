@@ -128,6 +128,9 @@ TEST_F(qt_backend, panels_are_windows_with_every_control_of_the_table_at_its_pla
                     ASSERT_NE(qobject_cast<QLabel*>(w), nullptr) << d->name;
                     EXPECT_EQ(qobject_cast<QLabel*>(w)->text().toStdString(), d->caption);
                     break;
+                case KIND_CHART:
+                    EXPECT_EQ(w->size(), QSize(d->width, d->height)) << d->name;
+                    break;
             }
             bool needs_caption = d->caption && *d->caption && d->kind != KIND_COMMAND &&
                                  d->kind != KIND_CHECKBOX && d->kind != KIND_DECORATION;

@@ -171,10 +171,15 @@ void panel_window::build(ui_ctrl& c) {
         case KIND_DECORATION:
             cw.widget = new QLabel(this);
             break;
+        case KIND_CHART:
+            cw.chart = new chart_widget(panel, id, this);
+            cw.widget = cw.chart;
+            break;
     }
     cw.widget->setGeometry(place);
     bool own_caption = d->kind == KIND_COMMAND || d->kind == KIND_CHECKBOX ||
-                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH;
+                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH ||
+                       d->kind == KIND_CHART;
     if (!own_caption && d->caption && *d->caption) {
         cw.caption = new QLabel(this);
         cw.caption->setGeometry(d->left, d->top - CAPTION_GAP, std::max(d->width, 40), 16);

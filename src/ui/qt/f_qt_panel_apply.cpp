@@ -73,6 +73,8 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
         case CH_PLOTS:
             if (cw->graph)
                 cw->graph->update();
+            if (cw->chart)
+                cw->chart->update();
             break;
         case CH_AREA:
             if (cw->graph)

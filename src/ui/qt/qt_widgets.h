@@ -117,12 +117,29 @@ class graph_widget final : public QWidget {
     QImage canvas_;
 };
 
+// A chart control: paints the stored chart_data with the chart painter, shows the tooltip of
+// the bar under the mouse, and reports a left click on a bar as user input.
+class chart_widget final : public QWidget {
+  public:
+    chart_widget(int panel, int control, QWidget* parent);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    int panel_, control_;
+    int hovered_ = 0;
+};
+
 // The widgets of one control: the control itself and its caption (nullptr when it has none).
 struct ctrl_widgets {
     QWidget* widget = nullptr;
     QLabel* caption = nullptr;
     list_view* list = nullptr;
     graph_widget* graph = nullptr;
+    chart_widget* chart = nullptr;
 };
 
 class panel_window final : public QWidget {

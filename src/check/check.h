@@ -1,0 +1,100 @@
+// The model check: is a loaded body sound before its modes are ranked? Seven checks on the
+// model state that the reader fills (mass and centre of gravity, inertia, stiffness,
+// frequencies, effective mass, the modal assurance criterion, nodes), each a pass, a warning
+// or a note with its figures; the frequency table; the plain table, the JSON document and the
+// check panel that show them.
+#pragma once
+
+#include "model/model.h"
+
+#include <string>
+#include <vector>
+
+enum check_status { CHECK_PASS, CHECK_NOTE, CHECK_WARNING };
+
+struct check_item {
+    std::string name; // "mass", "inertia", "stiffness", "frequencies", "effective_mass", ...
+    check_status status;
+    std::string text; // the findings with their figures, one line
+};
+
+// One natural frequency of Ke, in ascending order of the eigenvalue.
+struct check_frequency {
+    int mode;        // 1-based mode of this diagonal entry when Ke is diagonal, else 0
+    double lambda;   // eigenvalue of the symmetric part of Ke
+    double hz;       // sqrt(lambda) / 2 pi; NaN when lambda < 0
+    double label_hz; // the mode label's frequency; NaN when none or when Ke is coupled
+};
+
+struct mac_pair {
+    int a, b; // 1-based modes, a < b
+    double mac;
+};
+
+struct model_check {
+    std::string file; // the loaded file's name
+    int nodes;        // file nodes
+    int modes;
+    double mass;
+    std::vector<check_item> checks; // the seven checks in the order above
+    std::vector<check_frequency> frequencies;
+    double effective_mass_percent[3];    // x, y, z
+    double effective_inertia_percent[3]; // NaN where J's diagonal entry is 0
+    std::vector<mac_pair> mac_pairs;     // pairs above 0.9, by a then b
+};
+
+// The individual checks. `m` is a loaded model (memory_flag 1).
+check_item check_mass(const model_state& m);
+check_item check_inertia(const model_state& m);
+// Eigenvalues of the symmetric part of Ke, ascending; exactly the diagonal entries when every
+// off-diagonal entry is 0. Empty when Ke holds a value that is not finite.
+std::vector<double> ke_eigenvalues(const model_state& m);
+// True when every off-diagonal entry of Ke is exactly 0.
+bool ke_is_diagonal(const model_state& m);
+check_item check_stiffness(const model_state& m, const std::vector<double>& lambda);
+// The frequency table from the eigenvalues and the mode list's label texts (mode order).
+std::vector<check_frequency> frequency_table(const model_state& m,
+                                             const std::vector<double>& lambda,
+                                             const std::vector<std::string>& labels);
+check_item check_frequencies(const model_state& m,
+                             const std::vector<check_frequency>& table,
+                             const std::vector<std::string>& labels);
+// The frequency in Hz that a mode label states: the number written right before "Hz".
+// False when the label holds none.
+bool label_hz(const std::string& label, double* hz);
+check_item
+check_effective_mass(const model_state& m, double mass_percent[3], double inertia_percent[3]);
+// Gram matrix G[a*modes + b] = sum over file nodes and directions of phi_a * phi_b, each mode's
+// shape scaled by a power of two that brings its largest entry into [0.5, 1) (exact, so that
+// no product overflows); `scale_log2` receives each mode's exponent. Non-finite shapes give
+// non-finite rows.
+std::vector<double> mode_gram(const model_state& m, std::vector<int>* scale_log2);
+check_item check_mac(const model_state& m, std::vector<mac_pair>* pairs);
+check_item check_nodes(const model_state& m, const std::vector<std::string>& names);
+
+// Every check of the loaded model, with the names and labels of the main panel's lists.
+// Returns 1, or 0 when no model is loaded.
+int run_model_check(model_check* out);
+
+// velmora-report --check after the model has been loaded: the plain table to stdout and the
+// JSON document to `json_path` unless it is empty ("-": to stdout in place of the table).
+// Returns the exit status: 0 checked, 1 no model, 5 JSON file not written.
+int check_command(const std::string& json_path);
+
+// The plain table: a title line, one line per check, then the frequency table.
+std::string check_table_text(const model_check& c);
+// The "velmora-check" JSON document (ends with a line feed).
+std::string check_json(const model_check& c);
+
+// Keeps Eigen's product blocking fixed while it lives, so that its matrix products sum in the
+// same order on every machine, whatever cache sizes the processor reports.
+struct fixed_eigen_blocking {
+    fixed_eigen_blocking();
+    ~fixed_eigen_blocking();
+    fixed_eigen_blocking(const fixed_eigen_blocking&) = delete;
+    fixed_eigen_blocking& operator=(const fixed_eigen_blocking&) = delete;
+    long saved[3];
+};
+
+// A number for the check's texts: %.6g in the C conventions; "inf", "nan" as they are.
+std::string check_number(double v);

@@ -1,0 +1,42 @@
+// check_table_text: the model check as plain text for a terminal: a title line with the file,
+// the counts and the mass; one line per check (name, status, findings); then the frequency
+// table, one line per eigenvalue in ascending order with the mode (when Ke is diagonal), the
+// frequency, the label's frequency and their difference in percent of the label.
+#include "check/check.h"
+#include "ui/ui.h"
+
+#include <cmath>
+
+namespace {
+
+const char* status_text(check_status s) {
+    return s == CHECK_WARNING ? "warning" : s == CHECK_NOTE ? "note" : "pass";
+}
+
+} // namespace
+
+std::string check_table_text(const model_check& c) {
+    std::string s;
+    AppendPrintf(&s, "Model check of %s: %d nodes, %d modes, mass %s\n\n", c.file.c_str(), c.nodes,
+                 c.modes, check_number(c.mass).c_str());
+    AppendPrintf(&s, "%-16s %-8s %s\n", "check", "status", "findings");
+    for (const check_item& i : c.checks)
+        AppendPrintf(&s, "%-16s %-8s %s\n", i.name.c_str(), status_text(i.status), i.text.c_str());
+    AppendPrintf(&s, "\nFrequencies of Ke, ascending:\n");
+    AppendPrintf(&s, "%5s %6s %16s %14s %12s\n", "", "mode", "frequency [Hz]", "label [Hz]",
+                 "difference");
+    int k = 0;
+    for (const check_frequency& f : c.frequencies) {
+        std::string mode = f.mode > 0 ? std::to_string(f.mode) : "-";
+        std::string hz = std::isnan(f.hz) ? "-" : check_number(f.hz);
+        std::string label = std::isnan(f.label_hz) ? "-" : check_number(f.label_hz);
+        std::string diff = "-";
+        if (!std::isnan(f.hz) && !std::isnan(f.label_hz) && f.label_hz != 0.0) {
+            diff.clear();
+            AppendPrintf(&diff, "%+.3f %%", 100.0 * (f.hz - f.label_hz) / f.label_hz);
+        }
+        AppendPrintf(&s, "%5d %6s %16s %14s %12s\n", ++k, mode.c_str(), hz.c_str(), label.c_str(),
+                     diff.c_str());
+    }
+    return s;
+}

@@ -1,0 +1,41 @@
+// run_model_check: every check of the loaded model, in the order mass, inertia, stiffness,
+// frequencies, effective mass, MAC, nodes, with the file name, the node names and the mode
+// labels that the main panel shows (a mode label is its row's text after the column escape).
+// Returns 1, or 0 when no model is loaded.
+#include "check/check.h"
+#include "loadcase/loadcase.h"
+#include "ui/ui.h"
+
+int run_model_check(model_check* out) {
+    const model_state& m = model;
+    if (m.memory_flag != 1)
+        return 0;
+    model_check c;
+    GetCtrlVal(m.main_pnl, MAIN_SID_FILE, &c.file);
+    c.nodes = m.nodes_a - 1;
+    c.modes = m.modes_a;
+    c.mass = m.body_mass;
+
+    std::vector<std::string> labels;
+    int rows = 0;
+    GetNumListItems(m.main_pnl, MAIN_MODE_LIST, &rows);
+    for (int k = 0; k < rows; k++) {
+        std::string row;
+        GetLabelFromIndex(m.main_pnl, MAIN_MODE_LIST, k, &row);
+        const size_t at = row.find("\033p40l");
+        labels.push_back(at == std::string::npos ? row : row.substr(at + 5));
+    }
+
+    const std::vector<double> lambda = ke_eigenvalues(m);
+    c.checks.push_back(check_mass(m));
+    c.checks.push_back(check_inertia(m));
+    c.checks.push_back(check_stiffness(m, lambda));
+    c.frequencies = frequency_table(m, lambda, labels);
+    c.checks.push_back(check_frequencies(m, c.frequencies, labels));
+    c.checks.push_back(
+        check_effective_mass(m, c.effective_mass_percent, c.effective_inertia_percent));
+    c.checks.push_back(check_mac(m, &c.mac_pairs));
+    c.checks.push_back(check_nodes(m, node_names()));
+    *out = std::move(c);
+    return 1;
+}

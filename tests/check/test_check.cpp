@@ -1,0 +1,360 @@
+// Tests of the model check on bodies loaded through LOAD: a sound body passes every check; a
+// table of bodies, each spoilt in one way, raises exactly the warning of that fault; the
+// example boom passes every check with its frequencies equal to its labels; the JSON document
+// keeps its contract; the MAC and the coincident-node search agree with plain computations.
+#include "check/check.h"
+#include "check_body.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace {
+
+class model_check_test : public ui_test {
+  protected:
+    model_check run(const check_body& b) {
+        model_check c;
+        EXPECT_TRUE(load_body(b));
+        EXPECT_EQ(run_model_check(&c), 1);
+        return c;
+    }
+};
+
+// "name:status" of every check that is not a pass.
+std::string findings(const model_check& c) {
+    std::string s;
+    for (const check_item& i : c.checks)
+        if (i.status != CHECK_PASS)
+            s += (s.empty() ? "" : " ") + i.name +
+                 (i.status == CHECK_WARNING ? ":warning" : ":note");
+    return s;
+}
+
+std::string all_texts(const model_check& c) {
+    std::string s;
+    for (const check_item& i : c.checks)
+        s += i.name + ": " + i.text + "\n";
+    return s;
+}
+
+} // namespace
+
+TEST_F(model_check_test, a_sound_body_passes_every_check_with_its_figures) {
+    model_check c = run(sound_body());
+    ASSERT_EQ(c.checks.size(), 7u);
+    std::vector<std::string> order;
+    for (const check_item& i : c.checks)
+        order.push_back(i.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"mass", "inertia", "stiffness", "frequencies",
+                                               "effective_mass", "mac", "nodes"}));
+    EXPECT_EQ(findings(c), "") << all_texts(c);
+    EXPECT_EQ(c.file, "body.SID_FEM");
+    EXPECT_EQ(c.nodes, 8);
+    EXPECT_EQ(c.modes, 2);
+    EXPECT_EQ(c.mass, 8.0);
+    ASSERT_EQ(c.frequencies.size(), 2u);
+    EXPECT_EQ(c.frequencies[0].mode, 1);
+    EXPECT_NEAR(c.frequencies[0].hz, 1.5, 1e-12);
+    EXPECT_EQ(c.frequencies[0].label_hz, 1.5);
+    EXPECT_EQ(c.frequencies[1].mode, 2);
+    EXPECT_NEAR(c.frequencies[1].hz, 4.0, 1e-12);
+    EXPECT_EQ(c.frequencies[1].label_hz, 4.0);
+    // 0.5^2 / 8 and 0.6^2 / 8 of the mass; 0.3^2 / 16 and 0.4^2 / 16 of the inertia.
+    EXPECT_DOUBLE_EQ(c.effective_mass_percent[0], 3.125);
+    EXPECT_DOUBLE_EQ(c.effective_mass_percent[1], 4.5);
+    EXPECT_EQ(c.effective_mass_percent[2], 0.0);
+    EXPECT_DOUBLE_EQ(c.effective_inertia_percent[0], 0.5625);
+    EXPECT_DOUBLE_EQ(c.effective_inertia_percent[1], 1.0);
+    EXPECT_TRUE(c.mac_pairs.empty());
+}
+
+// Each body has one fault and must raise exactly the finding of that check, with the figure
+// that shows it in the check's text.
+TEST_F(model_check_test, each_fault_raises_exactly_its_own_warning) {
+    struct fault {
+        const char* what;
+        std::function<void(check_body&)> spoil;
+        const char* expected; // findings()
+        const char* figure;   // text that the finding must show
+    };
+    const double w1 = 2.0 * M_PI * 1.5;
+    const fault faults[] = {
+        {"centre of gravity far beyond the nodes", [](check_body& b) { b.dcm[0] = 30.0; },
+         "mass:warning", "centre of gravity (3.75, 0, 0) outside"},
+        {"a negative mass", [](check_body& b) { b.mass = -8.0; }, "mass:warning",
+         "mass -8 is not positive"},
+        {"an inertia tensor that is not positive definite", [](check_body& b) { b.j6[3] = 20.0; },
+         "inertia:warning", "not positive definite"},
+        {"principal moments that break the triangle inequality",
+         [](check_body& b) { b.j6[0] = b.j6[1] = 1.0; }, "inertia:warning",
+         "triangle inequality fails"},
+        {"a Ke that is not symmetric", [](check_body& b) { b.ke[0][1] = 10.0; },
+         "stiffness:warning", "not symmetric (asymmetry 0.0158"},
+        {"a Ke with a negative eigenvalue", [](check_body& b) { b.ke[0][0] = -100.0; },
+         "stiffness:warning", "1 negative eigenvalue"},
+        {"a mode label that disagrees with Ke",
+         [](check_body& b) { b.labels[0] = " Eigen Mode    1 :        2.000 Hz"; },
+         "frequencies:warning", "mode 1 1.5 Hz (label 2)"},
+        {"a coupled Ke whose frequencies the labels miss",
+         [w1](check_body& b) {
+             b.ke[0][1] = b.ke[1][0] = 0.5 * w1 * w1;
+             b.labels[1] = " Eigen Mode    2 :        3.000 Hz";
+         },
+         "frequencies:warning", "Ke is coupled: labels compared in ascending order"},
+        {"effective masses above the mass", [](check_body& b) { b.ct[0][0] = 3.0; },
+         "effective_mass:warning", "mass x 112.5 %"},
+        {"effective inertia above J's diagonal", [](check_body& b) { b.cr[1][0] = 4.5; },
+         "effective_mass:warning", "above 100.5 %: inertia x"},
+        {"two modes that the nodes cannot tell apart",
+         [](check_body& b) {
+             for (auto& n : b.phi[1]) {
+                 n[1] = 0.0;
+                 n[0] = 0.5;
+             }
+             for (auto& n : b.phi[0])
+                 n[0] = 0.5 + 0.01 * n[0];
+         },
+         "mac:warning", "1 pair above 0.9"},
+        {"a mode whose shape is zero at every node",
+         [](check_body& b) {
+             for (auto& n : b.phi[1])
+                 n = {0.0, 0.0, 0.0};
+         },
+         "mac:warning", "zero at every node: mode 2"},
+        {"two nodes of one name", [](check_body& b) { b.names[7] = "3"; }, "nodes:warning",
+         "\"3\" (2 nodes)"},
+        {"two nodes at one position",
+         [](check_body& b) {
+             b.pos[7] = {-1.0, -1.0, -1.0 + 1e-13};
+         },
+         "nodes:warning", "\"1\" (index 0) and \"8\" (index 7)"},
+    };
+    for (const fault& f : faults) {
+        SCOPED_TRACE(f.what);
+        check_body b = sound_body();
+        f.spoil(b);
+        model_check c = run(b);
+        EXPECT_EQ(findings(c), f.expected) << all_texts(c);
+        EXPECT_NE(all_texts(c).find(f.figure), std::string::npos) << all_texts(c);
+    }
+}
+
+TEST_F(model_check_test, free_free_modes_get_the_note_and_no_warning) {
+    check_body b = sound_body();
+    b.ct = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+    model_check c = run(b);
+    EXPECT_EQ(findings(c), "effective_mass:note");
+    EXPECT_NE(c.checks[4].text.find("free-free modes: hold the body for a load case; effective "
+                                    "mass says nothing here"),
+              std::string::npos);
+}
+
+TEST(label_hz, reads_the_number_right_before_hz) {
+    struct row {
+        const char* label;
+        bool found;
+        double hz;
+    };
+    const row rows[] = {
+        {" Eigen Mode    1 :        9.089 Hz", true, 9.089},
+        {" 2.6696 Hz, 1st lateral bending (y)", true, 2.6696},
+        {"Mode 3 1.5e+02Hz", true, 150.0},
+        {"mode 4 at 12 Hz and 13 Hz", true, 12.0},
+        {"Eigen Mode 7", false, 0.0},
+        {"Hz only", false, 0.0},
+        {"f=+3.5 Hz", true, 3.5},
+    };
+    for (const row& r : rows) {
+        double hz = -1.0;
+        EXPECT_EQ(label_hz(r.label, &hz), r.found) << r.label;
+        if (r.found) {
+            EXPECT_EQ(hz, r.hz) << r.label;
+        }
+    }
+}
+
+TEST_F(model_check_test, the_example_boom_passes_every_check_at_its_labels) {
+    headless_answer_files({source_dir() + "/examples/lattice_boom.SID_FEM"});
+    user_commit(model.main_pnl, MAIN_LOAD);
+    model_check c;
+    ASSERT_EQ(run_model_check(&c), 1);
+    EXPECT_EQ(findings(c), "") << all_texts(c);
+    ASSERT_EQ(c.frequencies.size(), 10u);
+    for (size_t k = 0; k < c.frequencies.size(); k++) {
+        const check_frequency& f = c.frequencies[k];
+        EXPECT_EQ(f.mode, static_cast<int>(k) + 1); // the labels are in ascending order
+        EXPECT_NEAR(f.hz, f.label_hz, 1e-3 * f.label_hz) << "mode " << f.mode;
+    }
+    EXPECT_TRUE(c.mac_pairs.empty());
+    for (int d = 0; d < 3; d++) {
+        EXPECT_GT(c.effective_mass_percent[d], 50.0); // ten modes of a clamped boom
+        EXPECT_LE(c.effective_mass_percent[d], 100.0);
+    }
+}
+
+// What the check finds in the sample files written by other tools (see the note of the model
+// check in the README): free-free modes, effective masses above the mass, label frequencies
+// that a coupled Ke does not have, and a planar model whose J and shapes say so.
+TEST_F(model_check_test, the_sample_files_show_their_known_findings) {
+    if (samples_dir().empty())
+        GTEST_SKIP() << "no samples folder";
+    struct sample {
+        const char* file;
+        const char* expected;
+    };
+    const sample samples[] = {
+        {"Beam_3m.SID_FEM", ""},
+        {"balken1m.SID_FEM", "effective_mass:warning"},
+        {"beam.SID_FEM", "effective_mass:note"},
+        {"cartopPragV32.SID_FEM", ""},
+        {"example_all_ev.sid_fem",
+         "inertia:warning frequencies:warning effective_mass:warning mac:warning"},
+        {"five_node_model.sid_fem", "effective_mass:note"},
+    };
+    for (const sample& s : samples) {
+        SCOPED_TRACE(s.file);
+        headless_clear_popups();
+        headless_answer_files({samples_dir() + "/" + s.file});
+        user_commit(model.main_pnl, MAIN_LOAD);
+        model_check c;
+        ASSERT_EQ(run_model_check(&c), 1);
+        EXPECT_EQ(findings(c), s.expected) << all_texts(c);
+    }
+}
+
+TEST_F(model_check_test, the_json_document_keeps_its_contract) {
+    check_body b = sound_body();
+    b.ke[0][1] = 10.0; // coupled: no mode and no label beside a frequency
+    b.j6[2] = 0.0;     // Jzz = 0: no inertia share about z
+    b.j6[0] = b.j6[1] = 8.0;
+    for (auto& n : b.phi[1])
+        n = {n[1], 0.0, 0.0}; // mode 2 = mode 1: one MAC pair
+    model_check c = run(b);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(check_json(c));
+    std::vector<std::string> keys;
+    for (const auto& item : j.items())
+        keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "model", "checks", "frequencies",
+                                              "effective_mass_percent", "effective_inertia_percent",
+                                              "mac_pairs"}));
+    EXPECT_EQ(j["format"], "velmora-check");
+    EXPECT_EQ(j["version"], 1);
+    EXPECT_EQ(j["model"].dump(), R"({"file":"body.SID_FEM","nodes":8,"modes":2,"mass":8.0})");
+    ASSERT_EQ(j["checks"].size(), 7u);
+    for (size_t k = 0; k < 7; k++) {
+        EXPECT_EQ(j["checks"][k]["name"], c.checks[k].name);
+        EXPECT_EQ(j["checks"][k]["text"], c.checks[k].text);
+    }
+    EXPECT_EQ(j["checks"][2]["status"], "warning"); // asymmetric
+    EXPECT_EQ(j["checks"][0]["status"], "pass");
+    ASSERT_EQ(j["frequencies"].size(), 2u);
+    for (size_t k = 0; k < 2; k++) {
+        EXPECT_TRUE(j["frequencies"][k]["mode"].is_null());
+        EXPECT_TRUE(j["frequencies"][k]["label_hz"].is_null());
+        EXPECT_EQ(j["frequencies"][k]["hz"].get<double>(), c.frequencies[k].hz); // to the bit
+    }
+    EXPECT_EQ(j["effective_mass_percent"]["x"].get<double>(), c.effective_mass_percent[0]);
+    EXPECT_EQ(j["effective_inertia_percent"]["y"].get<double>(), c.effective_inertia_percent[1]);
+    EXPECT_TRUE(j["effective_inertia_percent"]["z"].is_null());
+    EXPECT_EQ(j["mac_pairs"].dump(), R"([{"a":1,"b":2,"mac":1.0}])");
+}
+
+TEST_F(model_check_test, a_negative_eigenvalue_has_a_null_frequency) {
+    check_body b = sound_body();
+    b.ke[0][0] = -100.0;
+    model_check c = run(b);
+    const nlohmann::json j = nlohmann::json::parse(check_json(c));
+    EXPECT_EQ(j["frequencies"][0]["mode"], 1);
+    EXPECT_TRUE(j["frequencies"][0]["hz"].is_null());
+    EXPECT_EQ(j["frequencies"][0]["label_hz"], 1.5);
+}
+
+// The MAC from the blocked Gram matrix against plain dot products, on shapes that span many
+// blocks of nodes and very different magnitudes.
+TEST_F(model_check_test, the_mac_agrees_with_plain_dot_products) {
+    const int nodes = 1500, modes = 7;
+    check_body b;
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int k = 0; k < nodes; k++) {
+        b.names.push_back(std::to_string(k));
+        b.pos.push_back({u(rng), u(rng), u(rng)});
+    }
+    b.phi.assign(modes, std::vector<std::vector<double>>(nodes, std::vector<double>(3)));
+    for (int k = 0; k < nodes; k++)
+        for (int d = 0; d < 3; d++) {
+            const double base = u(rng);
+            for (int m = 0; m < modes; m++)
+                b.phi[m][k][d] =
+                    std::ldexp(m % 2 ? u(rng) : base + 0.05 * m * u(rng), 300 * (m % 3) - 300);
+        }
+    for (int m = 0; m < modes; m++) {
+        b.labels.push_back(" mode");
+        b.ct.push_back({0.0, 0.0, 0.1});
+        b.cr.push_back({0.0, 0.0, 0.0});
+        b.ke.push_back(std::vector<double>(modes, 0.0));
+        b.ke[m][m] = 1.0 + m;
+    }
+    b.mass = 1.0;
+    b.dcm[0] = b.dcm[1] = b.dcm[2] = 0.0;
+    const double j6[6] = {1, 1, 1, 0, 0, 0};
+    std::copy(j6, j6 + 6, b.j6);
+    model_check c = run(b);
+    std::vector<mac_pair> expected;
+    for (int a = 0; a < modes; a++)
+        for (int e = a + 1; e < modes; e++) {
+            long double ab = 0, aa = 0, ee = 0; // scaled by 2^300 per mode against overflow
+            for (int k = 0; k < nodes; k++)
+                for (int d = 0; d < 3; d++) {
+                    long double x = std::ldexp(b.phi[a][k][d], 300 - 300 * (a % 3));
+                    long double y = std::ldexp(b.phi[e][k][d], 300 - 300 * (e % 3));
+                    ab += x * y;
+                    aa += x * x;
+                    ee += y * y;
+                }
+            const double mac = static_cast<double>(ab * ab / (aa * ee));
+            if (mac > 0.9)
+                expected.push_back({a + 1, e + 1, mac});
+        }
+    ASSERT_GE(expected.size(), 3u); // the even modes are all alike
+    ASSERT_EQ(c.mac_pairs.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); k++) {
+        EXPECT_EQ(c.mac_pairs[k].a, expected[k].a);
+        EXPECT_EQ(c.mac_pairs[k].b, expected[k].b);
+        EXPECT_NEAR(c.mac_pairs[k].mac, expected[k].mac, 1e-12);
+    }
+}
+
+// Coincident nodes from the grid search against a comparison of every pair, on a cloud with
+// copies at distances just inside and just outside the tolerance.
+TEST_F(model_check_test, coincident_nodes_are_those_of_a_plain_pairwise_search) {
+    check_body b = sound_body();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const double tol = 1e-12 * std::sqrt(12.0); // the cube's diagonal
+    for (int k = 0; k < 400; k++) {
+        std::vector<double> p = {u(rng), u(rng), u(rng)};
+        if (k % 10 == 3) { // a copy of an earlier node, shifted by 0.5 or 2 tolerances
+            p = b.pos[b.pos.size() - 2];
+            p[k % 3] += (k % 20 == 3 ? 0.5 : 2.0) * tol;
+        }
+        b.names.push_back("n" + std::to_string(k));
+        b.pos.push_back(p);
+        for (auto& m : b.phi)
+            m.push_back({0.0, 0.0, 0.0});
+    }
+    int pairs = 0;
+    for (size_t i = 0; i < b.pos.size(); i++)
+        for (size_t j = i + 1; j < b.pos.size(); j++)
+            pairs += std::hypot(b.pos[i][0] - b.pos[j][0], b.pos[i][1] - b.pos[j][1],
+                                b.pos[i][2] - b.pos[j][2]) <= tol;
+    ASSERT_EQ(pairs, 20);
+    model_check c = run(b);
+    EXPECT_EQ(findings(c), "nodes:warning");
+    EXPECT_NE(c.checks[6].text.find("; 20 pairs of nodes at the same position"), std::string::npos)
+        << c.checks[6].text;
+}

@@ -1,0 +1,105 @@
+// Hostile load-case files: nesting that once overflowed the stack when its label was written
+// into the message, and keys given twice, which once kept the last value silently.
+#include "loadcase/loadcase.h"
+#include "sid_builder.h"
+#include "test_support.h"
+#include "ui/ui_input.h"
+
+namespace {
+
+class hostile_case : public ui_test {
+  protected:
+    void SetUp() override {
+        ui_test::SetUp();
+        headless_answer_files({write_temp_file("body.SID_FEM", sid_text(small_body()))});
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+        ASSERT_EQ(model.memory_flag, 1);
+    }
+    // The error parse_load_case gives `text`, "" when it accepts it.
+    static std::string refusal(const std::string& text) {
+        load_case lc;
+        std::string error;
+        return parse_load_case(text, &lc, &error) ? std::string() : error;
+    }
+};
+
+std::string nested(size_t depth, const std::string& inner = "") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// {"a": {"a": ... 1 ...}} with `depth` objects.
+std::string objects(size_t depth) {
+    std::string s;
+    for (size_t k = 0; k < depth; k++)
+        s += "{\"a\": ";
+    return s + "1" + std::string(depth, '}');
+}
+
+// The first case crashed the parser's caller with a stack overflow (the label was written out
+// with the library's recursive dump); every case is now a one-line error naming the entry.
+TEST_F(hostile_case, nesting_is_refused_beyond_64_levels_naming_the_entry) {
+    const struct {
+        std::string text, error;
+    } cases[] = {
+        {R"({"nodes": [{"node": "tip", "hold": [)" + nested(100000) + "]}]}",
+         "nodes[0]: \"hold\" is nested deeper than 64 levels"},
+        {R"({"nodes": [{"node": "tip", "hold": [)" + nested(61) + "]}]}",
+         "nodes[0]: \"hold\" is nested deeper than 64 levels"},
+        // 64 levels in all: read, then refused as a label
+        {R"({"nodes": [{"node": "tip", "hold": [)" + nested(60) + "]}]}",
+         "nodes[0]: unknown label (a list) in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"},
+        {R"({"nodes": [{"node": "tip", "hold": [{"a": {"b": 1}}]}]})",
+         "nodes[0]: unknown label (an object) in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"},
+        {R"({"nodes": [{"node": "tip", "hold": [7]}]})",
+         "nodes[0]: unknown label 7 in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"},
+        {R"({"motion": {"ddX": )" + nested(200) + "}}",
+         "motion: \"ddX\" is nested deeper than 64 levels"},
+        {R"({"nodes": [{"index": 0}, )" + nested(100) + "]}",
+         "nodes[1] is nested deeper than 64 levels"},
+        {nested(70), "the file is nested deeper than 64 levels"},
+        {objects(80000), "a: \"a\" is nested deeper than 64 levels"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.text), c.error) << c.text.substr(0, 60);
+}
+
+// A key given twice in any object is refused, naming it and its entry; before, the last
+// value won (a second "nodes" list dropped the first, a load given twice took the second).
+TEST_F(hostile_case, a_key_given_twice_is_refused_naming_it) {
+    const struct {
+        const char *text, *error;
+    } cases[] = {
+        {R"({"nodes": [{"index": 1, "FX": 1}], "nodes": [{"index": 2, "FY": 1}]})",
+         "\"nodes\" is given twice"},
+        {R"({"nodes": [{"index": 1, "FX": 1, "FX": 2}]})", "nodes[0]: \"FX\" is given twice"},
+        {R"({"nodes": [{"index": 0}, {"node": "tip", "hold": ["TX"], "hold": ["TY"]}]})",
+         "nodes[1]: \"hold\" is given twice"},
+        {R"({"nodes": [{"index": 1, "index": 1}]})", "nodes[0]: \"index\" is given twice"},
+        {R"({"motion": {"ddX": 1, "ddY": 2, "ddX": 3}})", "motion: \"ddX\" is given twice"},
+        {R"({"motion": {}, "motion": {}})", "\"motion\" is given twice"},
+        {R"({"nodes": [{"index": 1, "FX": {"a": 1, "a": 2}}]})",
+         "nodes[0].FX: \"a\" is given twice"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.text), c.error) << c.text;
+    // the same keys in different objects are no repetition
+    EXPECT_EQ(refusal(R"({"nodes": [{"index": 1, "FX": 1}, {"index": 2, "FX": 2}]})"), "");
+}
+
+// OPEN CASE with the nested file: the popup names the entry and the load case is unchanged.
+TEST_F(hostile_case, open_case_refuses_a_nested_file_with_its_popup) {
+    const std::string path = write_temp_file(
+        "deep.json", R"({"nodes": [{"node": "tip", "hold": [)" + nested(100000) + "]}]}");
+    headless_clear_popups();
+    headless_answer_files({path});
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_OPEN_CASE), 0);
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(headless_popups()[0].text,
+              path + ": nodes[0]: \"hold\" is nested deeper than 64 levels");
+    for (int k = 0; k + 1 < model.nodes_a; k++)
+        for (int j = 0; j < 6; j++)
+            EXPECT_EQ(model.v_constr[k][j], 0);
+}
+
+} // namespace

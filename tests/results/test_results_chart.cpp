@@ -1,0 +1,144 @@
+// The participation chart of a solution and the results panel's chart commands: bars per mode
+// in mode or rank order with their tooltips, the cumulative line, the truncation curve with
+// its tolerance and k*, a click on a bar choosing its mode in the main list, and ANIMATE/STOP.
+#include "results/results.h"
+#include "results_fixture.h"
+#include "test_support.h"
+#include "ui/ui_input.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class results_chart_test : public ui_test {
+  protected:
+    // Five modes with q = 0.5, -3, 0, 3, 1 (|q| adds up to 7.5): by rank the modes 2 and 4
+    // (a tie, the lower number first), 5, 1, then 3 with no participation. The mode list
+    // rows are as the reader writes them.
+    void SetUp() override {
+        ui_test::SetUp();
+        make_solved_model(3, 5, 0);
+        const double q[5] = {0.5, -3.0, 0.0, 3.0, 1.0};
+        for (int i = 0; i < 5; i++) {
+            model.v_sol[6 + i] = q[i];
+            std::string row = "Nr. " + std::to_string(i + 1) + ":\033p40lEigen Mode " +
+                              std::to_string(i + 1) + " :  " + std::to_string(10 * (i + 1)) + " Hz";
+            InsertListItem(main_pnl(), MAIN_MODE_LIST, -1, row.c_str(), i);
+        }
+    }
+    const chart_data& shown() {
+        return headless_ctrl(model.res_pnl, RES_CHART)->chart;
+    }
+};
+
+std::vector<std::string> labels_of(const chart_data& d) {
+    return d.bar_labels;
+}
+
+TEST_F(results_chart_test, bars_follow_mode_or_rank_order_and_the_line_adds_them_by_rank) {
+    chart_options o;
+    chart_data d = results_chart(model, mode_list_labels(), o);
+    ASSERT_EQ(d.bars.size(), 5u);
+    EXPECT_EQ(labels_of(d), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_NEAR(d.bars[1], 40.0, 1e-12);
+    EXPECT_EQ(d.bars[2], 0.0);
+    const double cumulative[5] = {40.0, 80.0, 280.0 / 3, 100.0, 100.0};
+    for (int k = 0; k < 5; k++)
+        EXPECT_NEAR(d.line[k], cumulative[k], 1e-12) << "k = " << k + 1;
+    EXPECT_TRUE(d.curve.empty());
+    EXPECT_EQ(d.mark, 0);
+
+    o.by_rank = true;
+    d = results_chart(model, mode_list_labels(), o);
+    EXPECT_EQ(labels_of(d), (std::vector<std::string>{"2", "4", "5", "1", "3"}));
+    EXPECT_NEAR(d.bars[2], 100.0 / 7.5, 1e-12);
+    for (int p = 1; p <= 5; p++)
+        EXPECT_EQ(chart_bar_mode(model, true, p), std::stoi(d.bar_labels[p - 1]));
+    EXPECT_EQ(chart_bar_mode(model, false, 3), 3);
+    EXPECT_EQ(chart_bar_mode(model, true, 6), 0);
+    // A bar's tooltip names the mode with its label, q and its share.
+    EXPECT_NE(d.bar_tips[0].find("Mode 2: Eigen Mode 2 :  20 Hz"), std::string::npos)
+        << d.bar_tips[0];
+    EXPECT_NE(d.bar_tips[0].find("q = -3"), std::string::npos) << d.bar_tips[0];
+    EXPECT_NE(d.bar_tips[0].find("40.00 %"), std::string::npos) << d.bar_tips[0];
+}
+
+TEST_F(results_chart_test, the_truncation_curve_is_in_percent_with_its_tolerance_and_k_star) {
+    chart_options o;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    o.error = {0.5, none, 0.004, 0.0, 0.0};
+    o.tolerance = 1.0;
+    o.keep = 3;
+    chart_data d = results_chart(model, mode_list_labels(), o);
+    ASSERT_EQ(d.curve.size(), 5u);
+    EXPECT_EQ(d.curve[0], 50.0);
+    EXPECT_TRUE(std::isnan(d.curve[1])) << "a truncated system without a solution has no point";
+    EXPECT_NEAR(d.curve[2], 0.4, 1e-15);
+    EXPECT_EQ(d.reference, 1.0);
+    EXPECT_EQ(d.mark, 3);
+    EXPECT_EQ(d.mark_name, "k* = 3");
+    // A curve of the wrong length is no curve.
+    o.error.pop_back();
+    EXPECT_TRUE(results_chart(model, mode_list_labels(), o).curve.empty());
+}
+
+TEST_F(results_chart_test, the_panel_draws_the_chart_and_a_click_on_a_bar_chooses_its_mode) {
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    ASSERT_EQ(shown().bars.size(), 5u);
+    EXPECT_EQ(labels_of(shown()).front(), "1");
+
+    ASSERT_EQ(user_set_value(model.res_pnl, RES_CHART_BY_RANK, 1), 0);
+    EXPECT_EQ(labels_of(shown()), (std::vector<std::string>{"2", "4", "5", "1", "3"}));
+    ASSERT_EQ(user_click_chart(model.res_pnl, RES_CHART, 2), 0);
+    int current = -1;
+    GetCtrlIndex(main_pnl(), MAIN_MODE_LIST, &current);
+    EXPECT_EQ(current, 3) << "bar 2 in rank order is mode 4";
+    EXPECT_EQ(user_click_chart(model.res_pnl, RES_CHART, 6), -1) << "there is no bar 6";
+
+    ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
+    EXPECT_TRUE(shown().bars.empty()) << "a closed panel keeps no chart";
+}
+
+TEST_F(results_chart_test, animate_runs_the_chosen_mode_until_stop_or_close) {
+    for (int stopper : {RES_STOP, RES_CLOSE}) {
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+        user_click_chart(model.res_pnl, RES_CHART, 4);
+        headless_clear_popups();
+        const size_t delays = headless_delays().size();
+        int frames_seen = 0;
+        for (int i = 0; i < 5; i++)
+            headless_post([&frames_seen] { frames_seen++; });
+        headless_post([stopper] { EXPECT_EQ(user_commit(model.res_pnl, stopper), 0); });
+        ASSERT_EQ(user_commit(model.res_pnl, RES_ANIMATE), 0);
+        EXPECT_EQ(model.mode_flag, 0);
+        EXPECT_EQ(frames_seen, 5);
+        EXPECT_EQ(headless_delays().size() - delays, 6u) << "one frame per pass until the stop";
+        int current = -1;
+        GetCtrlIndex(main_pnl(), MAIN_MODE_LIST, &current);
+        EXPECT_EQ(current, 3);
+        if (stopper == RES_STOP)
+            user_commit(model.res_pnl, RES_CLOSE);
+        EXPECT_FALSE(headless_panel(model.res_pnl)->visible);
+        EXPECT_EQ(headless_panel(main_pnl())->dimmed, 0);
+    }
+}
+
+TEST_F(results_chart_test, a_chart_whose_series_do_not_fit_its_bars_is_a_bad_call) {
+    chart_data d;
+    d.bars = {1.0, 2.0};
+    d.bar_labels = {"1", "2"};
+    d.bar_tips = {"", ""};
+    EXPECT_EQ(SetChartData(model.res_pnl, RES_CHART, d), 0);
+    d.line = {1.0};
+    EXPECT_EQ(SetChartData(model.res_pnl, RES_CHART, d), UI_ERR_TYPE);
+    d.line.clear();
+    d.mark = 3;
+    EXPECT_EQ(SetChartData(model.res_pnl, RES_CHART, d), UI_ERR_TYPE);
+    EXPECT_EQ(SetChartData(model.res_pnl, RES_LIST_TX, chart_data()), UI_ERR_TYPE);
+    EXPECT_EQ(headless_bad_calls(), 3);
+    ui_reset_panels(); // the three bad calls above were meant
+    ASSERT_EQ(init_panels(), 1);
+}
+
+} // namespace

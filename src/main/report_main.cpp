@@ -6,6 +6,7 @@
 // 3 computation not successful; 4 trivial solution; 5 report not written.
 #include "chart/chart.h"
 #include "check/check.h"
+#include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -182,8 +183,14 @@ int main(int argc, char** argv) {
         return usage_error("--json needs --check");
     if (report_path.empty())
         report_path = default_report(model_path);
-    if (case_path.empty() ? false : case_path == report_path)
-        return usage_error("the report would overwrite the case file");
+    // The same file however it is spelled (./case.json, a link): compared by identity.
+    const std::string overwritten =
+        check ? std::string()
+        : case_path == report_path
+            ? std::string("case")
+            : overwritten_input(report_path, {{"model", model_path}, {"case", case_path}});
+    if (!overwritten.empty())
+        return usage_error("the report would overwrite the " + overwritten + " file");
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);

@@ -50,10 +50,8 @@ int load_path(const std::string& path) {
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 
-        model.sid_path.clear();
         if (read_sid(path.c_str()) == 0)
             return 0;
-        model.sid_path = path;
         SetCtrlVal(model.main_pnl, MAIN_SID_FILE, file_name_of(path));
         center_zoom(1);
         // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.

@@ -42,7 +42,6 @@ struct model_state {
     table_d m_ke;       // [modes_a][modes_a]
     // [nodes_a-1]: the file nodes' names as the reader read them
     std::vector<std::string> name_nodes;
-    std::string sid_path; // the loaded model's file as LOAD was given it
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];

@@ -1,4 +1,4 @@
-// Popups: the modal message box and the file dialog, both answered by the backend.
+// Popups: the modal message box, the file dialog and the list choice, answered by the backend.
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -34,4 +34,22 @@ int FileSelectPopup(const char* default_directory,
     if (path)
         *path = chosen;
     return result;
+}
+
+int ListSelectPopup(const char* title,
+                    const char* message,
+                    const std::vector<std::string>& items,
+                    int* chosen) {
+    if (items.empty() || !chosen)
+        return 0;
+    choice_request r;
+    r.title = title ? title : "";
+    r.message = message ? message : "";
+    r.items = items;
+    int index = -1;
+    if (ui_backend_now().list_select(r, &index) != 1 || index < 0 ||
+        index >= static_cast<int>(items.size()))
+        return 0;
+    *chosen = index;
+    return 1;
 }

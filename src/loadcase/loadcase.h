@@ -72,8 +72,9 @@ void store_motion(const double values[9]);
 // The current load case: one entry per file node that holds a degree of freedom or carries a
 // non-zero load, in node order, and the signed motion shown on the main panel's indicators.
 load_case current_load_case();
-// A load case as the text of a load-case file (see format_load_case.cpp for its form).
-std::string format_load_case(const load_case& lc);
+// A load case as the text of a load-case file, names[k] being file node k's name (see
+// format_load_case.cpp for its form).
+std::string format_load_case(const load_case& lc, const std::vector<std::string>& names);
 // The current load case as the text of a load-case file.
 std::string format_load_case();
 // The node names as the model file gives them, as the reader read them (none without a model).

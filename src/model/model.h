@@ -77,6 +77,7 @@ struct model_state {
 
     // panel handles
     int main_pnl, node_pnl, acc_pnl, res_pnl;
+    int check_pnl; // the model check panel
 
     // the loaded model's file as an absolute path ("" while none is loaded)
     std::string sid_path;

@@ -2,8 +2,9 @@
 // with LOAD and shown where the projection puts it, the fixed views cycled with VIEW, a node
 // held and loaded through the node panel, the frame's motion set through the acceleration
 // panel, the results panel opened after a computation of the example load case, its node and
-// limit changed and its report saved, its results exported through the save dialog, and the
-// mode animation run and stopped by a click.
+// limit changed and its report saved, its results exported through the save dialog, the
+// mode animation run and stopped by a click, and the model check opened and closed.
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -435,6 +436,56 @@ TEST_F(qt_commands, open_case_offers_the_study_cases_and_the_results_show_the_mo
 }
 
 } // namespace
+
+// CHECK is dimmed until a model is loaded; a click opens the check panel over the dimmed main
+// panel with the seven checks and the frequency table drawn in their columns; CLOSE (and
+// Escape) closes it again.
+TEST_F(qt_commands, check_opens_the_panel_with_the_findings_and_close_closes_it) {
+    const int main = model.main_pnl, check = model.check_pnl;
+    EXPECT_FALSE(qt_test_widget(main, MAIN_CHECK)->isEnabled()) << "no model yet";
+    load_example();
+    ASSERT_TRUE(qt_test_widget(main, MAIN_CHECK)->isEnabled());
+
+    click(main, MAIN_CHECK);
+    QWidget* win = qt_test_window(check);
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel waits for the check";
+    EXPECT_EQ(win->windowTitle().toStdString(), "VELMORA: Model check");
+    EXPECT_EQ(text_of(check, CHECK_TITLE),
+              "lattice_boom.SID_FEM: 205 nodes, 10 modes, mass 755.375");
+    qt_test_sync_lists();
+    const char* names[7] = {"mass",           "inertia", "stiffness", "frequencies",
+                            "effective_mass", "mac",     "nodes"};
+    int row = 0;
+    for (const char* name : names) {
+        // Each check's first row; its findings may go on over further rows.
+        while (row < 20 && qt_test_column_text(check, CHECK_LIST, row).size() != 3)
+            row++;
+        std::vector<std::string> cols = qt_test_column_text(check, CHECK_LIST, row++);
+        ASSERT_EQ(cols.size(), 3u) << name;
+        EXPECT_EQ(cols[0], name);
+        EXPECT_EQ(cols[1], "pass") << cols[2];
+    }
+    std::vector<std::string> head = qt_test_column_text(check, CHECK_FREQ_LIST, 0);
+    EXPECT_EQ(head[1], "mode");
+    std::vector<std::string> first = qt_test_column_text(check, CHECK_FREQ_LIST, 1);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(first[2], "2.6696");
+    EXPECT_EQ(qt_test_column_text(check, CHECK_FREQ_LIST, 10)[1], "10");
+
+    click(check, CHECK_CLOSE);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+
+    click(main, MAIN_CHECK); // a second opening shows the same rows, not twice as many
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_EQ(ui_panel_of(check)->find(CHECK_FREQ_LIST)->rows.size(), 11u);
+    QTest::keyClick(win, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+}
 
 // EXPORT with the real save dialog answered, once with a .json name and once with a .csv
 // name, on the hand-made body of the export tests: the files are the hand-written ones.

@@ -56,6 +56,7 @@ const char usage_text[] =
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
     "  -h, --help     this text\n"
+    "  --version      the version of velmora-report\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
     "3 computation not successful, 4 trivial solution (no file written), 5 report or a file of\n"
@@ -159,6 +160,10 @@ int main(int argc, char** argv) {
             std::fputs(usage_text, stdout);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("velmora-report %s\n", VELMORA_VERSION);
+            return 0;
+        }
         if (a == "--check" || a == "--no-mpf") {
             (a == "--check" ? check : no_mpf) = true;
             continue;
@@ -211,6 +216,8 @@ int main(int argc, char** argv) {
         return usage_error("--no-mpf needs --json or --csv");
     if (no_mpf && !report_path.empty())
         return usage_error("--no-mpf writes no report: leave out -o");
+    if (!check && (json_path == "-" || csv_path == "-"))
+        return usage_error("the results go to files: \"-\" (standard output) is for --check only");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)

@@ -115,6 +115,8 @@ enum control_id {
     RES_CHART_BY_RANK, // bars in rank order instead of mode order
     RES_ANIMATE,       // runs the chosen mode's animation in the main graph
     RES_STOP,          // stops it
+    RES_TOLERANCE,     // truncation error in percent that the modes kept may leave
+    RES_KEEP,          // the modes to keep for it: k* and the list
     RES_FOCUS = RES_NODE_LIST,
     // model check panel
     CHECK_TITLE = 500,

@@ -105,6 +105,9 @@ class qt_ui final : public ui_backend {
     int file_select(const file_request& request, std::string* path) override {
         return qt_file_select(request, path);
     }
+    int list_select(const choice_request& request, int* chosen) override {
+        return qt_list_select(request, chosen);
+    }
 
     int run_loop() override {
         return QApplication::exec();
@@ -126,6 +129,11 @@ class qt_ui final : public ui_backend {
     void write_setting(const std::string& key, const std::string& value) override {
         QSettings settings;
         settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    }
+
+    void before_exit() override {
+        for (auto& [handle, window] : qt_windows())
+            window->keep_geometry();
     }
 
     void delay(double seconds) override {

@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
         for (int j = i + 1; j < 4 && !outputs[i].empty(); j++) {
             const std::string& other = j < 3 ? outputs[j] : case_path;
             std::string why; // a device such as /dev/null takes any number of outputs
-            if ((outputs[i] == other || same_file(outputs[i], other)) &&
+            if ((outputs[i] == other || (j < 3 && same_file(outputs[i], other))) &&
                 output_path_kind(outputs[i], &why) != OUTPUT_DEVICE)
                 return usage_error("give every output file its own name, apart from the case file");
         }

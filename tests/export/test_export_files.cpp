@@ -245,7 +245,7 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
         {" --csv -", "for --check only"},
         {" --json a.json --csv ./a.json", "its own name"}, // a.json exists (see below)
         {" --no-mpf --json model.link", "would overwrite the model file"},
-        {" --no-mpf --csv " + case_copy, "its own name"},
+        {" --no-mpf --csv " + case_copy, "would overwrite the case file"},
     };
     write_temp_file("a.json", "old\n");
     ASSERT_EQ(symlink(export_data("small.SID_FEM").c_str(), (dir + "/model.link").c_str()), 0);

@@ -98,6 +98,9 @@ int study_begin(study_state* s);
 // a set of holds not met before gets its matrix from the compute command's assembly. Returns
 // 1, or 0 when the matrix cannot be held.
 int study_add_case(study_state* s, const std::string& name);
+// Adds the load case `lc` (as a load-case file holds it) as a case named `name`, whatever the
+// model's current load case is. Returns 1, or 0 when the matrix cannot be held.
+int study_add_load_case(study_state* s, const std::string& name, const load_case& lc);
 // The right-hand side of `c` (N entries): bit for bit what build_hmat gives for that case.
 void study_rhs(const study_state& s, const case_input& c, row_d* b);
 // Solves every case (one elimination per set of holds), ranks its modes, computes its
@@ -120,6 +123,27 @@ void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct
 // The study's selection: the union of every case's S_{k*}, in mode order.
 std::vector<int> study_selection(const std::vector<case_result>& results);
 
+// ---- The study as data --------------------------------------------------------------------
+
+struct results_info;
+// Appends one element of the study document's "cases" for the case `name` with load case `lc`
+// and result r, whose solution (unless it could not be solved) the model state holds;
+// `indent` is that of the element's first line.
+void study_json_case(std::string* out,
+                     const std::string& name,
+                     const load_case& lc,
+                     const case_result& r,
+                     const results_info& info,
+                     const std::string& indent);
+// Appends the study document's "selection": {"modes": [...], "per_case": {"<name>": [...]}}.
+void study_json_selection(std::string* out,
+                          const std::vector<std::string>& names,
+                          const std::vector<case_result>& results);
+// Appends the rows of case `name` to the study's CSV table
+// "case,mode,q,percent,rank,cumulative_percent,error_k" from the solution the model state
+// holds and the curve of r.
+void study_csv_rows(std::string* out, const std::string& name, const case_result& r);
+
 // ---- The batch command's run of several cases -------------------------------------------
 
 struct study_batch_options {
@@ -127,6 +151,8 @@ struct study_batch_options {
     double limit = 0.0;     // percent, for the reports' node data
     double tolerance = 1.0; // percent, for k*
     bool no_mpf = false;    // write no reports
+    std::string json;       // the study document's path, or ""
+    std::string csv;        // the study table's path, or ""
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
 };
@@ -136,3 +162,13 @@ std::string study_report_path(const std::string& pattern, const std::string& nam
 // as popups prefixed by the case name, has `save` write one report per solved case and prints
 // the summary on stdout. Returns the batch command's exit status.
 int study_batch(const std::vector<named_case>& cases, const study_batch_options& o);
+
+// ---- The results panel ------------------------------------------------------------------
+
+// Computes the truncation curve of the solution in the model state (from the load case it was
+// computed with) and shows the modes to keep for RES_TOLERANCE in RES_KEEP; the results panel
+// calls it when it opens.
+void res_keep_refresh();
+// Value changed of RES_TOLERANCE: RES_KEEP shows the modes to keep for the new tolerance.
+int res_tolerance(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QSettings>
 #include <QStringDecoder>
@@ -104,6 +105,9 @@ class qt_ui final : public ui_backend {
     int file_select(const file_request& request, std::string* path) override {
         return qt_file_select(request, path);
     }
+    int list_select(const choice_request& request, int* chosen) override {
+        return qt_list_select(request, chosen);
+    }
 
     int run_loop() override {
         return QApplication::exec();
@@ -125,6 +129,11 @@ class qt_ui final : public ui_backend {
     void write_setting(const std::string& key, const std::string& value) override {
         QSettings settings;
         settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    }
+
+    void before_exit() override {
+        for (auto& [handle, window] : qt_windows())
+            window->keep_geometry();
     }
 
     void delay(double seconds) override {
@@ -190,6 +199,10 @@ bool qt_backend_install(int& argc, char** argv) {
         app->setQuitOnLastWindowClosed(false);
         app->setApplicationName(QStringLiteral("VELMORA"));
         app->setOrganizationName(QStringLiteral("VELMORA"));
+        // The installed desktop entry and icon (packaging/): a desktop shows them for the
+        // windows; run from a build folder, the theme has no such icon and none is set.
+        app->setDesktopFileName(QStringLiteral("velmora"));
+        app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     }
     // Qt has set the process locale from the environment; numbers are read and printed in "C".
     std::setlocale(LC_NUMERIC, "C");

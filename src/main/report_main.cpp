@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "check/check.h"
 #include "export/export.h"
+#include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -56,6 +57,7 @@ const char usage_text[] =
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
     "  -h, --help     this text\n"
+    "  --version      the version of velmora-report\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
     "3 computation not successful, 4 trivial solution (no file written), 5 report or a file of\n"
@@ -159,6 +161,10 @@ int main(int argc, char** argv) {
             std::fputs(usage_text, stdout);
             return 0;
         }
+        if (a == "--version") {
+            std::printf("velmora-report %s\n", VELMORA_VERSION);
+            return 0;
+        }
         if (a == "--check" || a == "--no-mpf") {
             (a == "--check" ? check : no_mpf) = true;
             continue;
@@ -211,6 +217,8 @@ int main(int argc, char** argv) {
         return usage_error("--no-mpf needs --json or --csv");
     if (no_mpf && !report_path.empty())
         return usage_error("--no-mpf writes no report: leave out -o");
+    if (!check && (json_path == "-" || csv_path == "-"))
+        return usage_error("the results go to files: \"-\" (standard output) is for --check only");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
@@ -220,6 +228,16 @@ int main(int argc, char** argv) {
         for (int j = i + 1; j < 4; j++)
             if (!outputs[i].empty() && outputs[i] == (j < 3 ? outputs[j] : case_path))
                 return usage_error("give every output file its own name, apart from the case file");
+    // Compared by identity too, however a path is spelled (./case.json, a link, a hard link).
+    for (int i = check ? 1 : 0; i < 3; i++) {
+        const std::string overwritten =
+            outputs[i].empty() || outputs[i] == "-"
+                ? std::string()
+                : overwritten_input(outputs[i], {{"model", model_path}, {"case", case_path}});
+        if (!overwritten.empty())
+            return usage_error((i == 0 ? std::string("the report") : "the output " + outputs[i]) +
+                               " would overwrite the " + overwritten + " file");
+    }
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string>
 #include <vector>
 
 using row_d = std::vector<double>;
@@ -39,8 +40,8 @@ struct model_state {
     table_d m_cr;       // [modes_a][3]
     table_d m_oe;       // [modes_a][6]
     table_d m_ke;       // [modes_a][modes_a]
-    std::vector<std::string>
-        name_nodes; // [nodes_a-1]: the file nodes' names as the reader read them
+    // [nodes_a-1]: the file nodes' names as the reader read them
+    std::vector<std::string> name_nodes;
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];
@@ -76,6 +77,10 @@ struct model_state {
 
     // panel handles
     int main_pnl, node_pnl, acc_pnl, res_pnl;
+    int check_pnl; // the model check panel
+
+    // the loaded model's file as an absolute path ("" while none is loaded)
+    std::string sid_path;
 };
 
 extern model_state model;

@@ -54,6 +54,9 @@ double overall_weights(const model_state& m, double* x);
 // Weights at file node k in degree of freedom d (0..5 = TX..RZ):
 // x[i] = |v_sol[6+i] * m_tmarker[6+i][6k+d]|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
+// Participation at file node k in degree of freedom d, in percent: out[i] = 100 * x[i] / total
+// of dof_weights, 0 for every mode when the total is not above 0 (out: modes_a entries).
+void dof_percent(const model_state& m, int k, int d, double* out);
 
 // Elastic deflection of file node `node` (TX..RZ, body frame) for the modal coordinates
 // q[0..modes_a-1] (mode order): out[d] = sum over modes i ascending of
@@ -80,8 +83,10 @@ void write_mpf(const std::string& path,
 
 // Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
 // complete new text: it goes to a new file beside it first, which is then renamed over the old one.
-// On any failure nothing at `path` changes and the new file is removed. Returns 1, or 0 with a
-// description of what failed in *error.
+// A character device (/dev/null) is written in place; a path that is neither such a device nor a
+// regular file (or a link to one), a file that may not be written and the loaded model's file are
+// refused (see files/files.h). On any failure nothing at `path` changes and the new file is
+// removed. Returns 1, or 0 with a description of what failed in *error.
 int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error);

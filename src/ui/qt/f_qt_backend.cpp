@@ -5,6 +5,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
+#include "ui/ui_state.h"
 
 #include <chrono>
 #include <clocale>
@@ -14,7 +15,9 @@
 #include <thread>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QSettings>
 #include <QStringDecoder>
 #include <QWindow>
 
@@ -115,6 +118,16 @@ class qt_ui final : public ui_backend {
         QCoreApplication::processEvents();
     }
 
+    // Settings in the user's configuration (~/.config/VELMORA/VELMORA.conf on Linux).
+    std::string read_setting(const std::string& key) override {
+        QSettings settings;
+        return settings.value(QString::fromStdString(key)).toString().toStdString();
+    }
+    void write_setting(const std::string& key, const std::string& value) override {
+        QSettings settings;
+        settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    }
+
     void delay(double seconds) override {
         if (std::isfinite(seconds) && seconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 3600.0)));
@@ -177,11 +190,18 @@ bool qt_backend_install(int& argc, char** argv) {
         qInstallMessageHandler(previous_handler);
         app->setQuitOnLastWindowClosed(false);
         app->setApplicationName(QStringLiteral("VELMORA"));
+        app->setOrganizationName(QStringLiteral("VELMORA"));
+        // The installed desktop entry and icon (packaging/): a desktop shows them for the
+        // windows; run from a build folder, the theme has no such icon and none is set.
+        app->setDesktopFileName(QStringLiteral("velmora"));
+        app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     }
     // Qt has set the process locale from the environment; numbers are read and printed in "C".
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     static qt_ui backend;
     ui_set_backend(&backend);
+    // One dialog for a run of identical messages: nobody clicks away thousands of them.
+    ui_set_popup_grouping(true);
     return true;
 }

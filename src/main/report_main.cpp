@@ -268,6 +268,9 @@ int main(int argc, char** argv) {
                             : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
             so.limit = limit;
             so.tolerance = tolerance;
+            so.no_mpf = no_mpf;
+            so.json = json_path;
+            so.csv = csv_path;
             if (so.report.find("{case}") == std::string::npos)
                 return usage_error("with several cases, REPORT must hold {case}");
             for (const named_case& c : cases)

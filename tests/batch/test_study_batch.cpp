@@ -236,3 +236,21 @@ TEST_F(study_batch, study_json_and_csv_hold_every_case_its_curve_and_the_selecti
         keep_line += " " + std::to_string(m);
     EXPECT_EQ(r.out.substr(r.out.rfind("KEEP:")), keep_line + "\n");
 }
+
+// The example study as the README shows it, line for line.
+TEST_F(study_batch, the_example_study_prints_what_the_readme_shows) {
+    const std::string ex = source_dir() + "/examples/";
+    run_result r = run_report("-c " + shq(ex + "lattice_boom_study.json") +
+                                  " -o 'boom.{case}.MPF' " + shq(ex + "lattice_boom.SID_FEM"),
+                              dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "lattice_boom.SID_FEM: 205 nodes, 10 modes; 3 cases, tolerance 1 %\n"
+                     "gravity: k* = 2, modes 2 5, error 0.263 %\n"
+                     "tip_force: k* = 2, modes 2 5, error 0.48 %\n"
+                     "spin: k* = 1, modes 1, error 0.491 %\n"
+                     "KEEP: 1 2 5\n");
+    const std::string readme = read_file(source_dir() + "/README.md");
+    EXPECT_NE(readme.find("    spin: k* = 1, modes 1, error 0.491 %\n"), std::string::npos);
+    for (const char* c : {"gravity", "tip_force", "spin"})
+        EXPECT_TRUE(fs::exists(dir + "/boom." + c + ".MPF")) << c;
+}

@@ -9,7 +9,9 @@ run() { echo; echo "== $*"; "$@"; }
 run $b/sid/bench_read_sid
 run $b/main/bench_load_view
 run $b/solver/bench_solver
+run $b/study/bench_study
 run $b/results/bench_report
+run $b/export/bench_export
 run $b/check/bench_check
 run $b/view/bench_run_mode
 if [ -x $b/view/bench_run_mode_qt ]; then

@@ -1,7 +1,8 @@
 // format_load_case: a load case as the text of a load-case file: the signed motion, and one
 // entry per node of the case in its order, named by its name where that is unique, else by
 // index, with the held degrees of freedom and the loads that differ from 0.0. Numbers are
-// written so that they read back to the same bits. Without an argument: the current load case.
+// written so that they read back to the same bits. Without arguments: the current load case
+// with the names of the main node list.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 
@@ -21,7 +22,7 @@ static bool fits_json(const std::string& name) {
     }
 }
 
-std::string format_load_case(const load_case& lc) {
+std::string format_load_case(const load_case& lc, const std::vector<std::string>& names) {
     static const char* const motion_keys[9] = {"ddX",     "ddY",    "ddZ",   "ddALPHA", "ddBETA",
                                                "ddGAMMA", "dALPHA", "dBETA", "dGAMMA"};
     static const char* const dof_labels[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
@@ -34,7 +35,6 @@ std::string format_load_case(const load_case& lc) {
     doc["motion"] = motion;
 
     ordered_json nodes = ordered_json::array();
-    const std::vector<std::string> names = node_names();
     std::map<std::string, int> uses;
     for (const std::string& n : names)
         uses[n]++;
@@ -68,5 +68,5 @@ std::string format_load_case(const load_case& lc) {
 }
 
 std::string format_load_case() {
-    return format_load_case(current_load_case());
+    return format_load_case(current_load_case(), node_names());
 }

@@ -47,6 +47,17 @@ std::string node_row_text(const std::string& label,
 // Parses a load-case file's text (JSON) and checks it against the loaded model's node list.
 // Returns 1, or 0 with `error` saying what is wrong and naming the entry.
 int parse_load_case(const std::string& text, load_case* out, std::string* error);
+// One load case of a file that holds several, with its name ("" for the one case of a plain
+// file).
+struct named_case {
+    std::string name;
+    load_case lc;
+};
+// Parses a load-case file that holds one case (as parse_load_case) or several,
+// {"cases": [{"name": ..., "motion": ..., "nodes": ...}, ...]}: names of 1 to 40 letters,
+// digits, '_', '-', '.', unique, every case checked before any is returned. Returns 1, or 0
+// with `error` naming the case and the entry.
+int parse_load_cases(const std::string& text, std::vector<named_case>* out, std::string* error);
 // Makes the load case of the loaded model exactly `lc`, with the same rows, v_constr, v_force,
 // v_acc and indicators as when it is entered through the node and acceleration panels, but
 // without opening either panel; the structure is redrawn once and MAIN_SHOW_RES dimmed.
@@ -61,8 +72,9 @@ void store_motion(const double values[9]);
 // The current load case: one entry per file node that holds a degree of freedom or carries a
 // non-zero load, in node order, and the signed motion shown on the main panel's indicators.
 load_case current_load_case();
-// A load case as the text of a load-case file (see format_load_case.cpp for its form).
-std::string format_load_case(const load_case& lc);
+// A load case as the text of a load-case file, names[k] being file node k's name (see
+// format_load_case.cpp for its form).
+std::string format_load_case(const load_case& lc, const std::vector<std::string>& names);
 // The current load case as the text of a load-case file.
 std::string format_load_case();
 // The node names as the model file gives them, as the reader read them (none without a model).

@@ -3,6 +3,7 @@
 // command names exists in both with the same kind. Places are pixels from the panel's top
 // left; a graph's width and height are its plotting area. The table is the application's: it
 // binds each control to its command, so the ui layer itself depends on no command module.
+#include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "results/results.h"
@@ -115,6 +116,7 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_LIST_RY,        "RES_LIST_RY",      KIND_LIST,      VT_INT,    "RY",                720, 315, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_RES, RES_LIST_RZ,        "RES_LIST_RZ",      KIND_LIST,      VT_INT,    "RZ",                878, 315, 150, 255, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_RES, RES_LIMIT,          "RES_LIMIT",        KIND_NUMERIC,   VT_DOUBLE, "LIMIT [%]",         407, 600, 100,  24, 0, 100, 0.5, 0, 1, res_limit, 0, 0, 0, 0},
+ {PNL_RES, RES_EXPORT,         "RES_EXPORT",       KIND_COMMAND,   VT_NONE,   "EXPORT",            602, 595, 130,  32, 0, 0, 0, 0, 0, res_export, 0, 0, 0, 0},
  {PNL_RES, RES_SAVE,           "RES_SAVE",         KIND_COMMAND,   VT_NONE,   "SAVE",              750, 595, 130,  32, 0, 0, 0, 0, 0, res_save, 0, 0, 0, 0},
  {PNL_RES, RES_CLOSE,          "RES_CLOSE",        KIND_COMMAND,   VT_NONE,   "CLOSE",             898, 595, 130,  32, 0, 0, 0, 0, 0, res_close, 0, 0, 0, 0},
  {PNL_RES, RES_CHART,          "RES_CHART",        KIND_CHART,     VT_NONE,   "",                 1040,  30, 308, 540, 0, 0, 0, 0, 0, res_chart, 0, 0, 0, 0},

@@ -2,14 +2,18 @@
 // on the headless backend: load MODEL, apply the load case of CASE, compute, open the results,
 // set the limit and save the report. Popups with error or warning titles go to stderr, a short
 // summary with the overall ranking to stdout.
+// With --json FILE and --csv FILE it also writes the results as data, after the report
+// (--no-mpf: only these); with --check it only checks the model.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
 #include "chart/chart.h"
 #include "check/check.h"
+#include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
 #include "results/results.h"
+#include "study/study.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
@@ -25,7 +29,8 @@
 namespace {
 
 const char usage_text[] =
-    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--plot CHART]\n"
+    "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
+    "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
     "                      [--plot-size WxH] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
@@ -35,18 +40,26 @@ const char usage_text[] =
     "  -c CASE.json   load case: held degrees of freedom, nodal loads, reference-frame motion\n"
     "                 (default: none)\n"
     "  -l LIMIT       percentage limit of the node data, 0 to 100 (default 0.0)\n"
-    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF)\n"
+    "  -o REPORT.MPF  report file (default: MODEL with its extension replaced by .MPF); for a\n"
+    "                 CASE file with several cases it must hold {case}, replaced by each\n"
+    "                 case's name (default: MODEL's extension replaced by .{case}.MPF)\n"
+    "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
+    "                 study may leave (default 1.0)\n"
+    "  --json FILE    also write every result as a JSON document to FILE; with --check: write\n"
+    "                 the findings as JSON to FILE (\"-\": stdout)\n"
+    "  --csv FILE     also write the table of the modes as CSV to FILE\n"
+    "  --no-mpf       write no report, only the files of --json and --csv\n"
     "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
-    "  --json FILE    with --check: write the findings as JSON to FILE (\"-\": stdout)\n"
     "  -h, --help     this text\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
-    "3 computation not successful, 4 trivial solution, 5 report not written.\n";
+    "3 computation not successful, 4 trivial solution (no file written), 5 report or a file of\n"
+    "--json or --csv not written.\n";
 
 int usage_error(const std::string& what) {
     std::fprintf(stderr, "velmora-report: %s\n\n%s", what.c_str(), usage_text);
@@ -116,25 +129,42 @@ bool last_popup_is(const char* text) {
     return !p.empty() && p.back().text == text;
 }
 
+// A percentage from 0 to 100 as an option's value.
+bool read_percent(const std::string& v, double* out) {
+    char* end = nullptr;
+    errno = 0;
+    *out = std::strtod(v.c_str(), &end);
+    return !v.empty() && *end == '\0' && errno == 0 && std::isfinite(*out) && *out >= 0.0 &&
+           *out <= 100.0;
+}
+
+// The save command of the open results panel, answered with `path`; whether it wrote.
+bool save_results(const std::string& path) {
+    headless_answer_files({path});
+    user_commit(model.res_pnl, RES_SAVE);
+    return last_popup_is("Data file sucessfully written");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
-    std::string case_path, report_path, model_path, json_path, plot_path;
+    std::string case_path, report_path, model_path, json_path, csv_path, plot_path;
     int plot_w = 1200, plot_h = 800;
-    double limit = 0.0;
-    bool check = false;
+    double limit = 0.0, tolerance = 1.0;
+    bool check = false, report_given = false, no_mpf = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
             return 0;
         }
-        if (a == "--check") {
-            check = true;
+        if (a == "--check" || a == "--no-mpf") {
+            (a == "--check" ? check : no_mpf) = true;
             continue;
         }
-        if (a == "-c" || a == "-l" || a == "-o" || a == "--json") {
+        if (a == "-c" || a == "-l" || a == "-o" || a == "--json" || a == "--csv" ||
+            a == "--tolerance") {
             if (i + 1 >= argc)
                 return usage_error("option " + a + " needs a value");
             std::string v = argv[++i];
@@ -142,15 +172,14 @@ int main(int argc, char** argv) {
                 json_path = v;
             } else if (a == "-c") {
                 case_path = v;
+            } else if (a == "--csv") {
+                csv_path = v;
             } else if (a == "-o") {
                 report_path = v;
-            } else {
-                char* end = nullptr;
-                errno = 0;
-                limit = std::strtod(v.c_str(), &end);
-                if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(limit) ||
-                    limit < 0.0 || limit > 100.0)
-                    return usage_error("LIMIT must be a number from 0 to 100, not \"" + v + "\"");
+                report_given = true;
+            } else if (!read_percent(v, a == "-l" ? &limit : &tolerance)) {
+                return usage_error(std::string(a == "-l" ? "LIMIT" : "PCT") +
+                                   " must be a number from 0 to 100, not \"" + v + "\"");
             }
             continue;
         }
@@ -176,14 +205,21 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
-    if (check && !(case_path.empty() && report_path.empty()))
+    if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() && !no_mpf))
         return usage_error("--check takes no load case and writes no report");
-    if (!check && !json_path.empty())
-        return usage_error("--json needs --check");
+    if (no_mpf && json_path.empty() && csv_path.empty())
+        return usage_error("--no-mpf needs --json or --csv");
+    if (no_mpf && !report_path.empty())
+        return usage_error("--no-mpf writes no report: leave out -o");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
         return usage_error("the report would overwrite the case file");
+    const std::string outputs[3] = {no_mpf ? std::string() : report_path, json_path, csv_path};
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (!outputs[i].empty() && outputs[i] == (j < 3 ? outputs[j] : case_path))
+                return usage_error("give every output file its own name, apart from the case file");
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
@@ -202,12 +238,34 @@ int main(int argc, char** argv) {
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {
         std::string text, error;
-        load_case lc;
-        if (!read_text_file(case_path, &text, &error) || !parse_load_case(text, &lc, &error)) {
+        std::vector<named_case> cases;
+        if (!read_text_file(case_path, &text, &error) || !parse_load_cases(text, &cases, &error)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
             return 1;
         }
-        apply_load_case(lc);
+        if (!cases[0].name.empty()) { // a file of named cases: a study
+            study_batch_options so;
+            so.report = report_given
+                            ? report_path
+                            : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
+            so.limit = limit;
+            so.tolerance = tolerance;
+            if (so.report.find("{case}") == std::string::npos)
+                return usage_error("with several cases, REPORT must hold {case}");
+            for (const named_case& c : cases)
+                if (study_report_path(so.report, c.name) == case_path)
+                    return usage_error("the report would overwrite the case file");
+            // Each report as the results panel saves it: opened, limit set, saved, closed.
+            so.save = [&](const std::string& path) {
+                user_commit(main_pnl, MAIN_SHOW_RES);
+                user_set_value(res_pnl, RES_LIMIT, limit);
+                const bool ok = save_results(path);
+                user_commit(res_pnl, RES_CLOSE);
+                return ok;
+            };
+            return study_batch(cases, so);
+        }
+        apply_load_case(cases[0].lc);
     }
 
     user_commit(main_pnl, MAIN_COMPUTE);
@@ -240,11 +298,12 @@ int main(int argc, char** argv) {
         std::printf("  %s\n", row_as_text(label).c_str());
     }
 
-    headless_answer_files({report_path});
-    user_commit(res_pnl, RES_SAVE);
-    if (!last_popup_is("Data file sucessfully written"))
-        return 5;
-    std::printf("Report written to %s\n", report_path.c_str());
+    int status = 0;
+    if (!no_mpf) {
+        if (!save_results(report_path))
+            return 5;
+        std::printf("Report written to %s\n", report_path.c_str());
+    }
     if (!plot_path.empty()) {
         chart_options o;
         o.title = sid_file + ": participation of the modes";
@@ -252,10 +311,20 @@ int main(int argc, char** argv) {
         if (!write_chart_file(plot_path, results_chart(model, mode_list_labels(), o), plot_w,
                               plot_h, &error)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", plot_path.c_str(), error.c_str());
-            return 5;
+            status = 5;
+        } else {
+            std::printf("Chart written to %s\n", plot_path.c_str());
         }
-        std::printf("Chart written to %s\n", plot_path.c_str());
     }
+    // The results as data, each tried even when another file could not be written.
+    if (!json_path.empty() && export_results_file(json_path, EXPORT_JSON))
+        std::printf("Results written to %s\n", json_path.c_str());
+    else if (!json_path.empty())
+        status = 5;
+    if (!csv_path.empty() && export_results_file(csv_path, EXPORT_CSV))
+        std::printf("Mode table written to %s\n", csv_path.c_str());
+    else if (!csv_path.empty())
+        status = 5;
     std::fflush(stdout);
-    return 0;
+    return status;
 }

@@ -108,6 +108,7 @@ enum control_id {
     RES_LIMIT,
     RES_CLOSE,
     RES_SAVE,
+    RES_EXPORT,
     RES_CHART,         // participation chart
     RES_CHART_BY_RANK, // bars in rank order instead of mode order
     RES_ANIMATE,       // runs the chosen mode's animation in the main graph

@@ -3,13 +3,17 @@
 #include "export_fixture.h"
 #include "loadcase/loadcase.h"
 
+static std::string snapshot_text() {
+    return format_load_case(model.sol_case, node_names());
+}
+
 class case_snapshot : public ui_test {};
 
 TEST_F(case_snapshot, holds_the_case_of_the_computation_until_the_solution_goes) {
     load_small_solved();
     const std::string computed = format_load_case();
     EXPECT_NE(computed.find("\"dALPHA\": -2.0"), std::string::npos) << computed;
-    EXPECT_EQ(format_load_case(model.sol_case), computed);
+    EXPECT_EQ(snapshot_text(), computed);
 
     // The panels change the load case; the solution still describes the old one.
     ASSERT_TRUE(apply_case_text(R"({"motion": {"ddZ": -9.81, "dGAMMA": 0.5},
@@ -17,11 +21,11 @@ TEST_F(case_snapshot, holds_the_case_of_the_computation_until_the_solution_goes)
                   {"node": "mid", "FZ": -7.5}]})"));
     const std::string edited = format_load_case();
     ASSERT_NE(edited, computed);
-    EXPECT_EQ(format_load_case(model.sol_case), computed);
+    EXPECT_EQ(snapshot_text(), computed);
 
     // The next computation takes the new case.
     ASSERT_TRUE(compute());
-    EXPECT_EQ(format_load_case(model.sol_case), edited);
+    EXPECT_EQ(snapshot_text(), edited);
 
     // Released with the solution.
     free_sol();

@@ -1,0 +1,49 @@
+// export_results_file: writes the results of the current solution (the JSON document or the CSV
+// mode table, by `kind`) to `path` through the report's file replacement: an existing file is
+// replaced only by the complete new one. A solution that cannot be shown (none, or all
+// weighing coefficients zero) has nothing to export. Returns 1, or 0 after the error popup
+// "Cannot write data file <path>" with the reason.
+#include "export/export.h"
+#include "results/results.h"
+#include "ui/ui.h"
+
+#include <cmath>
+#include <new>
+
+static int cannot_write(const std::string& path, const std::string& why) {
+    MessagePopup("VELMORA: ERROR", ("Cannot write data file " + path + "\n" + why).c_str());
+    return 0;
+}
+
+static bool trivial(const model_state& m) {
+    double total = 0.0;
+    for (int i = 0; i < m.modes_a; i++)
+        total += std::fabs(m.v_sol[6 + i]);
+    return total == 0.0;
+}
+
+int export_results_file(const std::string& path, export_kind kind) {
+    if (!solution_usable(model) || trivial(model))
+        return cannot_write(path, "there are no results to export");
+    // About 22 characters a number: six deflections and 6 * modes_a percentages a node.
+    const double bytes = kind == EXPORT_CSV
+                             ? 4096.0 + 200.0 * model.modes_a
+                             : 65536.0 + 120.0 * model.modes_a +
+                                   (model.nodes_a - 1.0) * (300.0 + 6.0 * 22.0 * model.modes_a);
+    if (!memory_fits(bytes))
+        return cannot_write(path, "not enough memory to hold the results");
+    try {
+        const results_info info = current_results_info();
+        std::vector<std::string> text;
+        if (kind == EXPORT_CSV)
+            text.push_back(write_modes_csv(mode_results(model), info.mode_labels));
+        else
+            write_results_json(info, model, &text);
+        std::string why;
+        if (!write_report_file(path, text, &why))
+            return cannot_write(path, why);
+    } catch (const std::bad_alloc&) {
+        return cannot_write(path, "not enough memory to hold the results");
+    }
+    return 1;
+}

@@ -1,0 +1,55 @@
+// write_results_json: the JSON results document of the solution in m, as pieces of text that
+// follow each other: one object with the keys "format", "version", "model", "case", "limit",
+// "frame", "modes", "reactions", "nodes" in this order, each on a line of its own, the elements
+// of the arrays one line each, two blanks a level, ending with a line end. The node objects
+// are written into pieces of about a megabyte, so no piece of text grows with the model.
+#include "export/export.h"
+
+void write_results_json(const results_info& info,
+                        const model_state& m,
+                        std::vector<std::string>* out) {
+    std::string s = "{\n  \"format\": \"velmora-results\",\n  \"version\": 1,\n  \"model\": ";
+    s += "{\"file\": ";
+    json_string(&s, info.sid_file);
+    s += ", \"nodes\": " + std::to_string(m.nodes_a - 1) +
+         ", \"modes\": " + std::to_string(m.modes_a) + ", \"mass\": ";
+    json_number(&s, m.body_mass);
+    s += "},\n  \"case\": ";
+    json_case(&s, m.sol_case, info.node_names, "  ");
+    s += ",\n  \"limit\": ";
+    json_number(&s, info.limit);
+    s += ",\n  \"frame\": ";
+    json_frame(&s, m);
+    s += ",\n  \"modes\": ";
+    json_modes(&s, mode_results(m), info.mode_labels, "  ");
+    s += ",\n  \"reactions\": ";
+    json_reactions(&s, m, info.node_names, "  ");
+    s += ",\n  \"nodes\": ";
+
+    const int nodes = m.nodes_a - 1;
+    if (nodes <= 0) {
+        s += "[]\n}\n";
+        out->push_back(std::move(s));
+        return;
+    }
+    s += "[\n";
+    std::vector<double> weights(static_cast<size_t>(m.modes_a));
+    const std::string none;
+    const size_t piece = 1u << 20;
+    // Room for a node of the usual size past the end of a piece.
+    const size_t room = piece + 256 + 6 * 24 * static_cast<size_t>(m.modes_a);
+    for (int k = 0; k < nodes; k++) {
+        if (s.size() > piece) {
+            out->push_back(std::move(s));
+            s = std::string();
+            s.reserve(room);
+        }
+        s += "    ";
+        json_node(&s, m, k,
+                  k < static_cast<int>(info.node_names.size()) ? info.node_names[k] : none,
+                  weights.data());
+        s += k + 1 < nodes ? ",\n" : "\n";
+    }
+    s += "  ]\n}\n";
+    out->push_back(std::move(s));
+}

@@ -1,0 +1,20 @@
+// mode_order: the modes of a solution by participation, as the truncation takes them: |q|
+// descending, equal |q| the lower mode number first, a q that is not a number last (in mode
+// order). The first k entries are S_k.
+#include "study/study.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+std::vector<int> mode_order(const row_d& v_sol, int modes_a) {
+    std::vector<int> order(modes_a);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const double x = std::fabs(v_sol[6 + a]), y = std::fabs(v_sol[6 + b]);
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x > y;
+    });
+    return order;
+}

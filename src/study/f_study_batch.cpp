@@ -1,0 +1,126 @@
+// study_batch: the batch command's run of a file with several load cases. Each case is applied
+// to the loaded model through the panels and taken into one study; every case is solved (one
+// elimination per set of holds), its truncation curve computed, and its solution put in the
+// model state as the compute command leaves it, for `save` to write its report to the report
+// path with "{case}" replaced by its name.
+// Warnings and failures are shown as the compute command shows them, each text prefixed by the
+// case name (and ", k=<k>" for a truncated system). stdout: a line on the model, per case its
+// k*, S_{k*} and e_{k*}, last the line "KEEP: <modes>". Returns the exit status: 0; 3 when some
+// case could not be solved, else 4 when some case is trivial, else 5 when some file could not be
+// written (all cases are tried and written first).
+#include "loadcase/loadcase.h"
+#include "study/study.h"
+#include "ui/ui.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char small_text[] = "Pivot element is very small, matrix is ill-conditioned.\n"
+                          "Computed results may not be very accurate. Try to change\n"
+                          "the constraints or their number or the loads.";
+const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
+                             "Please modify the constraints or change their number.";
+const char failed_text[] = "Computation of weighing coefficients not successful";
+
+void say(const char* title, const std::string& who, const char* text) {
+    MessagePopup(title, (who + ": " + text).c_str());
+}
+
+// The compute command's messages for one elimination: a warning per small pivot, then the two
+// errors when it failed.
+void tell_solve(const std::string& who, int small, bool solved) {
+    for (int i = 0; i < small; i++)
+        say("VELMORA: WARNING", who, small_text);
+    if (!solved) {
+        say("VELMORA: ERROR", who, singular_text);
+        say("VELMORA: ERROR", who, failed_text);
+    }
+}
+
+// "a b c" of mode numbers.
+std::string mode_list(const std::vector<int>& modes) {
+    std::string s;
+    for (int m : modes)
+        s += (s.empty() ? "" : " ") + std::to_string(m);
+    return s;
+}
+
+} // namespace
+
+std::string study_report_path(const std::string& pattern, const std::string& name) {
+    std::string out;
+    size_t at = 0;
+    for (size_t p; (p = pattern.find("{case}", at)) != std::string::npos; at = p + 6)
+        out += pattern.substr(at, p - at) + name;
+    return out + pattern.substr(at);
+}
+
+int study_batch(const std::vector<named_case>& cases, const study_batch_options& o) {
+    study_state s;
+    if (!study_build_tmarker() || !study_begin(&s)) {
+        MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");
+        return 3;
+    }
+    for (const named_case& c : cases) {
+        apply_load_case(c.lc);
+        if (!study_add_case(&s, c.name)) {
+            MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");
+            return 3;
+        }
+    }
+    std::vector<case_result> res;
+    study_run(s, o.tolerance, &res);
+
+    bool not_solved = false, trivial = false, unwritten = false;
+    std::vector<std::string> lines;
+    std::string sid_file;
+    GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &sid_file);
+    char head[160];
+    std::snprintf(head, sizeof head, ": %d nodes, %d modes; %zu cases, tolerance %g %%",
+                  model.nodes_a - 1, model.modes_a, cases.size(), o.tolerance);
+    lines.push_back(sid_file + head);
+    for (size_t i = 0; i < cases.size(); i++) {
+        const std::string& name = cases[i].name;
+        const case_result& r = res[i];
+        tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
+        for (const truncation_point& p : r.curve)
+            tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+        if (r.status == CASE_NOT_SOLVED) {
+            not_solved = true;
+            lines.push_back(name + ": not solved");
+            continue;
+        }
+        if (r.status == CASE_TRIVIAL) {
+            say("VELMORA: ERROR", name, "Trivial solution vector, all elements are zero");
+            trivial = true;
+            lines.push_back(name + ": trivial solution, no mode kept");
+            continue;
+        }
+        // The case's solution in the model state, as the compute command leaves it.
+        apply_load_case(cases[i].lc);
+        model.v_sol = r.v_sol;
+        model.sol_case = current_load_case();
+        SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
+        if (!o.no_mpf && o.save && !o.save(study_report_path(o.report, name)))
+            unwritten = true;
+        char e[64] = "";
+        if (r.keep > 0) {
+            std::snprintf(e, sizeof e, "%.3g %%", 100.0 * r.curve[r.keep - 1].error);
+            lines.push_back(name + ": k* = " + std::to_string(r.keep) + ", modes " +
+                            mode_list(r.keep_modes) + ", error " + e);
+        } else {
+            lines.push_back(name + ": no mode set meets the tolerance (no deflection to compare)");
+        }
+    }
+    for (const std::string& l : lines)
+        std::printf("%s\n", l.c_str());
+    std::printf("KEEP: %s\n", mode_list(study_selection(res)).c_str());
+    std::fflush(stdout);
+    if (not_solved)
+        return 3;
+    if (trivial)
+        return 4;
+    return unwritten ? 5 : 0;
+}

@@ -1,0 +1,138 @@
+// Mode selection across load cases: the full solution of several cases of one body, one
+// elimination for every set of cases with the same held degrees of freedom, the truncation
+// error of keeping only the k most participating modes, and the smallest mode set that meets a
+// tolerance in every case.
+#pragma once
+
+#include "loadcase/loadcase.h"
+#include "model/model.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---- Elimination kept for reuse -------------------------------------------------------------
+
+// A matrix eliminated by gauss_solve's rule (partial pivoting by rows, uppermost of equal
+// magnitudes, a row with an exact 0 in the pivot column skipped), kept so that any number of
+// right-hand sides can be solved with the same row operations.
+struct lu_factors {
+    int n = 0;
+    table_d a;                                    // upper triangle U; below it the factors
+    std::vector<std::vector<unsigned char>> used; // used[j][i]: row j took part in step i
+    std::vector<int> pivot_row;                   // row exchanged with row i at step i
+    std::vector<int> small_steps;                 // steps whose pivot was below 1e-10
+    int failed_step = -1;                         // step with a zero or NaN pivot, or -1
+};
+
+// Eliminates a (n rows of at least n entries, taken over) exactly as gauss_solve does, entry by
+// entry and operation by operation. Returns 1, or 0 at the first zero or NaN pivot
+// (failed_step says which; the small pivots met before it are listed).
+int lu_factor(table_d a, int n, lu_factors* f);
+// Solves with the kept elimination: b (n entries) is transformed in place, x receives what
+// gauss_solve would give for the same matrix and b, to the bit. Needs lu_factor to have
+// returned 1.
+void lu_apply(const lu_factors& f, row_d& b, row_d& x);
+
+// ---- One load case as the system sees it ----------------------------------------------------
+
+struct case_input {
+    std::string name;                          // "" for the single case of a plain file
+    std::vector<int> held;                     // held columns 6k + j, ascending
+    std::vector<std::pair<int, double>> loads; // non-zero v_force entries, column ascending
+    double acc[12] = {};                       // v_acc
+    int group = -1;                            // index of its holds in study_state::groups
+};
+
+// ---- The study --------------------------------------------------------------------------
+
+enum case_status { CASE_SOLVED, CASE_NOT_SOLVED, CASE_TRIVIAL };
+
+// One truncated system: S_k (mode numbers, 1-based, ascending), whether it was solved, and
+// e_k when it exists (solved and ||u_M|| > 0).
+struct truncation_point {
+    int k = 0;
+    std::vector<int> modes;
+    int solved = 0;
+    int has_error = 0;
+    double error = 0.0;
+    int small_pivots = 0; // pivots below 1e-10 met (each one a warning)
+};
+
+struct case_result {
+    int status = CASE_NOT_SOLVED;
+    row_d v_sol;                  // the full solution (N entries) when solved
+    std::vector<int> small_steps; // small pivots of the full system
+    int failed_step = -1;
+    std::vector<int> order;              // 0-based modes by |q| descending, equal |q| lower first
+    std::vector<truncation_point> curve; // k = 1 .. modes_a (empty unless solved, not trivial)
+    int keep = 0;                        // k*, 0 when no k meets the tolerance
+    std::vector<int> keep_modes;         // S_{k*}, 1-based, ascending
+};
+
+// One set of held degrees of freedom and its system matrix as the compute command assembles it.
+struct hold_group {
+    std::vector<int> held;
+    table_d a; // N x N, before elimination
+};
+
+// What a study keeps between its cases: the body's share made once (m_coupl, the triangular
+// factor R of the translational mode shapes, so that ||Phi d|| = ||R d||), every distinct set
+// of holds with its matrix, and the cases in the order given.
+struct study_state {
+    int n_g = 0;            // modes_a + 6
+    int tmarker_finite = 1; // every m_tmarker entry finite (zero loads may then be skipped)
+    table_d coupl;          // m_coupl
+    std::vector<double> r;  // R, modes_a x modes_a, by rows
+    std::vector<hold_group> groups;
+    std::vector<case_input> cases;
+};
+
+// Obtains and fills m_tmarker in the model state as the compute command does (the previous
+// solution released, sol_flag set, v_sol empty). Returns 1, or 0 when it cannot be held.
+int study_build_tmarker();
+// Prepares a study of the loaded model, whose m_tmarker must describe it (after
+// study_build_tmarker or a computation). Returns 1, or 0 when the arrays cannot be held.
+int study_begin(study_state* s);
+// Adds the loaded model's current load case (v_constr, v_force, v_acc) as a case named `name`;
+// a set of holds not met before gets its matrix from the compute command's assembly. Returns
+// 1, or 0 when the matrix cannot be held.
+int study_add_case(study_state* s, const std::string& name);
+// The right-hand side of `c` (N entries): bit for bit what build_hmat gives for that case.
+void study_rhs(const study_state& s, const case_input& c, row_d* b);
+// Solves every case (one elimination per set of holds), ranks its modes, computes its
+// truncation curve and k* for `tolerance_pct`; results[i] belongs to s.cases[i].
+void study_run(const study_state& s, double tolerance_pct, std::vector<case_result>* results);
+// The modes of `v_sol` by |q| descending, equal |q| lower number first, as 0-based indices;
+// a q that is not a number last.
+std::vector<int> mode_order(const row_d& v_sol, int modes_a);
+// The truncation curve of one solved case: for k = 1 .. modes_a, S_k (the first k of `order`),
+// the re-solve of the system a_full, b_full with the frame, the modes of S_k in mode order and
+// every multiplier, and e_k against the full solution v_sol.
+void study_curve(const study_state& s,
+                 const table_d& a_full,
+                 const row_d& b_full,
+                 const row_d& v_sol,
+                 const std::vector<int>& order,
+                 std::vector<truncation_point>* curve);
+// k* = the smallest k with e_k <= tolerance_pct / 100 (0 when none), and S_{k*}.
+void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct, case_result* r);
+// The study's selection: the union of every case's S_{k*}, in mode order.
+std::vector<int> study_selection(const std::vector<case_result>& results);
+
+// ---- The batch command's run of several cases -------------------------------------------
+
+struct study_batch_options {
+    std::string report;     // report path with "{case}" where the case name goes
+    double limit = 0.0;     // percent, for the reports' node data
+    double tolerance = 1.0; // percent, for k*
+    bool no_mpf = false;    // write no reports
+    // Writes the report of the solution in the model state to a path; whether it was written.
+    std::function<bool(const std::string& path)> save;
+};
+// `pattern` with every "{case}" replaced by `name`.
+std::string study_report_path(const std::string& pattern, const std::string& name);
+// Runs every case of `cases` on the loaded model (panels loaded), shows warnings and failures
+// as popups prefixed by the case name, has `save` write one report per solved case and prints
+// the summary on stdout. Returns the batch command's exit status.
+int study_batch(const std::vector<named_case>& cases, const study_batch_options& o);

@@ -1,0 +1,141 @@
+// The batch command on files of several load cases: every entry checked before anything is
+// computed, errors naming the case and the entry; one report per case, each the very report of
+// that case run alone; the summary on stdout; exit statuses when a case fails or is trivial.
+#include "batch_fixture.h"
+#include "test_support.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const held_root = R"({"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]})";
+
+std::string named(const std::string& name, const std::string& body) {
+    return "{\"name\": \"" + name + "\", " + body + "}";
+}
+
+std::string study(const std::vector<std::string>& cases) {
+    std::string s = "{\"cases\": [";
+    for (size_t i = 0; i < cases.size(); i++)
+        s += (i ? ",\n  " : "\n  ") + cases[i];
+    return s + "\n]}\n";
+}
+
+// The bodies of three cases of the small body: gravity, a tip load, a spin.
+const std::string gravity =
+    std::string("\"motion\": {\"ddZ\": -9.81}, \"nodes\": [") + held_root + "]";
+const std::string tip =
+    std::string("\"nodes\": [") + held_root + R"(, {"node": "tip", "FZ": 4.0, "FY": -1.5}])";
+const std::string spin =
+    std::string("\"motion\": {\"dALPHA\": 2.0, \"dBETA\": -3.0, \"ddGAMMA\": 1.0}, \"nodes\": [") +
+    held_root + "]";
+
+class study_batch : public ui_test {
+  protected:
+    std::string dir;
+    void SetUp() override {
+        ui_test::SetUp();
+        dir = temp_dir();
+        write_temp_file("body.SID_FEM", small_body_sid());
+    }
+};
+
+} // namespace
+
+TEST_F(study_batch, every_case_gets_the_report_it_gets_alone_and_the_summary_ends_with_keep) {
+    write_temp_file("study.json",
+                    study({named("gravity", gravity), named("tip.1", tip), named("spin-2", spin)}));
+    run_result r = run_report("-c study.json -l 0.5 body.SID_FEM", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const auto& c : {std::pair<std::string, std::string>{"gravity", gravity},
+                          {"tip.1", tip},
+                          {"spin-2", spin}}) {
+        SCOPED_TRACE(c.first);
+        const std::string path = "body." + c.first + ".MPF";
+        ASSERT_TRUE(fs::exists(dir + "/" + path));
+        const std::string multi = read_file(dir + "/" + path);
+        fs::remove(dir + "/" + path);
+        write_temp_file("alone.json", "{" + c.second + "}");
+        run_result a = run_report("-c alone.json -l 0.5 -o " + path + " body.SID_FEM", dir);
+        ASSERT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(multi, read_file(dir + "/" + path));
+    }
+    // a line on the model, one per case, KEEP last
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(r.out.substr(at, nl - at));
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    EXPECT_NE(lines[0].find("4 nodes, 2 modes; 3 cases, tolerance 1 %"), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("gravity: k* = ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("tip.1: k* = ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("spin-2: k* = ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4].rfind("KEEP: ", 0), 0u) << lines[4];
+
+    // -o must place the name; a path of its own is used as given
+    run_result no_name = run_report("-c study.json -o one.MPF body.SID_FEM", dir);
+    EXPECT_EQ(no_name.status, 2);
+    EXPECT_NE(no_name.err.find("{case}"), std::string::npos) << no_name.err;
+    fs::create_directory(dir + "/out");
+    run_result own =
+        run_report("-c study.json -o 'out/{case}.MPF' --tolerance 0 body.SID_FEM", dir);
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_TRUE(fs::exists(dir + "/out/spin-2.MPF"));
+    EXPECT_NE(own.out.find("tolerance 0 %"), std::string::npos) << own.out;
+    EXPECT_EQ(run_report("-c study.json --tolerance -1 body.SID_FEM", dir).status, 2);
+}
+
+TEST_F(study_batch, every_entry_is_checked_first_and_errors_name_the_case_and_the_entry) {
+    const std::pair<std::string, std::string> bad[] = {
+        {R"({"cases": {}})", "\"cases\" must be a list of at least one case"},
+        {R"({"cases": []})", "\"cases\" must be a list of at least one case"},
+        {R"({"cases": [], "motion": {}})", "unknown key \"motion\" beside \"cases\""},
+        {R"({"cases": [3]})", "cases[0]: must be an object"},
+        {R"({"cases": [{"nodes": []}]})", "cases[0]: \"name\" must be given as a string"},
+        {R"({"cases": [{"name": ""}]})", "cases[0]: name \"\" must be 1 to 40"},
+        {R"({"cases": [{"name": "a/b"}]})", "cases[0]: name \"a/b\" must be 1 to 40"},
+        {R"({"cases": [{"name": ".."}]})", "cases[0]: name \"..\" must be 1 to 40"},
+        {"{\"cases\": [{\"name\": \"" + std::string(41, 'x') + "\"}]}", "must be 1 to 40"},
+        {R"({"cases": [{"name": "a"}, {"name": "a"}]})",
+         "cases[1]: the name \"a\" is already given to another case"},
+        {study({named("fine", gravity), named("second", R"("nodes": [{"node": "9"}])")}),
+         "case \"second\" (cases[1]): nodes[0]: no node is named \"9\""},
+        {study({named("m", R"("motion": {"ddQ": 1})")}),
+         "case \"m\" (cases[0]): motion: unknown key"},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.first);
+        write_temp_file("bad.json", c.first);
+        run_result r = run_report("-c bad.json body.SID_FEM", dir);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("VELMORA: ERROR: bad.json: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.second), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(dir + "/body.fine.MPF"));
+    }
+}
+
+TEST_F(study_batch, failed_and_trivial_cases_are_named_and_the_others_still_written) {
+    const std::string free_body = R"("nodes": [{"node": "tip", "FZ": 1.0}])";
+    const std::string at_rest = std::string("\"nodes\": [") + held_root + "]";
+    write_temp_file("s.json", study({named("loose", free_body), named("tip", tip)}));
+    run_result r = run_report("-c s.json body.SID_FEM", dir);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("VELMORA: ERROR: loose: Matrix singular"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("VELMORA: ERROR: loose: Computation of weighing coefficients not "
+                         "successful"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("loose: not solved"), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir + "/body.tip.MPF"));
+    EXPECT_FALSE(fs::exists(dir + "/body.loose.MPF"));
+
+    write_temp_file("t.json", study({named("rest", at_rest), named("tip", tip)}));
+    r = run_report("-c t.json body.SID_FEM", dir);
+    EXPECT_EQ(r.status, 4);
+    EXPECT_NE(r.err.find("VELMORA: ERROR: rest: Trivial solution vector"), std::string::npos);
+    EXPECT_NE(r.out.find("rest: trivial solution"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir + "/body.rest.MPF"));
+}

@@ -1,0 +1,130 @@
+// The kept elimination (lu_factor, lu_apply) against gauss_solve, to the bit: systems with
+// ties in the pivot column, signed zeros, pivots below 1e-10, factors that underflow to zero,
+// a zero pivot after small ones, and sizes on both sides of gauss_solve's grouping.
+#include "solver/solver.h"
+#include "study/study.h"
+
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct system_case {
+    std::string name;
+    int n;
+    table_d a;
+    row_d b;
+};
+
+int small_seen = 0;
+void note_small() {
+    small_seen++;
+}
+
+bool same_bits(double x, double y) {
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// A dense system whose entries are drawn from `pool`, so that equal magnitudes, signed zeros
+// and tiny values meet in the pivot columns.
+system_case drawn(const std::string& name, int n, const std::vector<double>& pool, int seed) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+    system_case c{name, n, table_d(n, row_d(n)), row_d(n)};
+    for (int i = 0; i < n; i++) {
+        for (int j = 0; j < n; j++)
+            c.a[i][j] = pool[pick(rng)];
+        c.b[i] = pool[pick(rng)];
+    }
+    // a dominant-ish diagonal keeps most of them solvable
+    for (int i = 0; i < n; i++)
+        if (seed % 3 != 0)
+            c.a[i][i] = c.a[i][i] + (i % 2 ? 4.0 : -4.0);
+    return c;
+}
+
+std::vector<system_case> cases() {
+    std::vector<system_case> out;
+    const std::vector<double> ties = {1.0, -1.0, 2.0, -2.0, 0.0, -0.0, 0.5};
+    const std::vector<double> zeros = {0.0, -0.0, 0.0, -0.0, 1.0, -3.0, 1e-300, -1e-300};
+    const std::vector<double> tiny = {3e-11, -5e-11, 1e-10, 1e-12, 0.0, -0.0, 7e-11};
+    const std::vector<double> mixed = {1e300, -1e-300, 4.9e-324, -0.0, 1.0, 3.0, -7.25, 1e-20};
+    for (int n : {1, 3, 8, 31, 33, 70})
+        for (int seed = 1; seed <= 3; seed++) {
+            out.push_back(drawn("ties", n, ties, seed * 17 + n));
+            out.push_back(drawn("zeros", n, zeros, seed * 19 + n));
+            out.push_back(drawn("tiny", n, tiny, seed * 23 + n));
+            out.push_back(drawn("mixed", n, mixed, seed * 29 + n));
+        }
+    // Factors that underflow to +-0 although the entry is not 0: the row still takes part, so
+    // b[j] - b[i] * 0 turns b[j] = -0 into +0; skipping it would keep -0.
+    system_case u{"underflow",
+                  3,
+                  {{1e300, 1.0, 2.0}, {1e-300, 1.0, 0.0}, {-1e-300, 0.0, 1.0}},
+                  {-5.0, -0.0, -0.0}};
+    out.push_back(u);
+    // Small pivots first, then a zero pivot.
+    system_case z{"small-then-zero",
+                  3,
+                  {{5e-11, 1.0, 1.0}, {0.0, 2e-11, 1.0}, {0.0, 0.0, 0.0}},
+                  {1.0, 1.0, 1.0}};
+    out.push_back(z);
+    return out;
+}
+
+} // namespace
+
+TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
+    int solved = 0, failed = 0, warned = 0;
+    for (const system_case& c : cases()) {
+        SCOPED_TRACE(c.name + " n=" + std::to_string(c.n));
+        table_d a = c.a;
+        row_d b = c.b, x(c.n, 0.0);
+        small_seen = 0;
+        const int ok = gauss_solve(a, b, x, c.n, note_small);
+
+        lu_factors f;
+        ASSERT_EQ(lu_factor(c.a, c.n, &f), ok);
+        EXPECT_EQ(static_cast<int>(f.small_steps.size()), small_seen);
+        if (!ok) {
+            EXPECT_GE(f.failed_step, 0);
+            failed++;
+            continue;
+        }
+        solved++;
+        warned += small_seen > 0;
+        // the same elimination applied twice to the same b gives the same bits each time
+        for (int pass = 0; pass < 2; pass++) {
+            row_d b2 = c.b, x2(c.n, 0.0);
+            lu_apply(f, b2, x2);
+            for (int i = 0; i < c.n; i++)
+                ASSERT_TRUE(same_bits(x[i], x2[i]))
+                    << "x[" << i << "] " << x[i] << " vs " << x2[i] << " pass " << pass;
+        }
+    }
+    // the table really reaches every branch
+    EXPECT_GT(solved, 20);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(warned, 0);
+}
+
+TEST(lu_factor, underflowing_factor_keeps_the_row_in_the_step) {
+    // f = 1e-300 / 1e300 underflows to +0, yet row 1 takes part: b[1] = -0 - (-5 * +0) is +0,
+    // which skipping the row for its zero factor would leave at -0.
+    table_d a = {{1e300, 1.0}, {1e-300, 1.0}};
+    row_d b = {-5.0, -0.0}, x(2), x2(2);
+    table_d a1 = a;
+    row_d b1 = b;
+    ASSERT_EQ(gauss_solve(a1, b1, x, 2, nullptr), 1);
+    lu_factors f;
+    ASSERT_EQ(lu_factor(a, 2, &f), 1);
+    row_d b2 = b;
+    lu_apply(f, b2, x2);
+    EXPECT_TRUE(same_bits(b1[1], b2[1]));
+    EXPECT_FALSE(std::signbit(b2[1])); // +0: the row took part
+    EXPECT_TRUE(same_bits(x[0], x2[0]) && same_bits(x[1], x2[1]));
+}

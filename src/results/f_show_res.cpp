@@ -49,7 +49,8 @@ int show_res(int, int, int event, void*, int, int) {
             return 0;
         }
         fill_overall();
-        res_draw_chart();
+        res_compute_curve();
+        res_tolerance(p, RES_TOLERANCE, EVENT_COMMIT, nullptr, 0, 0);
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);
         res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);

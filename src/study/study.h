@@ -129,6 +129,9 @@ struct study_batch_options {
     bool no_mpf = false;    // write no reports
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
+    // When set: writes what else belongs to a solved case (its chart), with the solution in the
+    // model state; whether it was written.
+    std::function<bool(const std::string& name, const case_result& result)> also;
 };
 // `pattern` with every "{case}" replaced by `name`.
 std::string study_report_path(const std::string& pattern, const std::string& name);

@@ -113,6 +113,8 @@ enum control_id {
     RES_CHART_BY_RANK, // bars in rank order instead of mode order
     RES_ANIMATE,       // runs the chosen mode's animation in the main graph
     RES_STOP,          // stops it
+    RES_TOLERANCE,     // truncation error allowed, percent
+    RES_KEEP,          // the modes to keep for it
     RES_FOCUS = RES_NODE_LIST,
 };
 

@@ -1,26 +1,68 @@
-// Benchmark of the solver: gauss_solve on a dense random system of size n (default 2000),
-// against the plain form that updates every row in full (checked to give the same bits), and
-// the whole compute command on a body with many nodes, modes and held nodes.
-// Usage: bench_solver [n] [file nodes] [modes] [held nodes]
+// Benchmark of the solver: gauss_solve on a dense random system of size n (default 4000) on
+// one thread and on all, beside LAPACK's dgesv (OpenBLAS, one thread and all) on the same
+// matrix, in GFLOP/s of the 2/3 n^3 elimination; checked against the plain form that updates
+// every row in full (the same bits) when n is at most 2500, since that form is slow; and the
+// whole compute command on a body with many nodes, modes and held nodes.
+// Usage: bench_solver [n] [file nodes] [modes] [held nodes] [repeats]
 #include "full_row_solve.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "parallel/parallel.h"
 #include "solver/solver.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 static double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-static void dense_solve(int n) {
+#ifdef VELMORA_HAVE_OPENBLAS
+extern "C" void dgesv_(const int* n,
+                       const int* nrhs,
+                       double* a,
+                       const int* lda,
+                       int* ipiv,
+                       double* b,
+                       const int* ldb,
+                       int* info);
+extern "C" void openblas_set_num_threads(int);
+#endif
+
+static double gflops(int n, double ms) {
+    return 2.0 / 3.0 * n * static_cast<double>(n) * n / (ms * 1e6);
+}
+
+static void line(const char* what, double ms, int n) {
+    std::printf("  %-44s %9.1f ms  %6.1f GFLOP/s\n", what, ms, gflops(n, ms));
+}
+
+// Best of `repeats` runs of gauss_solve on the system with `threads` threads.
+static double time_gauss(const table_d& a0, const row_d& b0, row_d& x, int threads, int repeats) {
+    const std::string t = std::to_string(threads);
+    setenv("VELMORA_THREADS", t.c_str(), 1);
+    double best = 1e300;
+    for (int r = 0; r < repeats; r++) {
+        table_d a = a0;
+        row_d b = b0;
+        auto t0 = std::chrono::steady_clock::now();
+        gauss_solve(a, b, x, static_cast<int>(b.size()), nullptr);
+        best = std::min(best, ms_since(t0));
+    }
+    unsetenv("VELMORA_THREADS");
+    return best;
+}
+
+static void dense_solve(int n, int repeats) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     table_d a(n, row_d(n));
@@ -30,19 +72,48 @@ static void dense_solve(int n) {
             v = u(rng);
         b[i] = u(rng);
     }
-    table_d a2 = a;
-    row_d b2 = b, x1(n), x2(n);
-    auto t0 = std::chrono::steady_clock::now();
-    const int r1 = gauss_solve(a, b, x1, n, nullptr);
-    const double ms1 = ms_since(t0);
-    t0 = std::chrono::steady_clock::now();
-    const int r2 = full_row_solve(a2, b2, x2, n);
-    const double ms2 = ms_since(t0);
-    const bool same = r1 == r2 && std::memcmp(x1.data(), x2.data(), n * sizeof(double)) == 0;
-    std::printf("dense random system, n = %d\n", n);
-    std::printf("  gauss_solve (steps grouped by 32):          %9.1f ms\n", ms1);
-    std::printf("  full-row updates:                            %9.1f ms\n", ms2);
-    std::printf("  same solution to the bit:                    %s\n", same ? "yes" : "NO");
+    const int hw = thread_count();
+    std::printf("dense random system, n = %d, best of %d runs, %d threads at most\n", n, repeats,
+                hw);
+    row_d x1(n), xt(n);
+    line("gauss_solve, 1 thread:", time_gauss(a, b, x1, 1, repeats), n);
+    const std::string all = "gauss_solve, " + std::to_string(hw) + " threads:";
+    line(all.c_str(), time_gauss(a, b, xt, hw, repeats), n);
+    const bool same_t = std::memcmp(x1.data(), xt.data(), n * sizeof(double)) == 0;
+    std::printf("  same solution to the bit on 1 and %d threads:    %s\n", hw,
+                same_t ? "yes" : "NO");
+#ifdef VELMORA_HAVE_OPENBLAS
+    for (int threads : {1, hw}) {
+        openblas_set_num_threads(threads);
+        double best = 1e300;
+        for (int r = 0; r < repeats; r++) {
+            std::vector<double> cm(static_cast<size_t>(n) * n); // column-major copy of a
+            for (int i = 0; i < n; i++)
+                for (int j = 0; j < n; j++)
+                    cm[static_cast<size_t>(j) * n + i] = a[i][j];
+            row_d rhs = b;
+            std::vector<int> ipiv(n);
+            int nrhs = 1, info = 0;
+            auto t0 = std::chrono::steady_clock::now();
+            dgesv_(&n, &nrhs, cm.data(), &n, ipiv.data(), rhs.data(), &n, &info);
+            best = std::min(best, ms_since(t0));
+        }
+        const std::string what =
+            "OpenBLAS dgesv, " + std::to_string(threads) + " thread" + (threads == 1 ? ":" : "s:");
+        line(what.c_str(), best, n);
+    }
+#else
+    std::printf("  (no OpenBLAS: dgesv not measured)\n");
+#endif
+    if (n <= 2500) {
+        table_d a2 = a;
+        row_d b2 = b, x2(n);
+        auto t0 = std::chrono::steady_clock::now();
+        const int r2 = full_row_solve(a2, b2, x2, n);
+        line("full-row updates (textbook form):", ms_since(t0), n);
+        const bool same = r2 == 1 && std::memcmp(x1.data(), x2.data(), n * sizeof(double)) == 0;
+        std::printf("  same solution to the bit as the textbook form:   %s\n", same ? "yes" : "NO");
+    }
 }
 
 // A body whose held degrees of freedom fix the frame and part of the modes: mode shapes of no
@@ -92,15 +163,16 @@ static void whole_compute(int file_nodes, int modes, int held) {
 }
 
 int main(int argc, char** argv) {
-    const int n = argc > 1 ? std::atoi(argv[1]) : 2000;
+    const int n = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int nodes = argc > 2 ? std::atoi(argv[2]) : 5000;
     const int modes = argc > 3 ? std::atoi(argv[3]) : 1000;
     const int held = argc > 4 ? std::atoi(argv[4]) : 160;
+    const int repeats = argc > 5 ? std::atoi(argv[5]) : 3;
     headless_reset();
     headless_print_popups(PRINT_NONE);
-    if (n < 1 || held < 1 || nodes < held || modes < 1 || !init_panels())
+    if (n < 1 || held < 1 || nodes < held || modes < 1 || repeats < 1 || !init_panels())
         return 1;
-    dense_solve(n);
+    dense_solve(n, repeats);
     whole_compute(nodes, modes, held);
     return 0;
 }

@@ -86,6 +86,17 @@ std::string check_table_text(const model_check& c);
 // The "velmora-check" JSON document (ends with a line feed).
 std::string check_json(const model_check& c);
 
+// The rows of the check panel: one per check (its findings wrapped onto further rows) and the
+// frequency table with a row of column titles, in the list's column escapes.
+void check_list_rows(const model_check& c,
+                     std::vector<std::string>* checks,
+                     std::vector<std::string>* frequencies);
+// The check panel's commands: MAIN_CHECK opens it for the loaded model, CHECK_CLOSE closes it.
+int show_check(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+int check_close(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+
 // Keeps Eigen's product blocking fixed while it lives, so that its matrix products sum in the
 // same order on every machine, whatever cache sizes the processor reports.
 struct fixed_eigen_blocking {

@@ -1,15 +1,18 @@
 // open_case: the main panel's OPEN CASE command. Asks for a load-case file, reads and checks it
 // against the loaded model, and makes it the current load case (apply_load_case). On any error
-// a popup names the problem and nothing changes.
+// a popup names the problem and nothing changes. The dialog opens in the folder a case file was
+// last opened or saved in, else beside the model.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
+#include "recent/recent.h"
 #include "ui/ui.h"
 
 int open_case(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || model.memory_flag != 1)
         return 0;
     std::string path;
-    if (FileSelectPopup("", "*.json", "", "VELMORA", VAL_LOAD_BUTTON, 0, 0, 1, 0, &path) == 0)
+    if (FileSelectPopup(dialog_folder(FILE_CASE).c_str(), "*.json", "", "VELMORA", VAL_LOAD_BUTTON,
+                        0, 0, 1, 0, &path) == 0)
         return 0;
     std::string text, error;
     load_case lc;
@@ -17,6 +20,7 @@ int open_case(int, int, int event, void*, int, int) {
         MessagePopup("VELMORA: ERROR", (path + ": " + error).c_str());
         return 0;
     }
+    note_dialog_folder(FILE_CASE, path);
     apply_load_case(lc);
     return 0;
 }

@@ -1,7 +1,10 @@
 // save_case: the main panel's SAVE CASE command. Asks for a file name and writes the current
-// load case (holds, loads, the signed motion shown on the main panel) as a load-case file.
+// load case (holds, loads, the signed motion shown on the main panel) as a load-case file. The
+// dialog proposes "<model>_case.json" in the folder a case file was last opened or saved in,
+// else beside the model; a name typed without extension gets ".json" from the dialog's filter.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
+#include "recent/recent.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -9,7 +12,11 @@ int save_case(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || model.memory_flag != 1)
         return 0;
     std::string path;
-    if (FileSelectPopup("", "*.json", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0)
+    std::string name = proposed_name("_case.json");
+    if (name.empty())
+        name = "*.json";
+    if (FileSelectPopup(dialog_folder(FILE_CASE).c_str(), name.c_str(), "", "VELMORA",
+                        VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0)
         return 0;
     std::string error;
     // Written as the report is: the old file is replaced only by a complete new one.
@@ -17,6 +24,7 @@ int save_case(int, int, int event, void*, int, int) {
         MessagePopup("VELMORA: ERROR", (path + ": " + error).c_str());
         return 0;
     }
+    note_dialog_folder(FILE_CASE, path);
     MessagePopup("VELMORA", "Load case file successfully written");
     return 0;
 }

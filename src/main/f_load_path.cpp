@@ -3,10 +3,12 @@
 // tensor and the first mass moment; releases the previous model and solution; empties and dims
 // the main panel and clears the structure graph, so that nothing of the previous model stays
 // drawn; reads the file. On success shows the file name, fits the scale, shows fixed view 1
-// (centred) and makes the model's controls usable. A failed read stops with the panel dimmed
+// (centred), makes the model's controls usable and notes the file as the model loaded now and
+// the most recent one (recent_models). A failed read stops with the panel dimmed
 // (the reader has shown its message). Returns 1 when the model was loaded, else 0.
 #include "main/app.h"
 #include "model/model.h"
+#include "recent/recent.h"
 #include "sid/sid.h"
 #include "ui/ui.h"
 #include "view/view.h"
@@ -44,6 +46,7 @@ int load_path(const std::string& path) {
 
         free_memory();
         free_sol();
+        model.sid_path.clear();
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 
@@ -54,6 +57,7 @@ int load_path(const std::string& path) {
         // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.
         set_angle(model.main_pnl, MAIN_VIEW, EVENT_COMMIT, nullptr, 0, 0);
         dim_res_ctrls(1);
+        note_model_file(path);
         return 1;
     } catch (const std::bad_alloc&) {
         MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");

@@ -1,8 +1,9 @@
-// The panel table: the four panels and every control, with kind, value type, caption, place,
+// The panel table: the five panels and every control, with kind, value type, caption, place,
 // range and callback. Both backends build their panels from these rows, so each control that a
 // command names exists in both with the same kind. Places are pixels from the panel's top
 // left; a graph's width and height are its plotting area. The table is the application's: it
 // binds each control to its command, so the ui layer itself depends on no command module.
+#include "check/check.h"
 #include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
@@ -18,6 +19,7 @@ const panel_def panels[] = {
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
     {PNL_RES, "VELMORA: Results", 1360, 650, RES_CLOSE},
+    {PNL_CHECK, "VELMORA: Model check", 1100, 650, CHECK_CLOSE},
 };
 
 constexpr double BIG = 1e15;
@@ -72,6 +74,7 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_OPEN_CASE,    "MAIN_OPEN_CASE",   KIND_COMMAND,   VT_NONE,   "OPEN CASE",         680, 700, 110,  32, 0, 0, 0, 0, 0, open_case, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SAVE_CASE,    "MAIN_SAVE_CASE",   KIND_COMMAND,   VT_NONE,   "SAVE CASE",         800, 700, 110,  32, 0, 0, 0, 0, 0, save_case, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SET_ACC,      "MAIN_SET_ACC",     KIND_COMMAND,   VT_NONE,   "SET ACC",          1070, 380, 110,  32, 0, 0, 0, 0, 0, set_acc, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_CHECK,        "MAIN_CHECK",       KIND_COMMAND,   VT_NONE,   "CHECK",            1070, 430, 110,  32, 0, 0, 0, 0, 0, show_check, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_COMPUTE,      "MAIN_COMPUTE",     KIND_COMMAND,   VT_NONE,   "COMPUTE",           560, 580, 145,  40, 0, 0, 0, 0, 0, comp_mpf, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SHOW_RES,     "MAIN_SHOW_RES",    KIND_COMMAND,   VT_NONE,   "SHOW RES",          715, 580, 145,  40, 0, 0, 0, 0, 0, show_res, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",              950, 700, 110,  32, 0, 0, 0, 0, 0, display_info, 0, 0, 0, 0},
@@ -125,6 +128,10 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_STOP,           "RES_STOP",         KIND_COMMAND,   VT_NONE,   "STOP",             1253, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
  {PNL_RES, RES_TOLERANCE,      "RES_TOLERANCE",    KIND_NUMERIC,   VT_DOUBLE, "TOLERANCE [%]",      12, 600, 110,  24, 1e-9, 100, 0.1, 1.0, 3, res_tolerance, 0, 0, 0, 0},
  {PNL_RES, RES_KEEP,           "RES_KEEP",         KIND_TEXT,      VT_STRING, "MODES TO KEEP",     132, 600, 265,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
+ {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",              20,  30, 1060, 24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
+ {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",             20,  85, 1060, 250, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING", 20, 365, 620, 260, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_CLOSE,      "CHECK_CLOSE",      KIND_COMMAND,   VT_NONE,   "CLOSE",             950, 593, 130,  32, 0, 0, 0, 0, 0, check_close, 0, 0, 0, 0},
 };
 // clang-format on
 

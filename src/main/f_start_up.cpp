@@ -1,7 +1,7 @@
-// init_panels and start_up: the start values of the model state, the four panels loaded in the
-// order main, node, acceleration, results (only the main panel shown), the structure graph's
-// plotting area of 530 x 445, then the model given on the command line (if any), then the event
-// loop, whose result start_up returns.
+// init_panels and start_up: the start values of the model state, the panels loaded in the
+// order main, node, acceleration, results, model check (only the main panel shown), the structure
+// graph's plotting area of 530 x 445, then the model given on the command line (if any), then the
+// event loop, whose result start_up returns.
 #include "main/app.h"
 #include "model/model.h"
 #include "ui/ui.h"
@@ -14,13 +14,16 @@ int init_panels() {
     model.node_pnl = LoadPanel(0, "main_panel.uir", PNL_NODE);
     model.acc_pnl = LoadPanel(0, "main_panel.uir", PNL_ACC);
     model.res_pnl = LoadPanel(0, "main_panel.uir", PNL_RES);
-    if (model.main_pnl < 0 || model.node_pnl < 0 || model.acc_pnl < 0 || model.res_pnl < 0) {
+    model.check_pnl = LoadPanel(0, "main_panel.uir", PNL_CHECK);
+    if (model.main_pnl < 0 || model.node_pnl < 0 || model.acc_pnl < 0 || model.res_pnl < 0 ||
+        model.check_pnl < 0) {
         std::fprintf(stderr, "VELMORA: the panels cannot be built\n");
         return 0;
     }
     HidePanel(model.node_pnl);
     HidePanel(model.acc_pnl);
     HidePanel(model.res_pnl);
+    HidePanel(model.check_pnl);
     SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_HEIGHT, 445);
     SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_WIDTH, 530);
     DisplayPanel(model.main_pnl);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string>
 #include <vector>
 
 using row_d = std::vector<double>;
@@ -76,6 +77,10 @@ struct model_state {
 
     // panel handles
     int main_pnl, node_pnl, acc_pnl, res_pnl;
+    int check_pnl; // the model check panel
+
+    // the loaded model's file as an absolute path ("" while none is loaded)
+    std::string sid_path;
 };
 
 extern model_state model;

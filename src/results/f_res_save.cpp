@@ -1,7 +1,10 @@
 // res_save (commit): asks for a report file and writes the MPF report of the current load case
 // and solution there, with the limit RES_LIMIT as it stands now. An existing file is replaced
 // only once the whole new report is on the disk; a report that cannot be written is reported
-// by an error popup and leaves the old file as it was. Cancelling writes nothing. Returns 0.
+// by an error popup and leaves the old file as it was. Cancelling writes nothing. The dialog
+// proposes "<model>.MPF" in the folder the last report went to, else beside the model; a name
+// typed without extension gets ".MPF" from the dialog's filter. Returns 0.
+#include "recent/recent.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -29,7 +32,11 @@ int res_save(int, int, int event, void*, int, int) {
     if (event != EVENT_COMMIT || !solution_usable(model) || !load_case_usable(model))
         return 0;
     std::string path;
-    if (FileSelectPopup("", "*.MPF", "", "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0 ||
+    std::string name = proposed_name(".MPF");
+    if (name.empty())
+        name = "*.MPF";
+    if (FileSelectPopup(dialog_folder(FILE_REPORT).c_str(), name.c_str(), "", "VELMORA",
+                        VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0 ||
         path.empty())
         return 0;
     const double nodes = model.nodes_a - 1.0;
@@ -57,6 +64,7 @@ int res_save(int, int, int event, void*, int, int) {
         cannot_write(path, "not enough memory to hold the report");
         return 0;
     }
+    note_dialog_folder(FILE_REPORT, path);
     MessagePopup("VELMORA", "Data file sucessfully written");
     return 0;
 }

@@ -2,6 +2,8 @@
 // the row table a (n x n) and the vector b, both overwritten; the solution goes into x.
 // small_pivot (may be null) is called for each pivot of magnitude below 1e-10.
 // Returns 1 with x written, 0 at the first pivot that is zero or not a number (x untouched).
+#include "parallel/parallel.h"
+#include "solver/elim.h"
 #include "solver/solver.h"
 
 #include <algorithm>
@@ -11,145 +13,200 @@
 #include <utility>
 #include <vector>
 
-// Steps whose row updates are gathered and applied together to the columns right of them, and
-// the width of column strips that stay in cache while they are applied.
-static const int STEPS = 32;
-static const int STRIP = 512;
+// Every entry right of a pivot column receives the updates of the steps in their order, from
+// the same factors and the same pivot-row values, however the updates are grouped; and the
+// columns left of a pivot are never read again except for the factors kept there. So the
+// elimination is split recursively by columns, as blocked factorisations are: the left half
+// of a column range is eliminated, its steps are applied to the right half in blocks that
+// stay in cache (in parallel across rows and columns), then the right half is eliminated.
+// Columns of at most LEAF steps are eliminated step by step; pivot rows are brought up to date
+// among themselves in groups of at most PIVOT_GROUP rows.
+static const int LEAF = 16;
+static const int PIVOT_GROUP = 16;
+// Row updates smaller than this (entries times steps) run on one thread.
+static const double PARALLEL_WORK = 1 << 21;
+static const int PARALLEL_STRIP = 256; // columns per parallel task
 
-// Row j minus f times row i over columns from..to-1. Each entry is independent of the others,
-// so the loop may be vectorised without changing a single bit.
-static void
-sub_row(double* __restrict aj, const double* __restrict ai, double f, int from, int to) {
+namespace {
+
+struct elimination {
+    table_d& a;
+    row_d& b;
+    int n;
+    void (*small_pivot)();
+    std::vector<double*> row;
+    std::vector<std::uint64_t> bits; // empty: the plain form, without grouping
+    int words = 0;
+    int threads = 1;
+    std::vector<double> pack;
+    std::vector<int> lists;
+    std::vector<elim_scratch> scratch;
+
+    elim_rows rows() const {
+        return {row.data(), bits.data(), words};
+    }
+};
+
+// Row j minus f times row i over columns from..to-1, entry by entry.
+void sub_row(double* __restrict aj, const double* __restrict ai, double f, int from, int to) {
     for (int k = from; k < to; k++)
         aj[k] = aj[k] - ai[k] * f;
 }
 
-// Row j minus the updates of four steps in turn; each product is subtracted and rounded on its
-// own, exactly as four calls of sub_row would do, with row j read and written once.
-static void
-sub_rows4(double* __restrict aj, const double* const* r, const double* f, int from, int to) {
-    const double* __restrict r0 = r[0];
-    const double* __restrict r1 = r[1];
-    const double* __restrict r2 = r[2];
-    const double* __restrict r3 = r[3];
-    const double f0 = f[0], f1 = f[1], f2 = f[2], f3 = f[3];
-    for (int k = from; k < to; k++) {
-        double t = aj[k];
-        t = t - r0[k] * f0;
-        t = t - r1[k] * f1;
-        t = t - r2[k] * f2;
-        t = t - r3[k] * f3;
-        aj[k] = t;
-    }
-}
-
 // Step i's pivot: row exchange done; 1, or 0 for a zero or NaN pivot.
-static int pivot(table_d& a, row_d& b, std::uint32_t* used, int i, int n, void (*small_pivot)()) {
+int pivot(elimination& e, int i) {
+    const int n = e.n;
     int p = i;
-    double best = std::fabs(a[i][i]);
+    double best = std::fabs(e.row[i][i]);
     for (int j = i + 1; j < n; j++)
-        if (std::fabs(a[j][i]) > best) {
+        if (std::fabs(e.row[j][i]) > best) {
             p = j;
-            best = std::fabs(a[j][i]);
+            best = std::fabs(e.row[j][i]);
         }
     if (!(best > 0.0))
         return 0;
-    if (best < 1e-10 && small_pivot)
-        small_pivot();
+    if (best < 1e-10 && e.small_pivot)
+        e.small_pivot();
     if (p != i) {
-        std::swap(a[p], a[i]);
-        std::swap(b[p], b[i]);
-        if (used)
-            std::swap(used[p], used[i]);
+        std::swap(e.a[p], e.a[i]);
+        std::swap(e.row[p], e.row[i]);
+        std::swap(e.b[p], e.b[i]);
+        if (!e.bits.empty())
+            std::swap_ranges(e.bits.begin() + static_cast<std::size_t>(p) * e.words,
+                             e.bits.begin() + static_cast<std::size_t>(p + 1) * e.words,
+                             e.bits.begin() + static_cast<std::size_t>(i) * e.words);
     }
     return 1;
 }
 
 // Step i on rows i+1..n-1 over columns i+1..to-1, skipping a row whose entry in the pivot
-// column is exactly 0. With used given, the factor is kept in a[j][i] (no longer needed there)
-// and bit i-i0 of used[j] records that row j took part.
-static void
-eliminate_step(table_d& a, row_d& b, int i, int n, int to, std::uint32_t* used, int i0) {
-    const double* ai = a[i].data();
-    for (int j = i + 1; j < n; j++) {
-        double* aj = a[j].data();
+// column is exactly 0. When grouping, the factor is kept in a[j][i] (no longer needed there)
+// and row j's bit i records that it took part.
+void eliminate_step(elimination& e, int i, int to) {
+    const double* ai = e.row[i];
+    const bool keep = !e.bits.empty();
+    for (int j = i + 1; j < e.n; j++) {
+        double* aj = e.row[j];
         if (aj[i] == 0.0)
             continue;
         const double f = aj[i] / ai[i];
         sub_row(aj, ai, f, i + 1, to);
-        if (used) {
+        if (keep) {
             aj[i] = f;
-            used[j] |= 1u << (i - i0);
+            e.bits[static_cast<std::size_t>(j) * e.words + (i >> 6)] |= 1ull << (i & 63);
         }
-        b[j] = b[j] - b[i] * f;
+        e.b[j] = e.b[j] - e.b[i] * f;
     }
 }
 
-// Each entry right of the pivot column receives the updates of the steps in their order, from
-// the same factors and the same pivot-row values, whichever way they are grouped; and columns
-// left of a pivot are never read again. So both forms give the same bits.
-static int eliminate_plain(table_d& a, row_d& b, int n, void (*small_pivot)()) {
-    for (int i = 0; i < n; i++) {
-        if (!pivot(a, b, nullptr, i, n, small_pivot))
-            return 0;
-        eliminate_step(a, b, i, n, n, nullptr, 0);
+// Rows r0..r1-1 take the steps s0..s1-1 on columns k0..k1-1; large blocks in parallel tasks of
+// column strips and row groups, which are independent of one another.
+void update_rows(elimination& e, int r0, int r1, int s0, int s1, int k0, int k1) {
+    if (r0 >= r1 || s0 >= s1 || k0 >= k1)
+        return;
+    const elim_rows er = e.rows();
+    const double work = static_cast<double>(r1 - r0) * (s1 - s0) * (k1 - k0);
+    if (e.threads == 1 || work < PARALLEL_WORK) {
+        elim_update_rows(er, r0, r1, s0, s1, k0, k1, e.scratch[0]);
+        return;
     }
-    return 1;
+    const int strips = (k1 - k0 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
+    int groups = (4 * e.threads + strips - 1) / strips;
+    groups = std::max(1, std::min(groups, (r1 - r0) / 32));
+    const int rows_per = (r1 - r0 + groups - 1) / groups;
+    parallel_for(strips * groups, e.threads, [&](int t, int worker) {
+        const int x0 = k0 + (t % strips) * PARALLEL_STRIP;
+        const int g0 = r0 + (t / strips) * rows_per;
+        elim_update_rows(er, g0, std::min(r1, g0 + rows_per), s0, s1, x0,
+                         std::min(k1, x0 + PARALLEL_STRIP), e.scratch[worker]);
+    });
 }
 
-// Steps i0..i0+STEPS-1 update the columns of their own group at once; then the rest of every
-// row gets those updates, strip by strip, rows in order so that each pivot row is complete
-// before it is used.
-static int
-eliminate_grouped(table_d& a, row_d& b, std::uint32_t* used, int n, void (*small_pivot)()) {
-    for (int i0 = 0; i0 < n; i0 += STEPS) {
-        const int i1 = std::min(n, i0 + STEPS);
-        std::fill(used + i0, used + n, 0u);
-        for (int i = i0; i < i1; i++) {
-            if (!pivot(a, b, used, i, n, small_pivot))
+// Pivot rows s0+1..s1-1 take the steps of s0..s1-1 before their own, on columns k0..k1-1.
+void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
+    if (s1 - s0 > PIVOT_GROUP) {
+        const int mid = s0 + (s1 - s0) / 2;
+        update_pivot_rows(e, s0, mid, k0, k1);
+        update_rows(e, mid, s1, s0, mid, k0, k1);
+        update_pivot_rows(e, mid, s1, k0, k1);
+        return;
+    }
+    const elim_rows er = e.rows();
+    const double work = static_cast<double>(s1 - s0) * (s1 - s0) / 2 * (k1 - k0);
+    if (e.threads == 1 || work < PARALLEL_WORK) {
+        elim_update_pivot_rows(er, s0, s1, k0, k1);
+        return;
+    }
+    const int strip = 64;
+    parallel_for((k1 - k0 + strip - 1) / strip, e.threads, [&](int t, int) {
+        const int x0 = k0 + t * strip;
+        elim_update_pivot_rows(er, s0, s1, x0, std::min(k1, x0 + strip));
+    });
+}
+
+// Eliminates columns c0..c1-1, whose entries have received every earlier step.
+int factor(elimination& e, int c0, int c1) {
+    if (c1 - c0 <= LEAF) {
+        for (int i = c0; i < c1; i++) {
+            if (!pivot(e, i))
                 return 0;
-            eliminate_step(a, b, i, n, i1, used, i0);
+            eliminate_step(e, i, c1);
         }
-        for (int k0 = i1; k0 < n; k0 += STRIP) {
-            const int k1 = std::min(n, k0 + STRIP);
-            for (int j = i0 + 1; j < n; j++) {
-                double* aj = a[j].data();
-                const double* rows[STEPS];
-                double fs[STEPS];
-                int m = 0;
-                for (std::uint32_t bits = used[j]; bits != 0; bits &= bits - 1) {
-                    const int i = i0 + __builtin_ctz(bits);
-                    rows[m] = a[i].data();
-                    fs[m++] = aj[i];
-                }
-                int s = 0;
-                for (; s + 4 <= m; s += 4)
-                    sub_rows4(aj, rows + s, fs + s, k0, k1);
-                for (; s < m; s++)
-                    sub_row(aj, rows[s], fs[s], k0, k1);
-            }
-        }
+        return 1;
+    }
+    const int mid = c0 + ((c1 - c0) / 2 + LEAF - 1) / LEAF * LEAF;
+    if (!factor(e, c0, mid))
+        return 0;
+    update_pivot_rows(e, c0, mid, mid, c1);
+    update_rows(e, mid, e.n, c0, mid, mid, c1);
+    return factor(e, mid, c1);
+}
+
+// The plain form, each step over whole rows: for small systems, and should the grouping's
+// space not be obtainable.
+int eliminate_plain(elimination& e) {
+    for (int i = 0; i < e.n; i++) {
+        if (!pivot(e, i))
+            return 0;
+        eliminate_step(e, i, e.n);
     }
     return 1;
 }
+
+bool prepare_grouping(elimination& e) {
+    try {
+        e.words = (e.n + 63) / 64;
+        e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
+        const std::size_t per = elim_pack_doubles() + 4; // 32-byte alignment
+        e.pack.assign(per * e.threads, 0.0);
+        e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
+        e.scratch.resize(e.threads);
+        for (int t = 0; t < e.threads; t++) {
+            double* p = e.pack.data() + per * t;
+            while (reinterpret_cast<std::uintptr_t>(p) % 32 != 0)
+                p++;
+            e.scratch[t] = {p, e.lists.data() + static_cast<std::size_t>(e.n) * t};
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        e.bits.clear();
+        return false;
+    }
+}
+
+} // namespace
 
 int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)()) {
-    // Small systems gain nothing from grouping; and should the flags not be obtainable, the
-    // plain form gives the same result.
-    std::vector<std::uint32_t> used;
-    if (n > STEPS) {
-        try {
-            used.assign(n, 0u);
-        } catch (const std::bad_alloc&) {
-            used.clear();
-        }
-    }
-    const int ok = used.empty() ? eliminate_plain(a, b, n, small_pivot)
-                                : eliminate_grouped(a, b, used.data(), n, small_pivot);
+    elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}};
+    e.row.resize(n);
+    for (int i = 0; i < n; i++)
+        e.row[i] = a[i].data();
+    e.threads = thread_count();
+    const int ok = n > LEAF && prepare_grouping(e) ? factor(e, 0, n) : eliminate_plain(e);
     if (!ok)
         return 0;
     for (int i = n - 1; i >= 0; i--) {
-        const double* ai = a[i].data();
+        const double* ai = e.row[i];
         double s = b[i];
         for (int j = n - 1; j > i; j--)
             s = s - ai[j] * x[j];

@@ -1,9 +1,53 @@
-// Popups: the modal message box and the file dialog, both answered by the backend.
+// Popups: the modal message box and the file dialog, both answered by the backend. In the GUI
+// the messages of one callback are held and shown when it returns, so that a command that says
+// the same thing thousands of times (a warning per small pivot) costs the user one dialog,
+// which says how often it came; the batch command keeps one line per message.
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
+#include <exception>
+
+void ui_set_popup_grouping(bool on) {
+    ui_flush_popups();
+    ui_state().group_popups = on;
+}
+
+void ui_flush_popups() {
+    std::vector<pending_popup> held;
+    held.swap(ui_state().pending_popups);
+    for (const pending_popup& p : held) {
+        std::string text = p.text;
+        if (p.count > 1)
+            AppendPrintf(&text, "\n\n(This message came %d times.)", p.count);
+        ui_backend_now().message_popup(p.title, text);
+    }
+}
+
+ui_callback_scope::ui_callback_scope() {
+    ui_state().callback_depth++;
+}
+
+ui_callback_scope::~ui_callback_scope() {
+    // Each callback's end shows what is held, also a nested one's (a command run from the
+    // animation's event handling must not wait for the animation to end). While an exception
+    // unwinds, the messages wait for the next callback's end.
+    ui_state().callback_depth--;
+    if (std::uncaught_exceptions() == 0)
+        ui_flush_popups();
+}
+
 int MessagePopup(const char* title, const char* message) {
-    ui_backend_now().message_popup(title ? title : "", message ? message : "");
+    const std::string t = title ? title : "", m = message ? message : "";
+    ui_globals& g = ui_state();
+    if (!g.group_popups || g.callback_depth == 0) {
+        ui_backend_now().message_popup(t, m);
+        return 0;
+    }
+    if (!g.pending_popups.empty() && g.pending_popups.back().title == t &&
+        g.pending_popups.back().text == m)
+        g.pending_popups.back().count++;
+    else
+        g.pending_popups.push_back({t, m, 1});
     return 0;
 }
 
@@ -17,6 +61,7 @@ int FileSelectPopup(const char* default_directory,
                     int allow_cancel,
                     int allow_make_directory,
                     std::string* path) {
+    ui_flush_popups(); // what the command said before it asks comes first
     file_request r;
     r.directory = default_directory ? default_directory : "";
     r.file_spec = default_file_spec ? default_file_spec : "";

@@ -23,8 +23,10 @@ static ui_ctrl* input_ctrl(int panel, int control, ui_panel** p) {
 }
 
 static void fire(ui_ctrl* c, int panel, int control, int event) {
-    if (c->def->callback)
-        c->def->callback(panel, control, event, nullptr, 0, 0);
+    if (!c->def->callback)
+        return;
+    ui_callback_scope running;
+    c->def->callback(panel, control, event, nullptr, 0, 0);
 }
 
 int user_commit(int panel, int control) {

@@ -11,6 +11,7 @@ enum {
     PNL_MAIN = 2, // main panel
     PNL_NODE = 3, // node panel
     PNL_RES = 4,  // results panel
+    PNL_CHECK = 5, // model check panel
 };
 
 enum control_id {
@@ -64,6 +65,7 @@ enum control_id {
     MAIN_CAP_D_ALPHA,
     MAIN_CAP_D_BETA,
     MAIN_CAP_D_GAMMA,
+    MAIN_CHECK, // command: open the model check panel
     // node panel
     NODE_NAME = 200,
     NODE_TX,
@@ -116,6 +118,12 @@ enum control_id {
     RES_TOLERANCE,     // truncation error allowed, percent
     RES_KEEP,          // the modes to keep for it
     RES_FOCUS = RES_NODE_LIST,
+    // model check panel
+    CHECK_TITLE = 500,
+    CHECK_LIST,
+    CHECK_FREQ_LIST,
+    CHECK_CLOSE,
+    CHECK_FOCUS = CHECK_CLOSE,
 };
 
 enum ctrl_kind {

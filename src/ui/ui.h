@@ -130,6 +130,11 @@ int ProcessSystemEvents();
 void Delay(double seconds);
 [[noreturn]] void ExitProcess(int status); // ends the process at once with that status
 
+// User settings that last between runs (recent files, folders last used): the GUI keeps them
+// in the user's configuration, the headless backend in memory only. "" when never set.
+std::string GetUserSetting(const char* key);
+void SetUserSetting(const char* key, const std::string& value);
+
 // Strings and files.
 int FindPattern(const char* buffer,
                 int start,

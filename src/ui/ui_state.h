@@ -6,6 +6,7 @@
 #include "ui/chart_data.h"
 #include "ui/panels.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,10 +86,24 @@ class ui_backend {
     virtual void quit_loop(int result) = 0;
     virtual void process_events() = 0;
     virtual void delay(double seconds) = 0;
+    // Settings that last between runs. By default they are kept in memory for this process
+    // only (tests, the batch command); the GUI keeps them in the user's configuration.
+    virtual std::string read_setting(const std::string& key);
+    virtual void write_setting(const std::string& key, const std::string& value);
+};
+
+// A message waiting to be shown, with how many identical ones came in a row.
+struct pending_popup {
+    std::string title, text;
+    int count;
 };
 
 struct ui_globals {
     std::vector<std::unique_ptr<ui_panel>> panels;
+    bool group_popups = false; // identical messages of one callback shown once, with a count
+    int callback_depth = 0;    // callbacks running now (nested ones count too)
+    std::vector<pending_popup> pending_popups;
+    std::map<std::string, std::string> settings; // the default backend settings
     int active_panel = 0;
     ui_backend* backend = nullptr;
     int bad_calls = 0;
@@ -100,6 +115,22 @@ ui_backend& ui_backend_now();
 void ui_set_backend(ui_backend* backend); // nullptr: the headless backend
 // Removes every panel (tests start each case from nothing).
 void ui_reset_panels();
+
+// With grouping on (the GUI), messages that a callback shows are held until it returns (or
+// until it asks for a file) and then shown in order, each run of identical messages as one
+// whose text ends with how often it came. Off (the default: tests, the batch command), every
+// message is shown at once.
+void ui_set_popup_grouping(bool on);
+// Shows the held messages now.
+void ui_flush_popups();
+// Marks a callback as running for its lifetime; at its end the held messages are shown.
+class ui_callback_scope {
+  public:
+    ui_callback_scope();
+    ~ui_callback_scope();
+    ui_callback_scope(const ui_callback_scope&) = delete;
+    ui_callback_scope& operator=(const ui_callback_scope&) = delete;
+};
 
 ui_panel* ui_panel_of(int handle);
 // Looks up panel and control; reports a bad call (with the operation's name) and returns

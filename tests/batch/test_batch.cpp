@@ -4,6 +4,7 @@
 #include "batch_fixture.h"
 #include "loadcase/loadcase.h"
 #include "test_support.h"
+#include "ui/ui_state.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -253,6 +254,43 @@ TEST_F(batch, open_case_replaces_the_load_case_and_a_bad_file_changes_nothing) {
     GetLabelFromIndex(main_pnl(), MAIN_NODE_LIST, 3, &row3_after);
     EXPECT_NE(row3_after.find("\033p480l  RZ"), std::string::npos) << row3_after;
     EXPECT_EQ(node_names(), rows_before);
+}
+
+// Redundant holds give a warning per small pivot; the batch keeps every one of them, one
+// stderr line each, as many as the GUI counts in its one dialog.
+TEST_F(batch, every_repeated_warning_keeps_its_own_stderr_line) {
+    const std::string boom = source_dir() + "/examples/lattice_boom.SID_FEM";
+    std::string text = R"({"nodes": [)";
+    for (int k : {0, 7, 14})
+        text += std::string(k ? ", " : "") + R"({"index": )" + std::to_string(k) +
+                R"(, "hold": ["TX","TY","TZ","RX","RY","RZ"], "FZ": 1.0})";
+    text += "]}";
+    const std::string case_path = file("case.json", text);
+    run_result r = run_report("-c case.json -o boom.MPF " + shq(boom), dir);
+    const std::string warning = "VELMORA: WARNING: Pivot element is very small";
+    int lines = 0;
+    for (size_t at = r.err.find(warning); at != std::string::npos; at = r.err.find(warning, at + 1))
+        lines++;
+    EXPECT_GT(lines, 1) << r.err;
+    EXPECT_EQ(r.err.find("This message came"), std::string::npos) << r.err;
+
+    // The same case in a session with the GUI's grouping: one message with the count.
+    headless_answer_files({boom, case_path});
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_OPEN_CASE), 0);
+    headless_clear_popups();
+    ui_set_popup_grouping(true);
+    user_commit(main_pnl(), MAIN_COMPUTE);
+    ui_set_popup_grouping(false);
+    ASSERT_FALSE(headless_popups().empty());
+    const popup_rec& first = headless_popups()[0];
+    EXPECT_EQ(first.title, "VELMORA: WARNING");
+    EXPECT_NE(
+        first.text.find("the loads.\n\n(This message came " + std::to_string(lines) + " times.)"),
+        std::string::npos)
+        << first.text;
+    for (size_t i = 1; i < headless_popups().size(); i++)
+        EXPECT_NE(headless_popups()[i].title, "VELMORA: WARNING");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "check/check.h"
 #include "check_body.h"
 #include "test_support.h"
+#include "ui/ui_input.h"
 
 #include <cmath>
 #include <functional>
@@ -357,4 +358,53 @@ TEST_F(model_check_test, coincident_nodes_are_those_of_a_plain_pairwise_search) 
     EXPECT_EQ(findings(c), "nodes:warning");
     EXPECT_NE(c.checks[6].text.find("; 20 pairs of nodes at the same position"), std::string::npos)
         << c.checks[6].text;
+}
+
+// CHECK belongs to the model commands: usable exactly when COMPUTE is, through a load and a
+// failed one; it opens the check panel over the dimmed main panel with
+// the rows of the check, and CLOSE hands the main panel back.
+TEST_F(model_check_test, check_opens_its_panel_and_is_usable_with_the_model_commands) {
+    auto dimmed = [](int control) {
+        int d = 0;
+        GetCtrlAttribute(model.main_pnl, control, ATTR_DIMMED, &d);
+        return d;
+    };
+    EXPECT_EQ(dimmed(MAIN_CHECK), 1);
+    ASSERT_TRUE(load_body(sound_body()));
+    EXPECT_EQ(dimmed(MAIN_CHECK), 0);
+    EXPECT_EQ(dimmed(MAIN_COMPUTE), 0);
+
+    const int p = model.check_pnl;
+    ASSERT_EQ(user_commit(model.main_pnl, MAIN_CHECK), 0);
+    EXPECT_TRUE(headless_panel(p)->visible);
+    EXPECT_EQ(headless_active_panel(), p);
+    EXPECT_TRUE(headless_panel(model.main_pnl)->dimmed);
+    model_check c;
+    ASSERT_EQ(run_model_check(&c), 1);
+    std::vector<std::string> checks, frequencies;
+    check_list_rows(c, &checks, &frequencies);
+    std::vector<std::string> shown;
+    int n = 0;
+    GetNumListItems(p, CHECK_LIST, &n);
+    for (int k = 0; k < n; k++) {
+        std::string label;
+        GetLabelFromIndex(p, CHECK_LIST, k, &label);
+        shown.push_back(label);
+    }
+    EXPECT_EQ(shown, checks);
+    EXPECT_EQ(checks[0].find("mass\033p120lpass\033p190lmass 8; centre of gravity (0, 0, 0)"), 0u);
+    GetNumListItems(p, CHECK_FREQ_LIST, &n);
+    EXPECT_EQ(n, 3); // the titles and two frequencies
+    ASSERT_EQ(user_commit(p, CHECK_CLOSE), 0);
+    EXPECT_FALSE(headless_panel(p)->visible);
+    EXPECT_FALSE(headless_panel(model.main_pnl)->dimmed);
+    EXPECT_EQ(headless_active_panel(), model.main_pnl);
+
+    headless_answer_files({write_temp_file("cut.SID_FEM", "    8    2\n part\n")});
+    user_commit(model.main_pnl, MAIN_LOAD); // a file that fails to read leaves no model
+    EXPECT_EQ(dimmed(MAIN_CHECK), 1);
+    EXPECT_EQ(dimmed(MAIN_COMPUTE), 1);
+    EXPECT_EQ(user_commit(model.main_pnl, MAIN_CHECK), -1) << "a dimmed CHECK takes no click";
+    EXPECT_FALSE(headless_panel(p)->visible);
+    headless_clear_popups();
 }

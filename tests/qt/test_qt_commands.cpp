@@ -2,7 +2,9 @@
 // with LOAD and shown where the projection puts it, the fixed views cycled with VIEW, a node
 // held and loaded through the node panel, the frame's motion set through the acceleration
 // panel, the results panel opened after a computation of the example load case, its node and
-// limit changed and its report saved, and the mode animation run and stopped by a click.
+// limit changed and its report saved, its results exported through the save dialog, the
+// mode animation run and stopped by a click, and the model check opened and closed.
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -20,9 +22,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +35,11 @@ namespace {
 
 std::string example(const char* name) {
     return source_dir() + "/examples/" + name;
+}
+
+// The hand-made body of the export tests and its expected files.
+std::string export_data(const char* name) {
+    return source_dir() + "/tests/data/export/" + name;
 }
 
 // The rows a list holds now, as stored behind the widget.
@@ -337,7 +346,7 @@ TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_
     qt_test_answer_files({path});
     click(res, RES_SAVE);
     EXPECT_EQ(qt_test_popups().back().text, "Data file sucessfully written");
-    EXPECT_EQ(qt_test_file_requests().back().file_spec, "*.MPF");
+    EXPECT_EQ(qt_test_file_requests().back().file_spec, "lattice_boom.MPF");
     std::string report = read_file(path);
     ASSERT_GE(report.size(), 13u);
     EXPECT_EQ(report.substr(report.size() - 13), "NODE DATA END");
@@ -389,3 +398,95 @@ TEST_F(qt_commands, run_mode_paints_frames_until_stop_mode_is_clicked) {
 }
 
 } // namespace
+
+// CHECK is dimmed until a model is loaded; a click opens the check panel over the dimmed main
+// panel with the seven checks and the frequency table drawn in their columns; CLOSE (and
+// Escape) closes it again.
+TEST_F(qt_commands, check_opens_the_panel_with_the_findings_and_close_closes_it) {
+    const int main = model.main_pnl, check = model.check_pnl;
+    EXPECT_FALSE(qt_test_widget(main, MAIN_CHECK)->isEnabled()) << "no model yet";
+    load_example();
+    ASSERT_TRUE(qt_test_widget(main, MAIN_CHECK)->isEnabled());
+
+    click(main, MAIN_CHECK);
+    QWidget* win = qt_test_window(check);
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel waits for the check";
+    EXPECT_EQ(win->windowTitle().toStdString(), "VELMORA: Model check");
+    EXPECT_EQ(text_of(check, CHECK_TITLE),
+              "lattice_boom.SID_FEM: 205 nodes, 10 modes, mass 755.375");
+    qt_test_sync_lists();
+    const char* names[7] = {"mass",           "inertia", "stiffness", "frequencies",
+                            "effective_mass", "mac",     "nodes"};
+    int row = 0;
+    for (const char* name : names) {
+        // Each check's first row; its findings may go on over further rows.
+        while (row < 20 && qt_test_column_text(check, CHECK_LIST, row).size() != 3)
+            row++;
+        std::vector<std::string> cols = qt_test_column_text(check, CHECK_LIST, row++);
+        ASSERT_EQ(cols.size(), 3u) << name;
+        EXPECT_EQ(cols[0], name);
+        EXPECT_EQ(cols[1], "pass") << cols[2];
+    }
+    std::vector<std::string> head = qt_test_column_text(check, CHECK_FREQ_LIST, 0);
+    EXPECT_EQ(head[1], "mode");
+    std::vector<std::string> first = qt_test_column_text(check, CHECK_FREQ_LIST, 1);
+    ASSERT_EQ(first.size(), 5u);
+    EXPECT_EQ(first[0], "1");
+    EXPECT_EQ(first[2], "2.6696");
+    EXPECT_EQ(qt_test_column_text(check, CHECK_FREQ_LIST, 10)[1], "10");
+
+    click(check, CHECK_CLOSE);
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+
+    click(main, MAIN_CHECK); // a second opening shows the same rows, not twice as many
+    ASSERT_TRUE(win->isVisible());
+    EXPECT_EQ(ui_panel_of(check)->find(CHECK_FREQ_LIST)->rows.size(), 11u);
+    QTest::keyClick(win, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(win->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled());
+}
+
+// EXPORT with the real save dialog answered, once with a .json name and once with a .csv
+// name, on the hand-made body of the export tests: the files are the hand-written ones.
+TEST_F(qt_commands, export_button_writes_json_and_csv_through_the_save_dialog) {
+    const int main = model.main_pnl, res = model.res_pnl;
+    qt_test_answer_files({export_data("small.SID_FEM")});
+    click(main, MAIN_LOAD);
+    ASSERT_EQ(model.memory_flag, 1);
+    qt_test_answer_files({export_data("case.json")});
+    click(main, MAIN_OPEN_CASE);
+    click(main, MAIN_COMPUTE);
+    click(main, MAIN_SHOW_RES);
+    ASSERT_TRUE(qt_test_window(res)->isVisible());
+
+    const std::string dir = temp_dir();
+    std::string answer;
+    std::vector<std::string> shown;
+    qt_test_on_dialog([&](QDialog* d) {
+        if (auto* box = qobject_cast<QMessageBox*>(d)) {
+            shown.push_back(box->windowTitle().toStdString() + "|" + box->text().toStdString());
+        } else if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            shown.push_back(f->nameFilters().join(";").toStdString() + "|" +
+                            (f->acceptMode() == QFileDialog::AcceptSave ? "save" : "open"));
+            f->selectFile(QString::fromStdString(answer));
+        }
+        d->accept(); // through QDialog: QFileDialog::accept is protected
+    });
+    answer = dir + "/small.json";
+    click(res, RES_EXPORT);
+    answer = dir + "/modes.csv";
+    click(res, RES_EXPORT);
+    qt_test_on_dialog(nullptr);
+
+    ASSERT_EQ(shown.size(), 4u);
+    for (int i : {0, 2})
+        EXPECT_EQ(shown[i], "json files (*.json);csv files (*.csv);All files (*)|save");
+    for (int i : {1, 3})
+        EXPECT_EQ(shown[i], "VELMORA|Results file successfully written");
+    EXPECT_EQ(read_file(dir + "/small.json"), read_file(export_data("small.json")));
+    EXPECT_EQ(read_file(dir + "/modes.csv"), read_file(export_data("small.csv")));
+    EXPECT_TRUE(qt_test_window(res)->isVisible()); // the panel stays open
+}

@@ -9,12 +9,18 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
+#include <filesystem>
 #include <string>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -114,6 +120,86 @@ TEST_F(qt_desktop, open_case_shows_no_panel_and_the_panels_open_afterwards) {
     click(acc, ACC_CANCEL);
     EXPECT_FALSE(qt_test_window(acc)->isVisible());
     EXPECT_TRUE(qt_test_window(main)->isEnabled());
+}
+
+// Redundant holds give a warning per small pivot: the GUI shows them as one dialog that says
+// how many there were, then the computation's own message.
+TEST_F(qt_desktop, repeated_warnings_of_one_command_are_one_dialog_with_their_count) {
+    const int main = model.main_pnl;
+    load_example();
+    const std::string hold = R"("hold": ["TX","TY","TZ","RX","RY","RZ"], "FZ": 1.0)";
+    qt_test_answer_files({write_temp_file(
+        "redundant.json", R"({"nodes": [{"index": 0, )" + hold + R"(}, {"index": 7, )" + hold +
+                              R"(}, {"index": 14, )" + hold + "}]}")});
+    click(main, MAIN_OPEN_CASE);
+    qt_test_clear_popups();
+    click(main, MAIN_COMPUTE);
+    const std::vector<qt_popup> grouped = qt_test_popups();
+    ASSERT_EQ(grouped.size(), 2u);
+    EXPECT_EQ(grouped[0].title, "VELMORA: WARNING");
+    EXPECT_EQ(grouped[1].title.rfind("VELMORA", 0), 0u);
+    EXPECT_NE(grouped[1].title, "VELMORA: WARNING");
+
+    // Without grouping (as the batch command shows them) each warning is its own message.
+    ui_set_popup_grouping(false);
+    qt_test_clear_popups();
+    click(main, MAIN_COMPUTE);
+    ui_set_popup_grouping(true);
+    const std::vector<qt_popup> each = qt_test_popups();
+    ASSERT_GT(each.size(), 3u);
+    const int warnings = static_cast<int>(each.size()) - 1;
+    for (int i = 0; i < warnings; i++)
+        EXPECT_EQ(each[i].text + "\n\n(This message came " + std::to_string(warnings) + " times.)",
+                  grouped[0].text);
+    EXPECT_EQ(each.back().text, grouped[1].text);
+}
+
+// SAVE CASE through the real dialog: it opens beside the model with "<model>_case.json"
+// proposed; a name typed without extension gets ".json" from the filter, none under "All
+// files"; the next dialog opens in the folder used last.
+TEST_F(qt_desktop, the_save_dialog_proposes_the_model_name_and_adds_the_filter_extension) {
+    const int main = model.main_pnl;
+    load_example();
+    const std::string dir = temp_dir();
+    std::vector<std::string> opened_in, proposed;
+    std::string typed = "held";
+    bool all_files = false;
+    qt_test_on_dialog([&](QDialog* d) {
+        auto* f = qobject_cast<QFileDialog*>(d);
+        if (!f)
+            return d->accept();
+        opened_in.push_back(f->directory().absolutePath().toStdString());
+        QLineEdit* name = f->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        proposed.push_back(name->text().toStdString());
+        f->setDirectory(QString::fromStdString(dir));
+        if (all_files) {
+            QComboBox* types = f->findChild<QComboBox*>("fileTypeCombo");
+            ASSERT_NE(types, nullptr);
+            // What the combo box sends when the user picks its last entry.
+            const int last = types->count() - 1;
+            types->setCurrentIndex(last);
+            emit types->activated(last);
+            emit types->textActivated(types->itemText(last));
+        }
+        name->setText(QString::fromStdString(typed));
+        d->accept();
+    });
+    click(main, MAIN_SAVE_CASE);
+    typed = "plain";
+    all_files = true;
+    click(main, MAIN_SAVE_CASE);
+    qt_test_on_dialog(nullptr);
+
+    ASSERT_EQ(opened_in.size(), 2u);
+    EXPECT_EQ(fs::path(opened_in[0]), fs::canonical(source_dir() + "/examples"));
+    EXPECT_EQ(proposed[0], "lattice_boom_case.json");
+    EXPECT_EQ(fs::path(opened_in[1]), fs::canonical(dir));
+    EXPECT_EQ(proposed[1], "lattice_boom_case.json");
+    EXPECT_TRUE(fs::exists(dir + "/held.json"));
+    EXPECT_TRUE(fs::exists(dir + "/plain"));
+    EXPECT_FALSE(fs::exists(dir + "/plain.json"));
+    EXPECT_EQ(qt_test_popups().back().text, "Load case file successfully written");
 }
 
 } // namespace

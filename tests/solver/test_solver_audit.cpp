@@ -8,10 +8,12 @@
 #include "solver/solver.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -177,6 +179,83 @@ TEST_F(solver_audit, grouped_elimination_is_bit_identical_to_the_plain_one) {
     EXPECT_GT(failed, 3);
     EXPECT_GT(warned, 20);
     EXPECT_GT(swaps, steps / 2);
+}
+
+// The blocked elimination on every size up to 64 and on sizes up to 600 around its block
+// edges, on one thread and on three (the tasks then split rows and columns), against the plain
+// one: solution, transformed right-hand side, upper triangle and warnings to the bit.
+TEST_F(solver_audit, blocked_and_threaded_elimination_is_bit_identical_up_to_600) {
+    std::vector<int> sizes;
+    for (int n = 1; n <= 64; n++)
+        sizes.push_back(n);
+    for (int n : {65, 79, 95, 127, 128, 129, 160, 191, 255, 256, 257, 300, 383, 449, 511, 513, 600})
+        sizes.push_back(n);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    int compared = 0;
+    for (int n : sizes)
+        for (int k = SPARSE; k <= SIGNED_ZEROS; k++) {
+            if (n > 129 && (n + k) % 3 != 0) // the large sizes see every kind, not all of them
+                continue;
+            SCOPED_TRACE(std::string(kind_names[k]) + ", n = " + std::to_string(n));
+            const table_d a0 = make_system(static_cast<kind>(k), n, rng);
+            row_d b0(n);
+            for (double& v : b0)
+                v = u(rng);
+            table_d a2 = a0;
+            row_d b2 = b0, x2(n, 7.0);
+            const plain_result r2 = plain_solve(a2, b2, x2, n);
+            for (const char* threads : {"1", "3"}) {
+                SCOPED_TRACE(std::string("threads ") + threads);
+                setenv("VELMORA_THREADS", threads, 1);
+                table_d a1 = a0;
+                row_d b1 = b0, x1(n, 7.0);
+                warnings = 0;
+                const int r1 = gauss_solve(a1, b1, x1, n, count_warning);
+                unsetenv("VELMORA_THREADS");
+                ASSERT_EQ(r1, r2.ok);
+                EXPECT_EQ(warnings, r2.small);
+                EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
+                EXPECT_EQ(std::memcmp(b1.data(), b2.data(), n * sizeof(double)), 0);
+                if (r1 == 1) {
+                    for (int i = 0; i < n; i++)
+                        ASSERT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0)
+                            << "row " << i;
+                }
+                compared++;
+            }
+        }
+    EXPECT_GT(compared, 900);
+}
+
+// Rows that skip step 0 (an exact 0 in its column) but take part in step 1 are updated in
+// blocks; the skipped step must leave their -0.0 entries as they are and must not meet the
+// infinities of its pivot row (0 * inf would be NaN), as the plain form leaves them untouched.
+TEST_F(solver_audit, a_skipped_step_keeps_signed_zeros_and_meets_no_infinity) {
+    const double inf = std::numeric_limits<double>::infinity();
+    for (int n : {40, 64, 200}) {
+        SCOPED_TRACE(n);
+        table_d a(n, row_d(n, -0.0));
+        for (int i = 0; i < n; i++)
+            a[i][i] = 1.0;
+        for (int k = 2; k < n; k++) {
+            a[0][k] = k % 5 == 0 ? inf : -1.0; // -1 * (+0) = -0, and -0 - (-0) = +0
+            a[1][k] = 0.0;
+        }
+        for (int j = 2; j < n; j++) {
+            a[j][0] = 0.0;
+            a[j][1] = 0.5;
+        }
+        row_d b(n, 1.0);
+        table_d a1 = a, a2 = a;
+        row_d b1 = b, b2 = b, x1(n), x2(n);
+        ASSERT_EQ(plain_solve(a2, b2, x2, n).ok, 1);
+        ASSERT_EQ(gauss_solve(a1, b1, x1, n, nullptr), 1);
+        EXPECT_TRUE(std::signbit(a2[n - 2][n - 1])) << "the plain form keeps -0.0";
+        EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
+        for (int i = 0; i < n; i++)
+            EXPECT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0) << i;
+    }
 }
 
 // Only after partial updates do two candidates tie: column 1 below the pivot row holds 3 and 3

@@ -4,10 +4,10 @@
 # saves each state. Needs the Debian packages xvfb, twm, xdotool and imagemagick.
 set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
-export DISPLAY=:77
+export DISPLAY=${SCREENSHOT_DISPLAY:-:77}   # another number when :77 is taken
 D=$top/docs
 work=$(mktemp -d)
-Xvfb :77 -screen 0 1280x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb $DISPLAY -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sleep 1
 twm -f "$top/tools/screenshots/twmrc" >"$work/twm.log" 2>&1 &
@@ -22,7 +22,7 @@ sleep 2
 origin() { local w; w=$(xdotool search --onlyvisible --name "^$1\$" | tail -1)
   eval $(xdotool getwindowgeometry --shell $w); echo "$X $((Y-18))"; }
 read OX OY < <(origin VELMORA)
-shot() { xdotool mousemove 1270 890; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $D/$1; }
+shot() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $D/$1; }
 click() { xdotool mousemove $1 $2 click ${3:-1}; sleep ${4:-0.4}; }
 # The pointer into the dialog just opened (twm gives the keyboard to the window under it).
 todialog() { xdotool mousemove $((OX+600)) $((OY+400)); sleep 0.3; }
@@ -55,16 +55,21 @@ xdotool type --delay 20 "lattice_boom_case.json"; xdotool key Return; sleep 1
 click $((OX+632)) $((OY+600)) 1 1.2
 xdotool mousemove $((OX+590)) $((OY+380)); sleep 0.3; xdotool key Return; sleep 0.5
 click $((OX+787)) $((OY+600)) 1 1.2
+# The results panel is wider than the main panel: moved into sight and taken on its own.
+w=$(xdotool search --onlyvisible --name "^VELMORA: Results\$" | tail -1)
+xdotool windowmove $w 20 60; sleep 0.6
 read RX RY < <(origin "VELMORA: Results")
 click $((RX+71)) $((RY+54)) 1 0.3
 xdotool key End; sleep 0.4; xdotool key Up; sleep 0.3; xdotool key Up; sleep 0.4
-shot results-panel.png
+eval $(xdotool getwindowgeometry --shell $w)
+xdotool mousemove 1590 990; sleep 0.4
+import -window root -crop $((WIDTH+2))x$((HEIGHT+20))+$((RX-1))+$((RY-19)) +repage $D/results-panel.png
 click $((RX+963)) $((RY+611)) 1 0.6
 click $((OX+150)) $((OY+667)) 1 0.1; typein 30
 click $((OX+365)) $((OY+664)) 1 0.1
 for i in 1 2 3 4 5 6 7 8; do sleep 0.07; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $work/frame$i.png; done
 click $((OX+485)) $((OY+664)) 1 0.5
-shot_to() { xdotool mousemove 1270 890; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $1; }; shot_to $work/after-stop.png
+shot_to() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $1; }; shot_to $work/after-stop.png
 best=1; most=0
 for i in 1 2 3 4 5 6 7 8; do
   n=$(compare -metric AE $work/frame$i.png $work/after-stop.png null: 2>&1 | cut -d' ' -f1) || true

@@ -89,6 +89,7 @@ ui_backend* headless_backend() {
 
 void headless_reset() {
     hs() = headless_state{};
+    ui_state().settings.clear();
     ui_set_backend(headless_backend());
     ui_reset_panels();
 }

@@ -24,7 +24,8 @@ enum popup_print {
     PRINT_ERRORS_ONLY, // only titles other than "VELMORA" (errors and warnings)
 };
 
-// Back to a fresh state: no panels, no popups, no script, no posted actions, PRINT_ALL.
+// Back to a fresh state: no panels, no popups, no script, no posted actions, no settings,
+// PRINT_ALL.
 void headless_reset();
 
 void headless_print_popups(popup_print mode);

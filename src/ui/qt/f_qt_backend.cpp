@@ -5,6 +5,7 @@
 #include "ui/qt/qt_backend.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
+#include "ui/ui_state.h"
 
 #include <chrono>
 #include <clocale>
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QStringDecoder>
 #include <QWindow>
 
@@ -115,6 +117,16 @@ class qt_ui final : public ui_backend {
         QCoreApplication::processEvents();
     }
 
+    // Settings in the user's configuration (~/.config/VELMORA/VELMORA.conf on Linux).
+    std::string read_setting(const std::string& key) override {
+        QSettings settings;
+        return settings.value(QString::fromStdString(key)).toString().toStdString();
+    }
+    void write_setting(const std::string& key, const std::string& value) override {
+        QSettings settings;
+        settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
+    }
+
     void delay(double seconds) override {
         if (std::isfinite(seconds) && seconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 3600.0)));
@@ -177,11 +189,14 @@ bool qt_backend_install(int& argc, char** argv) {
         qInstallMessageHandler(previous_handler);
         app->setQuitOnLastWindowClosed(false);
         app->setApplicationName(QStringLiteral("VELMORA"));
+        app->setOrganizationName(QStringLiteral("VELMORA"));
     }
     // Qt has set the process locale from the environment; numbers are read and printed in "C".
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale::c());
     static qt_ui backend;
     ui_set_backend(&backend);
+    // One dialog for a run of identical messages: nobody clicks away thousands of them.
+    ui_set_popup_grouping(true);
     return true;
 }

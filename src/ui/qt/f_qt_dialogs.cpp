@@ -54,6 +54,15 @@ QString filter_of(const QString& pattern) {
     return QStringLiteral("%1 files (%2)").arg(name, p);
 }
 
+// The extension of a filter of one pattern, "MPF files (*.MPF)" -> "MPF"; "" for any other.
+QString suffix_of(const QString& filter) {
+    const int open = filter.lastIndexOf(QLatin1String("(*."));
+    if (open < 0 || !filter.endsWith(QLatin1Char(')')))
+        return QString();
+    QString ext = filter.mid(open + 3, filter.size() - open - 4);
+    return ext.contains(QLatin1Char(' ')) || ext.contains(QLatin1Char('*')) ? QString() : ext;
+}
+
 } // namespace
 
 void qt_message_popup(const std::string& title, const std::string& text) {
@@ -111,11 +120,12 @@ int qt_file_select(const file_request& r, std::string* path) {
     dialog.setNameFilters(filters);
     if (!spec.contains(QLatin1Char('*')) && !spec.isEmpty())
         dialog.selectFile(spec);
-    if (r.restrict_extension && !filters.isEmpty()) {
-        QString first = filters.first();
-        int dot = first.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && first.endsWith(QLatin1Char(')')))
-            dialog.setDefaultSuffix(first.mid(dot + 1, first.size() - dot - 2));
+    // A name typed without extension gets the one of the chosen filter ("MPF files (*.MPF)"
+    // gives ".MPF"; "All files (*)" none), as save dialogs do elsewhere.
+    if ((save || r.restrict_extension) && !filters.isEmpty()) {
+        dialog.setDefaultSuffix(suffix_of(filters.first()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                         [&dialog](const QString& f) { dialog.setDefaultSuffix(suffix_of(f)); });
     }
 
     if (run_dialog(dialog) != QDialog::Accepted)

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QSettings>
 
 void qt_test_reset_dialogs();
 
@@ -69,4 +70,5 @@ void qt_test_reset() {
     qt_windows().clear();
     ui_reset_panels();
     qt_test_reset_dialogs();
+    QSettings().clear();
 }

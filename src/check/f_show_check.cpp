@@ -1,0 +1,38 @@
+// show_check (commit of MAIN_CHECK): runs the model check of the loaded model and opens the
+// check panel as a modal dialog: the title line with the file, the counts and the mass, one
+// row per check (and per continuation of its findings), and the frequency table. Nothing
+// happens without a loaded model. Returns 0.
+#include "check/check.h"
+#include "ui/ui.h"
+
+#include <new>
+
+int show_check(int, int, int event, void*, int, int) {
+    if (event != EVENT_COMMIT || model.memory_flag != 1)
+        return 0;
+    const int p = model.check_pnl;
+    try {
+        model_check c;
+        if (!run_model_check(&c))
+            return 0;
+        std::vector<std::string> checks, frequencies;
+        check_list_rows(c, &checks, &frequencies);
+        std::string title = c.file + ": " + std::to_string(c.nodes) + " nodes, " +
+                            std::to_string(c.modes) + " modes, mass " + check_number(c.mass);
+        SetCtrlVal(p, CHECK_TITLE, title.c_str());
+        ClearListCtrl(p, CHECK_LIST);
+        ClearListCtrl(p, CHECK_FREQ_LIST);
+        for (size_t k = 0; k < checks.size(); k++)
+            InsertListItem(p, CHECK_LIST, -1, checks[k].c_str(), static_cast<int>(k));
+        for (size_t k = 0; k < frequencies.size(); k++)
+            InsertListItem(p, CHECK_FREQ_LIST, -1, frequencies[k].c_str(), static_cast<int>(k));
+        DisplayPanel(p);
+        SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 1);
+        SetActiveCtrl(p, CHECK_FOCUS);
+        SetActivePanel(p);
+    } catch (const std::bad_alloc&) {
+        MessagePopup("VELMORA: ERROR", "Not enough memory to check the model");
+        check_close(p, CHECK_CLOSE, EVENT_COMMIT, nullptr, 0, 0);
+    }
+    return 0;
+}

@@ -107,3 +107,13 @@ py::array py_result::displacement() const {
         modal_displacement(sol, sol.v_sol.data() + 6, k, out + 6 * k);
     return freeze(a);
 }
+
+py::array py_result::node_percent(int k) const {
+    if (k < 0 || k >= sol.nodes_a - 1)
+        throw py::index_error("node index " + std::to_string(k) + " is not one of the body's " +
+                              std::to_string(sol.nodes_a - 1) + " nodes");
+    py::array_t<double> a = new_array({6, sol.modes_a});
+    for (int d = 0; d < 6; d++)
+        dof_percent(sol, k, d, a.mutable_data() + static_cast<size_t>(d) * sol.modes_a);
+    return a;
+}

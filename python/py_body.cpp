@@ -5,6 +5,7 @@
 
 #include "loadcase/loadcase.h"
 #include "main/app.h"
+#include "results/results.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
@@ -14,16 +15,6 @@ bool is_dimmed(int panel, int control) {
     int dimmed = 1;
     GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
     return dimmed != 0;
-}
-
-// The text of a list row behind its first column escape "\033p<pixels>l" (the whole row when
-// it has none).
-std::string after_column_escape(const std::string& row) {
-    size_t esc = row.find("\033p");
-    if (esc == std::string::npos)
-        return row;
-    size_t l = row.find('l', esc + 2);
-    return l == std::string::npos ? row : row.substr(l + 1);
 }
 
 // The load case's text: a dict becomes JSON (numpy numbers as plain ones), a path is read.
@@ -64,13 +55,7 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
             b.modes = model.modes_a;
             b.mass = model.body_mass;
             b.names = node_names();
-            int rows = 0;
-            GetNumListItems(model.main_pnl, MAIN_MODE_LIST, &rows);
-            for (int r = 0; r < rows; r++) {
-                std::string label;
-                GetLabelFromIndex(model.main_pnl, MAIN_MODE_LIST, r, &label);
-                b.mode_labels.push_back(after_column_escape(label));
-            }
+            b.mode_labels = mode_list_labels();
         }
         headless_clear_popups();
     }

@@ -3,6 +3,7 @@
 // tables it was computed from, so that it stays valid whatever the body does later).
 #pragma once
 
+#include "export/export.h"
 #include "py_support.h"
 #include "session/session.h"
 
@@ -30,6 +31,15 @@ class py_result {
     py::array frame() const;
     py::list reactions() const;
     py::array displacement() const;
+    py::array node_percent(int k) const;
+    py::array percent() const;
+    py::list rank() const;
+    py::str to_json(double limit) const;
+    py::str to_csv() const;
+    py::object case_dict() const;
+
+  private:
+    results_info info(double limit) const;
 };
 
 class py_body {

@@ -79,6 +79,24 @@ so it stays valid whatever the body solves afterwards.)")
                                "The elastic deflection of every node in the body frame (nodes x "
                                "6: TX, TY, TZ, RX, RY, RZ), the sum over the modes of mode shape "
                                "times q, as the results document gives it.")
+        .def_property_readonly("percent", &py_result::percent,
+                               "Each mode's participation in percent, 100 * |q| / sum of all "
+                               "|q| (float64, read-only), as the results document gives it.")
+        .def_property_readonly("rank", &py_result::rank,
+                               "Each mode's dense rank by |q|, largest first (equal |q| share a "
+                               "rank); None for a q of 0. A list, mode 1 first.")
+        .def_property_readonly("case", &py_result::case_dict,
+                               "The load case the solution was computed with, as a dict in the "
+                               "load-case file format (as SAVE CASE writes it).")
+        .def("to_json", &py_result::to_json, py::arg("limit") = 0.0,
+             "The JSON results document, exactly as velmora-report --json writes it for the "
+             "same model, case and limit (-l, percent, 0 to 100).")
+        .def("to_csv", &py_result::to_csv,
+             "The CSV mode table, exactly as velmora-report --csv writes it.")
+        .def("node_percent", &py_result::node_percent, py::arg("k"),
+             "Participation of every mode at node k (0-based, file order) in percent: a new 6 x "
+             "modes array, one row per degree of freedom TX..RZ, 100 * |q_i * shape_i| / sum; "
+             "a row is 0 where the node does not move in that degree of freedom.")
         .def_property_readonly("reactions", &py_result::reactions,
                                "The support reactions: one (node name, dof, value) per held "
                                "degree of freedom, by ascending node and TX..RZ (the Lagrange "

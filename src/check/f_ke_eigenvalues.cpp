@@ -1,12 +1,13 @@
 // ke_eigenvalues: the eigenvalues of the symmetric part (Ke + Ke^T) / 2 of the modal stiffness
 // matrix, ascending. A diagonal Ke gives its diagonal entries themselves, sorted; a coupled one
 // Eigen's symmetric eigensolver (Householder tridiagonalisation and implicit QR). Empty when
-// an entry of Ke is not finite.
+// an entry of Ke is not finite. Throws std::bad_alloc when the machine cannot hold the matrix.
 #include "check/check.h"
 
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 std::vector<double> ke_eigenvalues(const model_state& m) {
     const int n = m.modes_a;
@@ -21,6 +22,8 @@ std::vector<double> ke_eigenvalues(const model_state& m) {
         std::sort(lambda.begin(), lambda.end());
         return lambda;
     }
+    if (!memory_fits(16.0 * n * static_cast<double>(n))) // the matrix and the solver's copy
+        throw std::bad_alloc();
     Eigen::MatrixXd s(n, n);
     for (int i = 0; i < n; i++)
         for (int j = 0; j < n; j++)

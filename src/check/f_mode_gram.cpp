@@ -4,12 +4,14 @@
 // overflows (exact unless an entry falls below the normal range). One rank update of Eigen's
 // per block of nodes, in fixed blocking, so the sums are the same on every machine.
 // Returns the modes x modes matrix, row-major; a shape with an entry that is not finite gives
-// a row and column that are not finite. `scale_log2` receives the e_a.
+// a row and column that are not finite. `scale_log2` receives the e_a. Throws std::bad_alloc
+// when the machine cannot hold the matrices.
 #include "check/check.h"
 
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 std::vector<double> mode_gram(const model_state& m, std::vector<int>* scale_log2) {
     const int modes = m.modes_a, nodes = m.nodes_a - 1;
@@ -27,8 +29,11 @@ std::vector<double> mode_gram(const model_state& m, std::vector<int>* scale_log2
         scale[a] = std::ldexp(1.0, -e);
     }
 
-    fixed_eigen_blocking blocking;
     const int block = 512; // nodes per rank update: 3 x 512 rows of every mode
+    const double cells = 3.0 * block * modes + 2.0 * modes * static_cast<double>(modes);
+    if (!memory_fits(8.0 * cells))
+        throw std::bad_alloc();
+    fixed_eigen_blocking blocking;
     Eigen::MatrixXd g = Eigen::MatrixXd::Zero(modes, modes);
     Eigen::MatrixXd c(3 * std::min(block, std::max(nodes, 1)), modes);
     for (int n0 = 0; n0 < nodes; n0 += block) {

@@ -1,7 +1,7 @@
 // json_node: appends the element of "nodes" for file node k, named `name`, on one line:
 // {"node", "index", "displacement": the elastic deflection TX..RZ (modal_displacement of the
-// solution's q), "percent": for each of TX..RZ every mode's 100 * c_i / C, c_i the weights of
-// dof_weights and C their sum, 0 for every mode where C is not above 0}.
+// solution's q), "percent": for each of TX..RZ every mode's 100 * c_i / C (dof_percent: c_i the
+// weights of dof_weights, C their sum, 0 for every mode where C is not above 0)}.
 #include "export/export.h"
 #include "results/results.h"
 
@@ -20,14 +20,11 @@ void json_node(
     out->append("], \"percent\": [");
     for (int d = 0; d < 6; d++) {
         out->append(d ? ", [" : "[");
-        const double total = dof_weights(m, k, d, weights);
+        dof_percent(m, k, d, weights);
         for (int i = 0; i < m.modes_a; i++) {
             if (i)
                 out->append(", ");
-            if (total > 0.0)
-                json_number(out, 100.0 * weights[i] / total);
-            else
-                out->push_back('0');
+            json_number(out, weights[i]);
         }
         out->push_back(']');
     }

@@ -57,6 +57,7 @@ const char usage_text[] =
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
     "  -h, --help     this text\n"
+    "  --version      the version of velmora-report\n"
     "\n"
     "Exit status: 0 report written, 1 model not read or case file invalid, 2 usage error,\n"
     "3 computation not successful, 4 trivial solution (no file written), 5 report or a file of\n"
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
             std::fputs(usage_text, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("velmora-report %s\n", VELMORA_VERSION);
             return 0;
         }
         if (a == "--check" || a == "--no-mpf") {

@@ -55,6 +55,9 @@ double overall_weights(const model_state& m, double* x);
 // Weights at file node k in degree of freedom d (0..5 = TX..RZ):
 // x[i] = |v_sol[6+i] * m_tmarker[6+i][6k+d]|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
+// Participation at file node k in degree of freedom d, in percent: out[i] = 100 * x[i] / total
+// of dof_weights, 0 for every mode when the total is not above 0 (out: modes_a entries).
+void dof_percent(const model_state& m, int k, int d, double* out);
 
 // Elastic deflection of file node `node` (TX..RZ, body frame) for the modal coordinates
 // q[0..modes_a-1] (mode order): out[d] = sum over modes i ascending of

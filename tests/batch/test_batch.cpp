@@ -150,6 +150,9 @@ TEST_F(batch, exit_statuses_and_messages) {
     run_result help = run_report("--help", dir);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: velmora-report", 0), 0u);
+    run_result version = run_report("--version", dir);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "velmora-report " VELMORA_VERSION "\n");
 }
 
 TEST_F(batch, bad_case_files_are_refused_naming_the_entry) {

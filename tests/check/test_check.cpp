@@ -17,7 +17,7 @@ namespace {
 
 class model_check_test : public ui_test {
   protected:
-    model_check run(const check_body& b) {
+    model_check run(const sid_body_spec& b) {
         model_check c;
         EXPECT_TRUE(load_body(b));
         EXPECT_EQ(run_model_check(&c), 1);
@@ -78,65 +78,63 @@ TEST_F(model_check_test, a_sound_body_passes_every_check_with_its_figures) {
 TEST_F(model_check_test, each_fault_raises_exactly_its_own_warning) {
     struct fault {
         const char* what;
-        std::function<void(check_body&)> spoil;
+        std::function<void(sid_body_spec&)> spoil;
         const char* expected; // findings()
         const char* figure;   // text that the finding must show
     };
     const double w1 = 2.0 * M_PI * 1.5;
     const fault faults[] = {
-        {"centre of gravity far beyond the nodes", [](check_body& b) { b.dcm[0] = 30.0; },
+        {"centre of gravity far beyond the nodes", [](sid_body_spec& b) { b.mdcm[0] = 30.0; },
          "mass:warning", "centre of gravity (3.75, 0, 0) outside"},
-        {"a negative mass", [](check_body& b) { b.mass = -8.0; }, "mass:warning",
+        {"a negative mass", [](sid_body_spec& b) { b.mass = -8.0; }, "mass:warning",
          "mass -8 is not positive"},
-        {"an inertia tensor that is not positive definite", [](check_body& b) { b.j6[3] = 20.0; },
+        {"an inertia tensor that is not positive definite", [](sid_body_spec& b) { b.j[3] = 20.0; },
          "inertia:warning", "not positive definite"},
         {"principal moments that break the triangle inequality",
-         [](check_body& b) { b.j6[0] = b.j6[1] = 1.0; }, "inertia:warning",
+         [](sid_body_spec& b) { b.j[0] = b.j[1] = 1.0; }, "inertia:warning",
          "triangle inequality fails"},
-        {"a Ke that is not symmetric", [](check_body& b) { b.ke[0][1] = 10.0; },
+        {"a Ke that is not symmetric", [](sid_body_spec& b) { b.ke[0][1] = 10.0; },
          "stiffness:warning", "not symmetric (asymmetry 0.0158"},
-        {"a Ke with a negative eigenvalue", [](check_body& b) { b.ke[0][0] = -100.0; },
+        {"a Ke with a negative eigenvalue", [](sid_body_spec& b) { b.ke[0][0] = -100.0; },
          "stiffness:warning", "1 negative eigenvalue"},
         {"a mode label that disagrees with Ke",
-         [](check_body& b) { b.labels[0] = " Eigen Mode    1 :        2.000 Hz"; },
+         [](sid_body_spec& b) { b.modes[0] = " Eigen Mode    1 :        2.000 Hz"; },
          "frequencies:warning", "mode 1 1.5 Hz (label 2)"},
         {"a coupled Ke whose frequencies the labels miss",
-         [w1](check_body& b) {
+         [w1](sid_body_spec& b) {
              b.ke[0][1] = b.ke[1][0] = 0.5 * w1 * w1;
-             b.labels[1] = " Eigen Mode    2 :        3.000 Hz";
+             b.modes[1] = " Eigen Mode    2 :        3.000 Hz";
          },
          "frequencies:warning", "Ke is coupled: labels compared in ascending order"},
-        {"effective masses above the mass", [](check_body& b) { b.ct[0][0] = 3.0; },
+        {"effective masses above the mass", [](sid_body_spec& b) { b.ct[0][0] = 3.0; },
          "effective_mass:warning", "mass x 112.5 %"},
-        {"effective inertia above J's diagonal", [](check_body& b) { b.cr[1][0] = 4.5; },
+        {"effective inertia above J's diagonal", [](sid_body_spec& b) { b.cr[1][0] = 4.5; },
          "effective_mass:warning", "above 100.5 %: inertia x"},
         {"two modes that the nodes cannot tell apart",
-         [](check_body& b) {
-             for (auto& n : b.phi[1]) {
-                 n[1] = 0.0;
-                 n[0] = 0.5;
+         [](sid_body_spec& b) {
+             for (auto& n : b.nodes) {
+                 n.phi[1] = {0.5, 0.0, 0.0};
+                 n.phi[0][0] = 0.5 + 0.01 * n.phi[0][0];
              }
-             for (auto& n : b.phi[0])
-                 n[0] = 0.5 + 0.01 * n[0];
          },
          "mac:warning", "1 pair above 0.9"},
         {"a mode whose shape is zero at every node",
-         [](check_body& b) {
-             for (auto& n : b.phi[1])
-                 n = {0.0, 0.0, 0.0};
+         [](sid_body_spec& b) {
+             for (auto& n : b.nodes)
+                 n.phi[1] = {0.0, 0.0, 0.0};
          },
          "mac:warning", "zero at every node: mode 2"},
-        {"two nodes of one name", [](check_body& b) { b.names[7] = "3"; }, "nodes:warning",
+        {"two nodes of one name", [](sid_body_spec& b) { b.nodes[7].name = "3"; }, "nodes:warning",
          "\"3\" (2 nodes)"},
         {"two nodes at one position",
-         [](check_body& b) {
-             b.pos[7] = {-1.0, -1.0, -1.0 + 1e-13};
+         [](sid_body_spec& b) {
+             b.nodes[7].pos = {-1.0, -1.0, -1.0 + 1e-13};
          },
          "nodes:warning", "\"1\" (index 0) and \"8\" (index 7)"},
     };
     for (const fault& f : faults) {
         SCOPED_TRACE(f.what);
-        check_body b = sound_body();
+        sid_body_spec b = sound_body();
         f.spoil(b);
         model_check c = run(b);
         EXPECT_EQ(findings(c), f.expected) << all_texts(c);
@@ -145,7 +143,7 @@ TEST_F(model_check_test, each_fault_raises_exactly_its_own_warning) {
 }
 
 TEST_F(model_check_test, free_free_modes_get_the_note_and_no_warning) {
-    check_body b = sound_body();
+    sid_body_spec b = sound_body();
     b.ct = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
     model_check c = run(b);
     EXPECT_EQ(findings(c), "effective_mass:note");
@@ -228,12 +226,12 @@ TEST_F(model_check_test, the_sample_files_show_their_known_findings) {
 }
 
 TEST_F(model_check_test, the_json_document_keeps_its_contract) {
-    check_body b = sound_body();
+    sid_body_spec b = sound_body();
     b.ke[0][1] = 10.0; // coupled: no mode and no label beside a frequency
-    b.j6[2] = 0.0;     // Jzz = 0: no inertia share about z
-    b.j6[0] = b.j6[1] = 8.0;
-    for (auto& n : b.phi[1])
-        n = {n[1], 0.0, 0.0}; // mode 2 = mode 1: one MAC pair
+    b.j[2] = 0.0;      // Jzz = 0: no inertia share about z
+    b.j[0] = b.j[1] = 8.0;
+    for (auto& n : b.nodes)
+        n.phi[1] = {n.phi[1][1], 0.0, 0.0}; // mode 2 = mode 1: one MAC pair
     model_check c = run(b);
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(check_json(c));
     std::vector<std::string> keys;
@@ -265,7 +263,7 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
 }
 
 TEST_F(model_check_test, a_negative_eigenvalue_has_a_null_frequency) {
-    check_body b = sound_body();
+    sid_body_spec b = sound_body();
     b.ke[0][0] = -100.0;
     model_check c = run(b);
     const nlohmann::json j = nlohmann::json::parse(check_json(c));
@@ -278,32 +276,31 @@ TEST_F(model_check_test, a_negative_eigenvalue_has_a_null_frequency) {
 // blocks of nodes and very different magnitudes.
 TEST_F(model_check_test, the_mac_agrees_with_plain_dot_products) {
     const int nodes = 1500, modes = 7;
-    check_body b;
+    sid_body_spec b;
     std::mt19937 rng(16);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     for (int k = 0; k < nodes; k++) {
-        b.names.push_back(std::to_string(k));
-        b.pos.push_back({u(rng), u(rng), u(rng)});
-    }
-    b.phi.assign(modes, std::vector<std::vector<double>>(nodes, std::vector<double>(3)));
-    for (int k = 0; k < nodes; k++)
+        sid_node_spec n;
+        n.name = std::to_string(k);
+        n.pos = {u(rng), u(rng), u(rng)};
+        n.phi.resize(modes);
         for (int d = 0; d < 3; d++) {
             const double base = u(rng);
             for (int m = 0; m < modes; m++)
-                b.phi[m][k][d] =
+                n.phi[m][d] =
                     std::ldexp(m % 2 ? u(rng) : base + 0.05 * m * u(rng), 300 * (m % 3) - 300);
         }
+        b.nodes.push_back(n);
+    }
     for (int m = 0; m < modes; m++) {
-        b.labels.push_back(" mode");
+        b.modes.push_back(" mode");
         b.ct.push_back({0.0, 0.0, 0.1});
         b.cr.push_back({0.0, 0.0, 0.0});
         b.ke.push_back(std::vector<double>(modes, 0.0));
         b.ke[m][m] = 1.0 + m;
     }
     b.mass = 1.0;
-    b.dcm[0] = b.dcm[1] = b.dcm[2] = 0.0;
-    const double j6[6] = {1, 1, 1, 0, 0, 0};
-    std::copy(j6, j6 + 6, b.j6);
+    b.j = {1, 1, 1, 0, 0, 0};
     model_check c = run(b);
     std::vector<mac_pair> expected;
     for (int a = 0; a < modes; a++)
@@ -311,8 +308,8 @@ TEST_F(model_check_test, the_mac_agrees_with_plain_dot_products) {
             long double ab = 0, aa = 0, ee = 0; // scaled by 2^300 per mode against overflow
             for (int k = 0; k < nodes; k++)
                 for (int d = 0; d < 3; d++) {
-                    long double x = std::ldexp(b.phi[a][k][d], 300 - 300 * (a % 3));
-                    long double y = std::ldexp(b.phi[e][k][d], 300 - 300 * (e % 3));
+                    long double x = std::ldexp(b.nodes[k].phi[a][d], 300 - 300 * (a % 3));
+                    long double y = std::ldexp(b.nodes[k].phi[e][d], 300 - 300 * (e % 3));
                     ab += x * y;
                     aa += x * x;
                     ee += y * y;
@@ -333,26 +330,26 @@ TEST_F(model_check_test, the_mac_agrees_with_plain_dot_products) {
 // Coincident nodes from the grid search against a comparison of every pair, on a cloud with
 // copies at distances just inside and just outside the tolerance.
 TEST_F(model_check_test, coincident_nodes_are_those_of_a_plain_pairwise_search) {
-    check_body b = sound_body();
+    sid_body_spec b = sound_body();
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     const double tol = 1e-12 * std::sqrt(12.0); // the cube's diagonal
     for (int k = 0; k < 400; k++) {
-        std::vector<double> p = {u(rng), u(rng), u(rng)};
+        sid_node_spec n; // no shapes: every mode 0 here
+        n.name = "n" + std::to_string(k);
+        n.pos = {u(rng), u(rng), u(rng)};
         if (k % 10 == 3) { // a copy of an earlier node, shifted by 0.5 or 2 tolerances
-            p = b.pos[b.pos.size() - 2];
-            p[k % 3] += (k % 20 == 3 ? 0.5 : 2.0) * tol;
+            n.pos = b.nodes[b.nodes.size() - 2].pos;
+            n.pos[k % 3] += (k % 20 == 3 ? 0.5 : 2.0) * tol;
         }
-        b.names.push_back("n" + std::to_string(k));
-        b.pos.push_back(p);
-        for (auto& m : b.phi)
-            m.push_back({0.0, 0.0, 0.0});
+        b.nodes.push_back(n);
     }
     int pairs = 0;
-    for (size_t i = 0; i < b.pos.size(); i++)
-        for (size_t j = i + 1; j < b.pos.size(); j++)
-            pairs += std::hypot(b.pos[i][0] - b.pos[j][0], b.pos[i][1] - b.pos[j][1],
-                                b.pos[i][2] - b.pos[j][2]) <= tol;
+    for (size_t i = 0; i < b.nodes.size(); i++)
+        for (size_t j = i + 1; j < b.nodes.size(); j++) {
+            const auto &p = b.nodes[i].pos, &q = b.nodes[j].pos;
+            pairs += std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]) <= tol;
+        }
     ASSERT_EQ(pairs, 20);
     model_check c = run(b);
     EXPECT_EQ(findings(c), "nodes:warning");

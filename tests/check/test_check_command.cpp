@@ -33,9 +33,9 @@ std::string quoted(const std::string& s) {
 } // namespace
 
 TEST(check_command, prints_one_line_per_check_then_the_frequencies_and_exits_0) {
-    check_body b = sound_body();
+    sid_body_spec b = sound_body();
     b.ct[0][0] = 3.0; // a warning does not change the exit status
-    const std::string path = write_temp_file("warned.SID_FEM", check_sid_text(b));
+    const std::string path = write_temp_file("warned.SID_FEM", sid_text(b));
     result r = report("--check " + quoted(path));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -50,7 +50,7 @@ TEST(check_command, prints_one_line_per_check_then_the_frequencies_and_exits_0) 
 }
 
 TEST(check_command, writes_the_json_document_to_a_file_or_stdout) {
-    const std::string path = write_temp_file("body.SID_FEM", check_sid_text(sound_body()));
+    const std::string path = write_temp_file("body.SID_FEM", sid_text(sound_body()));
     const std::string json = temp_dir() + "/check.json";
     result r = report("--check --json " + quoted(json) + " " + quoted(path));
     EXPECT_EQ(r.status, 0) << r.err;
@@ -66,7 +66,7 @@ TEST(check_command, writes_the_json_document_to_a_file_or_stdout) {
 }
 
 TEST(check_command, exit_statuses_for_a_model_not_read_and_for_wrong_options) {
-    const std::string path = write_temp_file("body.SID_FEM", check_sid_text(sound_body()));
+    const std::string path = write_temp_file("body.SID_FEM", sid_text(sound_body()));
     const std::string broken = write_temp_file("broken.SID_FEM", "    2    1\n part\n");
     struct row {
         std::string args;

@@ -1,7 +1,6 @@
 # Body.solve on the example case: the same solution as velmora-report gives for the same files,
 # whether the case comes as a path or as a dict.
 import json
-import re
 import subprocess
 
 import numpy as np
@@ -17,16 +16,41 @@ def solved():
     return body, body.solve(EXAMPLE_CASE)
 
 
-def test_q_as_the_batch_report_prints_it(solved, tmp_path):
+def batch(tmp_path, *args):
+    """The JSON document and CSV table that velmora-report writes for the example case."""
+    js, csv = tmp_path / "boom.json", tmp_path / "boom.csv"
+    subprocess.run([REPORT, "-c", str(EXAMPLE_CASE), "--json", str(js), "--csv", str(csv),
+                    "--no-mpf", *args, str(EXAMPLE)], check=True, capture_output=True)
+    return js.read_text(), csv.read_text()
+
+
+def bits(values):
+    return np.array(values, dtype=np.float64).tobytes()
+
+
+@pytest.mark.parametrize("limit", [0.0, 1.0, 37.5])
+def test_documents_are_the_batch_commands(solved, tmp_path, limit):
     res = solved[1]
-    mpf = tmp_path / "boom.MPF"
-    subprocess.run([REPORT, "-c", str(EXAMPLE_CASE), "-o", str(mpf), str(EXAMPLE)], check=True,
-                   capture_output=True)
-    printed = dict((int(m), v) for m, v in
-                   re.findall(r"MODE +(\d+) .*REAL VALUE: (\S+)", mpf.read_text()))
-    assert len(printed) == len(res.q) == 10
-    for m, v in printed.items():
-        assert "%E" % res.q[m - 1] == v
+    js, csv = batch(tmp_path, "-l", repr(limit))
+    assert res.to_json(limit) == js
+    assert res.to_csv() == csv
+    doc = json.loads(js)
+    assert res.q.tobytes() == bits([m["q"] for m in doc["modes"]])
+    assert res.percent.tobytes() == bits([m["percent"] for m in doc["modes"]])
+    assert res.rank == [m["rank"] for m in doc["modes"]]
+    assert res.frame.tobytes() == bits([doc["frame"][k] for k in
+                                        ("X", "Y", "Z", "ALPHA", "BETA", "GAMMA")])
+    assert res.reactions == [(r["node"], r["dof"], r["value"]) for r in doc["reactions"]]
+    assert res.displacement.tobytes() == bits([n["displacement"] for n in doc["nodes"]])
+    for k in (0, 100, 204):
+        assert res.node_percent(k).tobytes() == bits(doc["nodes"][k]["percent"])
+    assert res.case == doc["case"]
+
+
+def test_limit_is_checked(solved):
+    for bad in (-1.0, 100.5, float("nan")):
+        with pytest.raises(ValueError):
+            solved[1].to_json(bad)
 
 
 def test_dict_and_path_give_the_same_bits(solved):
@@ -65,3 +89,22 @@ def test_displacement_is_the_mode_shapes_times_q(solved):
                 s = s + float(shapes[k, j, m]) * q[m]
             assert d[k, j] == s, (k, j)
     assert np.all(d[0] == 0.0) and np.all(d[204, :3] != 0.0)  # held root, moving tip
+
+
+def test_node_percent_shares_each_dof_among_the_modes(solved):
+    body, res = solved
+    shapes = np.concatenate([body.phi, body.psi], axis=1)
+    q = [float(v) for v in res.q]
+    for k in (0, 57, 204):
+        p = res.node_percent(k)
+        assert p.shape == (6, body.modes)
+        for d in range(6):
+            c = [abs(q[i] * float(shapes[k, d, i])) for i in range(body.modes)]
+            total = 0.0
+            for x in c:
+                total += x
+            want = [100.0 * x / total if total > 0.0 else 0.0 for x in c]
+            assert p[d].tolist() == want, (k, d)
+    assert not res.node_percent(0).any() and abs(res.node_percent(204).sum(axis=1) - 100).max() < 1e-9
+    with pytest.raises(IndexError):
+        res.node_percent(205)

@@ -77,3 +77,11 @@ for i in 1 2 3 4 5 6 7 8; do
 done
 cp $work/frame$best.png $D/animation.png
 echo "animation frame $best differs from rest in $most pixels"
+# The model check of the example: CHECK opens its panel, taken on its own, CLOSE goes back.
+click $((OX+1125)) $((OY+446)) 1 1.2
+read CX CY < <(origin "VELMORA: Model check")
+w=$(xdotool search --onlyvisible --name "^VELMORA: Model check\$" | tail -1)
+eval $(xdotool getwindowgeometry --shell $w)
+xdotool mousemove 1590 990; sleep 0.4
+import -window root -crop $((WIDTH+2))x$((HEIGHT+20))+$((CX-1))+$((CY-19)) +repage $D/check-panel.png
+click $((CX+1015)) $((CY+609)) 1 0.5

@@ -1,56 +1,81 @@
-// check_json: the model check as the "velmora-check" JSON document (version 1): the model, the
-// seven checks, the frequency table, the effective mass and inertia shares and the MAC pairs
-// above 0.9. Numbers are the shortest text that reads back to the same double; a value that
-// is not finite is null; text that is not valid UTF-8 has its invalid bytes replaced by
-// U+FFFD. Keys stand in the order of the document's definition.
+// check_json: the model check as the "velmora-check" JSON document (version 1), written as the
+// results document is: one object with the keys "format", "version", "model", "checks",
+// "frequencies", "effective_mass_percent", "effective_inertia_percent", "mac_pairs" in this
+// order, each on a line of its own, every element of the arrays on one line, two blanks a
+// level. Numbers and text are those of the results document (json_number, json_string): the
+// shortest text that reads back to the same double, null for a value that is not finite,
+// invalid UTF-8 replaced by U+FFFD. Ends with a line end.
 #include "check/check.h"
+#include "export/export.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 namespace {
-
-using json = nlohmann::ordered_json;
-
-json number(double v) {
-    return std::isfinite(v) ? json(v) : json(nullptr);
-}
 
 const char* status_name(check_status s) {
     return s == CHECK_WARNING ? "warning" : s == CHECK_NOTE ? "note" : "pass";
 }
 
-json percent(const double v[3]) {
-    json o = json::object();
-    o["x"] = number(v[0]);
-    o["y"] = number(v[1]);
-    o["z"] = number(v[2]);
-    return o;
+void percent(std::string* s, const double v[3]) {
+    const char* keys[3] = {"{\"x\": ", ", \"y\": ", ", \"z\": "};
+    for (int d = 0; d < 3; d++) {
+        *s += keys[d];
+        json_number(s, v[d]);
+    }
+    *s += "}";
+}
+
+// `items` as a JSON array at the second level, one element a line.
+template <class T, class F> void array(std::string* s, const std::vector<T>& items, F element) {
+    if (items.empty()) {
+        *s += "[]";
+        return;
+    }
+    *s += "[\n";
+    for (size_t k = 0; k < items.size(); k++) {
+        *s += "    ";
+        element(items[k]);
+        *s += k + 1 < items.size() ? ",\n" : "\n";
+    }
+    *s += "  ]";
 }
 
 } // namespace
 
 std::string check_json(const model_check& c) {
-    json doc;
-    doc["format"] = "velmora-check";
-    doc["version"] = 1;
-    doc["model"] = {
-        {"file", c.file}, {"nodes", c.nodes}, {"modes", c.modes}, {"mass", number(c.mass)}};
-    json checks = json::array();
-    for (const check_item& i : c.checks)
-        checks.push_back({{"name", i.name}, {"status", status_name(i.status)}, {"text", i.text}});
-    doc["checks"] = checks;
-    json freq = json::array();
-    for (const check_frequency& f : c.frequencies)
-        freq.push_back({{"mode", f.mode > 0 ? json(f.mode) : json(nullptr)},
-                        {"hz", number(f.hz)},
-                        {"label_hz", number(f.label_hz)}});
-    doc["frequencies"] = freq;
-    doc["effective_mass_percent"] = percent(c.effective_mass_percent);
-    doc["effective_inertia_percent"] = percent(c.effective_inertia_percent);
-    json pairs = json::array();
-    for (const mac_pair& p : c.mac_pairs)
-        pairs.push_back({{"a", p.a}, {"b", p.b}, {"mac", number(p.mac)}});
-    doc["mac_pairs"] = pairs;
-    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string s = "{\n  \"format\": \"velmora-check\",\n  \"version\": 1,\n  \"model\": ";
+    s += "{\"file\": ";
+    json_string(&s, c.file);
+    s += ", \"nodes\": " + std::to_string(c.nodes) + ", \"modes\": " + std::to_string(c.modes) +
+         ", \"mass\": ";
+    json_number(&s, c.mass);
+    s += "},\n  \"checks\": ";
+    array(&s, c.checks, [&](const check_item& i) {
+        s += "{\"name\": ";
+        json_string(&s, i.name);
+        s += std::string(", \"status\": \"") + status_name(i.status) + "\", \"text\": ";
+        json_string(&s, i.text);
+        s += "}";
+    });
+    s += ",\n  \"frequencies\": ";
+    array(&s, c.frequencies, [&](const check_frequency& f) {
+        s += "{\"mode\": " + (f.mode > 0 ? std::to_string(f.mode) : std::string("null")) +
+             ", \"hz\": ";
+        json_number(&s, f.hz);
+        s += ", \"label_hz\": ";
+        json_number(&s, f.label_hz);
+        s += "}";
+    });
+    s += ",\n  \"effective_mass_percent\": ";
+    percent(&s, c.effective_mass_percent);
+    s += ",\n  \"effective_inertia_percent\": ";
+    percent(&s, c.effective_inertia_percent);
+    s += ",\n  \"mac_pairs\": ";
+    array(&s, c.mac_pairs, [&](const mac_pair& p) {
+        s += "{\"a\": " + std::to_string(p.a) + ", \"b\": " + std::to_string(p.b) + ", \"mac\": ";
+        json_number(&s, p.mac);
+        s += "}";
+    });
+    s += "\n}\n";
+    return s;
 }

@@ -245,6 +245,8 @@ int main(int argc, char** argv) {
         return usage_error("--no-mpf needs --json or --csv");
     if (no_mpf && !report_path.empty())
         return usage_error("--no-mpf writes no report: leave out -o");
+    if (!check && (json_path == "-" || csv_path == "-"))
+        return usage_error("the results go to files: \"-\" (standard output) is for --check only");
     if (report_path.empty())
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)

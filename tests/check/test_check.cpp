@@ -4,6 +4,7 @@
 // keeps its contract; the MAC and the coincident-node search agree with plain computations.
 #include "check/check.h"
 #include "check_body.h"
+#include "export/export.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
 
@@ -231,9 +232,11 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
     b.j[2] = 0.0;      // Jzz = 0: no inertia share about z
     b.j[0] = b.j[1] = 8.0;
     for (auto& n : b.nodes)
-        n.phi[1] = {n.phi[1][1], 0.0, 0.0}; // mode 2 = mode 1: one MAC pair
+        n.phi[1] = {n.phi[1][1], 0.0, 0.0};      // mode 2 = mode 1: one MAC pair
+    b.nodes[6].name = b.nodes[7].name = "b\xff"; // shared, and not UTF-8
     model_check c = run(b);
-    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(check_json(c));
+    const std::string text = check_json(c);
+    const nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
     for (const auto& item : j.items())
         keys.push_back(item.key());
@@ -242,13 +245,19 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
                                               "mac_pairs"}));
     EXPECT_EQ(j["format"], "velmora-check");
     EXPECT_EQ(j["version"], 1);
-    EXPECT_EQ(j["model"].dump(), R"({"file":"body.SID_FEM","nodes":8,"modes":2,"mass":8.0})");
+    // Written as the results document is: numbers as std::to_chars has them, one line each.
+    EXPECT_NE(text.find("\n  \"model\": {\"file\": \"body.SID_FEM\", \"nodes\": 8, \"modes\": 2, "
+                        "\"mass\": 8},\n"),
+              std::string::npos)
+        << text;
     ASSERT_EQ(j["checks"].size(), 7u);
     for (size_t k = 0; k < 7; k++) {
         EXPECT_EQ(j["checks"][k]["name"], c.checks[k].name);
-        EXPECT_EQ(j["checks"][k]["text"], c.checks[k].text);
+        EXPECT_EQ(j["checks"][k]["text"], valid_utf8(c.checks[k].text));
     }
     EXPECT_EQ(j["checks"][2]["status"], "warning"); // asymmetric
+    EXPECT_NE(j["checks"][6]["text"].get<std::string>().find("\"b\xef\xbf\xbd\" (2 nodes)"),
+              std::string::npos); // U+FFFD
     EXPECT_EQ(j["checks"][0]["status"], "pass");
     ASSERT_EQ(j["frequencies"].size(), 2u);
     for (size_t k = 0; k < 2; k++) {
@@ -259,7 +268,9 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
     EXPECT_EQ(j["effective_mass_percent"]["x"].get<double>(), c.effective_mass_percent[0]);
     EXPECT_EQ(j["effective_inertia_percent"]["y"].get<double>(), c.effective_inertia_percent[1]);
     EXPECT_TRUE(j["effective_inertia_percent"]["z"].is_null());
-    EXPECT_EQ(j["mac_pairs"].dump(), R"([{"a":1,"b":2,"mac":1.0}])");
+    EXPECT_NE(text.find("\n  \"mac_pairs\": [\n    {\"a\": 1, \"b\": 2, \"mac\": 1}\n  ]\n}\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(model_check_test, a_negative_eigenvalue_has_a_null_frequency) {

@@ -238,6 +238,8 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
         {" --json same --csv same", "its own name"},
         {" -o same --json same", "its own name"},
         {" -c same --csv same", "its own name"},
+        {" --json -", "for --check only"},
+        {" --csv -", "for --check only"},
     };
     for (const auto& u : usage) {
         r = run_report(model_arg + u.args, dir);

@@ -9,6 +9,7 @@
 #include "chart/chart.h"
 #include "check/check.h"
 #include "export/export.h"
+#include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -256,6 +257,16 @@ int main(int argc, char** argv) {
         for (int j = i + 1; j < 4; j++)
             if (!outputs[i].empty() && outputs[i] == (j < 3 ? outputs[j] : case_path))
                 return usage_error("give every output file its own name, apart from the case file");
+    // Compared by identity too, however a path is spelled (./case.json, a link, a hard link).
+    for (int i = check ? 1 : 0; i < 3; i++) {
+        const std::string overwritten =
+            outputs[i].empty() || outputs[i] == "-"
+                ? std::string()
+                : overwritten_input(outputs[i], {{"model", model_path}, {"case", case_path}});
+        if (!overwritten.empty())
+            return usage_error((i == 0 ? std::string("the report") : "the output " + outputs[i]) +
+                               " would overwrite the " + overwritten + " file");
+    }
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);

@@ -40,8 +40,8 @@ struct model_state {
     table_d m_cr;       // [modes_a][3]
     table_d m_oe;       // [modes_a][6]
     table_d m_ke;       // [modes_a][modes_a]
-    std::vector<std::string>
-        name_nodes; // [nodes_a-1]: the file nodes' names as the reader read them
+    // [nodes_a-1]: the file nodes' names as the reader read them
+    std::vector<std::string> name_nodes;
     double body_mass;
     double m_dcm[3];
     double m_inertia[3][3];

@@ -1,13 +1,18 @@
 // write_report_file: writes a report's text, given in pieces, to `path` without ever leaving a
-// partial file there. The text goes to a new file of a unique name in the same folder, is flushed
-// to the disk, and then renamed over `path` in one step, so an existing file is replaced only by
-// the complete new report; after any failure the new file is removed and `path` is as it was.
-// Returns 1, or 0 with what failed in *error.
+// partial file there. What the path names decides how (output_path_kind): a character device
+// such as /dev/null is written in place; a new path, a regular file or a link to one gets the
+// text in a temporary file beside it (one that vanishes with the process where the system
+// allows), flushed to the disk and then renamed over the file in one step, so an existing file
+// is replaced only by the complete new report and a link stays a link; anything else, and the
+// loaded model's own file however it is named, is refused.
+// After any failure the temporary file is gone and `path` is as it was; stale temporary files
+// of earlier writers that died are removed from the folder. Returns 1, or 0 with what failed
+// in *error.
+#include "files/files.h"
 #include "results/results.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -42,57 +47,71 @@ static mode_t mode_for(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// All of `pieces` to fd. 0 with errno set when a write fails.
+static int write_all(int fd, const std::vector<std::string>& pieces) {
+    for (const std::string& piece : pieces) {
+        const char* p = piece.data();
+        size_t left = piece.size();
+        while (left > 0) {
+            const ssize_t n = write(fd, p, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                return 0;
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    return 1;
+}
+
+// A character device is written in place: it is never replaced, and nothing is kept of it.
+static int
+write_device(const std::string& path, const std::vector<std::string>& pieces, std::string* error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, "cannot open it for writing", errno);
+    const bool written = write_all(fd, pieces);
+    const int err = errno;
+    if (close(fd) != 0 && written)
+        return fail(error, "cannot close it", errno);
+    return written ? 1 : fail(error, "cannot write it", err);
+}
+
 int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error) {
+    std::string why;
+    if (is_loaded_model_file(path)) {
+        *error = "it is the file of the loaded model";
+        return 0;
+    }
+    switch (output_path_kind(path, &why)) {
+        case OUTPUT_REFUSED:
+            *error = why;
+            return 0;
+        case OUTPUT_DEVICE:
+            return write_device(path, pieces, error);
+        case OUTPUT_REPLACE:
+            break;
+    }
     const std::string target = target_of(path);
-    std::string temp = target + ".tmp-XXXXXX";
-    int fd = mkstemp(&temp[0]);
-    if (fd < 0 && errno == ENAMETOOLONG) {
-        // A name near the longest allowed: a short one in the same folder.
-        size_t slash = target.rfind('/');
-        temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) +
-               ".velmora-XXXXXX";
-        fd = mkstemp(&temp[0]);
+    temp_file t;
+    if (!create_temp_file(target, mode_for(target), &t, error))
+        return 0;
+    remove_stale_temps(t.folder);
+    if (!write_all(t.fd, pieces)) {
+        const int err = errno;
+        discard_temp_file(&t);
+        return fail(error, "cannot write it", err);
     }
-    if (fd < 0)
-        return fail(error, "cannot create a file in its folder", errno);
-    int err = 0;
-    const char* what = nullptr;
-    if (fchmod(fd, mode_for(target)) != 0) {
-        err = errno;
-        what = "cannot set its permissions";
+    if (fsync(t.fd) != 0 && errno != EINVAL && errno != EROFS) {
+        const int err = errno;
+        discard_temp_file(&t);
+        return fail(error, "cannot write it to the disk", err);
     }
-    FILE* f = what ? nullptr : fdopen(fd, "w");
-    if (!what && !f) {
-        err = errno;
-        what = "cannot open it for writing";
-    }
-    if (f) {
-        bool written = true;
-        for (const std::string& piece : pieces)
-            written = written && std::fwrite(piece.data(), 1, piece.size(), f) == piece.size();
-        if (!written || std::fflush(f) != 0) {
-            err = errno;
-            what = "cannot write it";
-        } else if (fsync(fileno(f)) != 0 && errno != EINVAL && errno != EROFS) {
-            err = errno;
-            what = "cannot write it to the disk";
-        }
-        if (std::fclose(f) != 0 && !what) {
-            err = errno;
-            what = "cannot close it";
-        }
-    } else {
-        close(fd);
-    }
-    if (!what && std::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        what = "cannot replace the file";
-    }
-    if (what) {
-        std::remove(temp.c_str());
-        return fail(error, what, err);
-    }
-    return 1;
+    return publish_temp_file(&t, target, error);
 }

@@ -84,8 +84,10 @@ void write_mpf(const std::string& path,
 
 // Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
 // complete new text: it goes to a new file beside it first, which is then renamed over the old one.
-// On any failure nothing at `path` changes and the new file is removed. Returns 1, or 0 with a
-// description of what failed in *error.
+// A character device (/dev/null) is written in place; a path that is neither such a device nor a
+// regular file (or a link to one), a file that may not be written and the loaded model's file are
+// refused (see files/files.h). On any failure nothing at `path` changes and the new file is
+// removed. Returns 1, or 0 with a description of what failed in *error.
 int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error);

@@ -1,8 +1,13 @@
 // lin_solve: solves m_amat * v_sol = v_hmat of size n in place by Gaussian elimination with
-// partial pivoting. Warns once for every pivot below 1e-10 and reports a zero pivot itself.
-// Returns 1 with v_sol written, or 0 after the error message (v_sol untouched).
+// partial pivoting. Warns once for every pivot below 1e-10 and reports a zero pivot itself. A
+// solution with an entry that is not finite (an infinite value in the model, or a load or a
+// motion whose terms overflow) cannot be used: it is reported as an error and v_sol is left
+// all zeros, as a failed elimination leaves it.
+// Returns 1 with v_sol written, or 0 after the error message.
 #include "solver/solver.h"
 #include "ui/ui.h"
+
+#include <cmath>
 
 static void warn_small_pivot() {
     MessagePopup("VELMORA: WARNING", "Pivot element is very small, matrix is ill-conditioned.\n"
@@ -10,10 +15,26 @@ static void warn_small_pivot() {
                                      "the constraints or their number or the loads.");
 }
 
+static bool all_finite(const row_d& x, int n) {
+    for (int i = 0; i < n; i++)
+        if (!std::isfinite(x[i]))
+            return false;
+    return true;
+}
+
 int lin_solve(int n) {
-    if (gauss_solve(model.m_amat, model.v_hmat, model.v_sol, n, warn_small_pivot) == 1)
-        return 1;
-    MessagePopup("VELMORA: ERROR", "Matrix singular, cannot solve linear equations system.\n"
-                                   "Please modify the constraints or change their number.");
-    return 0;
+    if (gauss_solve(model.m_amat, model.v_hmat, model.v_sol, n, warn_small_pivot) != 1) {
+        MessagePopup("VELMORA: ERROR", "Matrix singular, cannot solve linear equations system.\n"
+                                       "Please modify the constraints or change their number.");
+        return 0;
+    }
+    if (!all_finite(model.v_sol, n)) {
+        for (int i = 0; i < n; i++)
+            model.v_sol[i] = 0.0;
+        MessagePopup("VELMORA: ERROR", "Solution not finite, cannot use linear equations system.\n"
+                                       "Please check the values of the model file, the loads\n"
+                                       "and the motion of the reference frame.");
+        return 0;
+    }
+    return 1;
 }

@@ -65,14 +65,6 @@ std::string joined(const std::vector<std::string>& pieces) {
     return s;
 }
 
-std::vector<std::string> files_in(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(res_save_test, report_of_the_small_model_matches_the_hand_written_golden_file) {
     make_small_model();
     std::vector<std::string> labels;

@@ -1,6 +1,7 @@
 // Shared test fixtures (see test_support.h).
 #include "test_support.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,14 @@ std::string samples_dir() {
 
 std::string source_dir() {
     return VELMORA_SOURCE_DIR;
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string read_file(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 // Every case starts with the model at its start values and the four panels freshly loaded, as
 // at program start, with popups recorded but not printed. A case ends with no bad ui call.
@@ -70,5 +71,7 @@ std::string source_dir();
 // localedef in a folder of the tests' own (and LOCPATH pointed at it) when the system has none
 // compiled; "" when none can be made. The process locale is left as it was.
 std::string comma_locale();
+// The names in a folder, sorted ("." and ".." left out).
+std::vector<std::string> files_in(const std::string& dir);
 // Whole contents of a file.
 std::string read_file(const std::string& path);

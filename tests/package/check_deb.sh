@@ -49,6 +49,8 @@ for f in usr/bin/velmora usr/bin/velmora-report \
          usr/share/icons/hicolor/scalable/apps/velmora.svg \
          usr/share/icons/hicolor/48x48/apps/velmora.png \
          usr/share/icons/hicolor/256x256/apps/velmora.png \
+         usr/share/icons/hicolor/scalable/mimetypes/application-x-sid-fem.svg \
+         usr/share/icons/hicolor/48x48/mimetypes/application-x-sid-fem.png \
          usr/share/man/man1/velmora.1.gz usr/share/man/man1/velmora-report.1.gz \
          usr/share/doc/velmora/README.md usr/share/doc/velmora/copyright \
          usr/share/doc/velmora/changelog.gz usr/share/doc/velmora/docs/main-panel.png \
@@ -118,7 +120,7 @@ out=$("$root/usr/bin/velmora-report" --version) || fail "velmora-report --versio
 [ -s "$tmp/boom.MPF" ] || fail "the packaged example's report is empty"
 grep -q "<svg" "$tmp/boom.svg" || fail "the packaged chart plug-in wrote no SVG"
 if [ "$with_python" = 1 ]; then
-  PYTHONPATH="$tmp/pyroot/usr/lib/python3/dist-packages" python3 -c "
+  PYTHONPATH="$tmp/pyroot/usr/lib/python3/dist-packages" /usr/bin/python3 -c "
 import sys, velmora
 assert velmora.__version__ == sys.argv[1], velmora.__version__
 body = velmora.read(sys.argv[2])

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QSettings>
 #include <QStringDecoder>
@@ -190,6 +191,10 @@ bool qt_backend_install(int& argc, char** argv) {
         app->setQuitOnLastWindowClosed(false);
         app->setApplicationName(QStringLiteral("VELMORA"));
         app->setOrganizationName(QStringLiteral("VELMORA"));
+        // The installed desktop entry and icon (packaging/): a desktop shows them for the
+        // windows; run from a build folder, the theme has no such icon and none is set.
+        app->setDesktopFileName(QStringLiteral("velmora"));
+        app->setWindowIcon(QIcon::fromTheme(QStringLiteral("velmora")));
     }
     // Qt has set the process locale from the environment; numbers are read and printed in "C".
     std::setlocale(LC_NUMERIC, "C");

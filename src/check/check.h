@@ -107,5 +107,8 @@ struct fixed_eigen_blocking {
     long saved[3];
 };
 
+// The distance of two points; +inf when it overflows.
+double check_distance(const double a[3], const double b[3]);
+
 // A number for the check's texts: %.6g in the C conventions; "inf", "nan" as they are.
 std::string check_number(double v);

@@ -35,7 +35,7 @@ check_item check_mass(const model_state& m) {
         r.text += "; no node has a finite position to compare it with";
         return r;
     }
-    const double diagonal = std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+    const double diagonal = check_distance(lo, hi);
     const double margin = 0.1 * diagonal;
     bool inside = std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]);
     for (int d = 0; d < 3 && inside; d++)

@@ -46,52 +46,72 @@ check_item check_nodes(const model_state& m, const std::vector<std::string>& nam
             hi[d] = std::fmax(hi[d], p[d]);
         }
     }
-    const double size =
-        finite.empty() ? 0.0 : std::hypot(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+    const double size = finite.empty() ? 0.0 : check_distance(lo, hi);
     const double tol = 1e-12 * size;
 
-    // Pairs of coincident nodes, found through the grid (or all of them when the body has no
-    // extent at all).
-    std::vector<std::pair<int, int>> same;
+    // Pairs of coincident nodes. Nodes at exactly one position are grouped first (a run of L
+    // gives L (L - 1) / 2 pairs, counted without visiting them); the groups' positions then go
+    // on the grid, where two groups within the tolerance give the product of their sizes.
+    // Without an extent to measure by (every node at one point, or a box too large for a
+    // double) only exact coincidence counts.
+    std::vector<std::pair<std::array<double, 3>, int>> sorted;
+    sorted.reserve(finite.size());
+    for (int k : finite)
+        sorted.push_back({{m.pos_nodes[0][k], m.pos_nodes[1][k], m.pos_nodes[2][k]}, k});
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<size_t> group_start; // index into `sorted` of each group's first node
+    for (size_t i = 0; i < sorted.size(); i++)
+        if (i == 0 || sorted[i].first != sorted[i - 1].first)
+            group_start.push_back(i);
+    group_start.push_back(sorted.size());
+    const size_t groups = group_start.size() - 1;
+
+    std::vector<std::pair<int, int>> same; // a few examples, lowest indices first
     long long same_count = 0;
-    auto add = [&](int a, int b) {
-        if (same.size() < 4)
+    auto add = [&](size_t ga, size_t gb) { // groups ga and gb (equal: pairs within one group)
+        const long long la = static_cast<long long>(group_start[ga + 1] - group_start[ga]);
+        const long long lb = static_cast<long long>(group_start[gb + 1] - group_start[gb]);
+        same_count += ga == gb ? la * (la - 1) / 2 : la * lb;
+        const int a = sorted[group_start[ga]].second;
+        const int b = sorted[group_start[gb] + (ga == gb ? 1 : 0)].second;
+        if (same.size() < 64)
             same.push_back({std::min(a, b), std::max(a, b)});
-        same_count++;
     };
-    if (!(size > 0.0)) {
-        for (size_t k = 1; k < finite.size(); k++)
-            add(finite[0], finite[k]);
-    } else {
-        std::vector<std::pair<cell, int>> grid;
-        grid.reserve(finite.size());
-        for (int k : finite) {
+    for (size_t g = 0; g < groups; g++)
+        if (group_start[g + 1] - group_start[g] > 1)
+            add(g, g);
+    if (tol > 0.0 && std::isfinite(tol)) {
+        std::vector<std::pair<cell, size_t>> grid;
+        grid.reserve(groups);
+        for (size_t g = 0; g < groups; g++) {
+            const std::array<double, 3>& p = sorted[group_start[g]].first;
             cell c;
             for (int d = 0; d < 3; d++)
-                c[d] = static_cast<int64_t>(std::floor((m.pos_nodes[d][k] - lo[d]) / tol));
-            grid.push_back({c, k});
+                c[d] = static_cast<int64_t>(std::floor((p[d] - lo[d]) / tol));
+            grid.push_back({c, g});
         }
         std::sort(grid.begin(), grid.end());
-        for (const auto& g : grid) {
+        for (const auto& e : grid) {
+            const std::array<double, 3>& p = sorted[group_start[e.second]].first;
             for (int dx = -1; dx <= 1; dx++)
                 for (int dy = -1; dy <= 1; dy++)
                     for (int dz = -1; dz <= 1; dz++) {
-                        const cell c = {g.first[0] + dx, g.first[1] + dy, g.first[2] + dz};
-                        auto it = std::lower_bound(grid.begin(), grid.end(), std::make_pair(c, -1));
+                        const cell c = {e.first[0] + dx, e.first[1] + dy, e.first[2] + dz};
+                        auto it = std::lower_bound(grid.begin(), grid.end(),
+                                                   std::make_pair(c, size_t(0)));
                         for (; it != grid.end() && it->first == c; ++it) {
-                            if (it->second <= g.second)
-                                continue; // each pair once, from its lower index
-                            const int a = g.second, b = it->second;
-                            const double dist = std::hypot(m.pos_nodes[0][a] - m.pos_nodes[0][b],
-                                                           m.pos_nodes[1][a] - m.pos_nodes[1][b],
-                                                           m.pos_nodes[2][a] - m.pos_nodes[2][b]);
-                            if (dist <= tol)
-                                add(a, b);
+                            if (it->second <= e.second)
+                                continue; // each pair of groups once
+                            const std::array<double, 3>& q = sorted[group_start[it->second]].first;
+                            if (check_distance(p.data(), q.data()) <= tol)
+                                add(e.second, it->second);
                         }
                     }
         }
-        std::sort(same.begin(), same.end());
     }
+    std::sort(same.begin(), same.end());
+    if (same.size() > 4)
+        same.resize(4);
 
     const int not_finite = nodes - static_cast<int>(finite.size());
     if (shared.empty()) {

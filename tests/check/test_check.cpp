@@ -127,6 +127,19 @@ TEST_F(model_check_test, each_fault_raises_exactly_its_own_warning) {
          "mac:warning", "zero at every node: mode 2"},
         {"two nodes of one name", [](sid_body_spec& b) { b.nodes[7].name = "3"; }, "nodes:warning",
          "\"3\" (2 nodes)"},
+        {"every node at one point",
+         [](sid_body_spec& b) {
+             for (auto& n : b.nodes)
+                 n.pos = {0.0, 0.0, 0.0};
+         },
+         "nodes:warning", "28 pairs of nodes at the same position"},
+        {"two nodes at one position of a body too large to measure",
+         [](sid_body_spec& b) {
+             b.nodes[0].pos = {-1e308, 0.0, 0.0};
+             b.nodes[1].pos = {1e308, 0.0, 0.0};
+             b.nodes[2].pos = b.nodes[3].pos;
+         },
+         "nodes:warning", "1 pair of nodes at the same position: \"3\" (index 2) and \"4\""},
         {"two nodes at one position",
          [](sid_body_spec& b) {
              b.nodes[7].pos = {-1.0, -1.0, -1.0 + 1e-13};

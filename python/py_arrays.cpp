@@ -78,14 +78,18 @@ py::object py_body::array(const char* which) {
 }
 
 py::array py_result::q() const {
-    return freeze(vector(sol.v_sol.data() + 6, sol.modes_a));
+    lend l(*this);
+    return freeze(vector(base->v_sol.data() + 6, base->modes_a));
 }
 
 py::array py_result::frame() const {
-    return freeze(vector(sol.v_sol.data(), 6));
+    lend l(*this);
+    return freeze(vector(base->v_sol.data(), 6));
 }
 
 py::list py_result::reactions() const {
+    lend l(*this);
+    const model_state& sol = *base;
     py::list out;
     std::vector<int> held(static_cast<size_t>(6) * (sol.nodes_a - 1), 0);
     for (const case_node_entry& e : sol.sol_case.nodes)
@@ -100,6 +104,8 @@ py::list py_result::reactions() const {
 }
 
 py::array py_result::displacement() const {
+    lend l(*this);
+    const model_state& sol = *base;
     const int n = sol.nodes_a - 1;
     py::array_t<double> a = new_array({n, 6});
     double* out = a.mutable_data();
@@ -109,6 +115,8 @@ py::array py_result::displacement() const {
 }
 
 py::array py_result::node_percent(int k) const {
+    lend l(*this);
+    const model_state& sol = *base;
     if (k < 0 || k >= sol.nodes_a - 1)
         throw py::index_error("node index " + std::to_string(k) + " is not one of the body's " +
                               std::to_string(sol.nodes_a - 1) + " nodes");

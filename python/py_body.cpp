@@ -25,11 +25,7 @@ std::string case_text(const py::object& load) {
         py::object text = json.attr("dumps")(load, py::arg("default") = plain);
         return text.cast<std::string>();
     }
-    std::string path = path_bytes(load);
-    std::string text, error;
-    if (!read_text_file(path, &text, &error))
-        raise_with_messages(velmora_errors().case_error, {path + ": " + error});
-    return text;
+    return case_file_text(load);
 }
 
 } // namespace
@@ -68,22 +64,26 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
     return body;
 }
 
-std::unique_ptr<py_result> py_body::solve(const py::object& load) {
+std::shared_ptr<py_result> py_body::solve(const py::object& load) {
     const std::string text = case_text(load); // Python code runs here, outside the session
-    auto result = std::make_unique<py_result>();
+    auto result = std::make_shared<py_result>();
     result->body = info_;
     std::vector<std::string> errors;
     enum { SOLVED, CASE_REFUSED, NOT_SOLVED } outcome = NOT_SOLVED;
     {
         session_scope scope(&s_);
         headless_clear_popups();
-        load_case lc;
+        std::vector<named_case> cases;
         std::string error;
-        if (!parse_load_case(text, &lc, &error)) {
+        if (!parse_load_cases(text, &cases, &error)) {
             outcome = CASE_REFUSED;
             errors.push_back(error);
+        } else if (cases.size() != 1 || !cases[0].name.empty()) {
+            outcome = CASE_REFUSED;
+            errors.push_back("the file holds " + std::to_string(cases.size()) +
+                             " named cases; Body.study runs them, Body.solve solves a single case");
         } else {
-            apply_load_case(lc);
+            apply_load_case(cases[0].lc);
             user_commit(model.main_pnl, MAIN_COMPUTE);
             // As in the batch command: a solution exists when the results command became
             // usable, and it is not trivial when the results panel opened on it.
@@ -95,17 +95,16 @@ std::unique_ptr<py_result> py_body::solve(const py::object& load) {
                 }
             }
             if (outcome == SOLVED) {
-                model_state& r = result->sol;
-                r.nodes_a = model.nodes_a;
-                r.modes_a = model.modes_a;
-                r.body_mass = model.body_mass;
                 // The solution moves to the result; the body is left without one, as after
                 // a release, which nothing of the module reads.
-                r.m_tmarker = std::move(model.m_tmarker);
-                r.v_sol = std::move(model.v_sol);
-                r.sol_case = std::move(model.sol_case);
-                r.sol_flag = 1;
-                r.memory_flag = 0; // the body's tables stay with the body
+                auto base = std::make_shared<model_state>();
+                base->nodes_a = model.nodes_a;
+                base->modes_a = model.modes_a;
+                base->body_mass = model.body_mass;
+                base->m_tmarker = std::move(model.m_tmarker);
+                base->sol_flag = 1;
+                result->base = base;
+                result->set_solution(std::move(model.v_sol), std::move(model.sol_case));
                 free_sol();
                 result->warnings = popup_texts("VELMORA: WARNING");
             } else {

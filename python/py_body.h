@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a body's results need of it besides the solution: fixed once the body is read.
@@ -21,11 +22,25 @@ struct body_info {
     std::vector<std::string> mode_labels; // mode list texts after their column escape
 };
 
+// One solution: the body's share (counts, mass, m_tmarker) in `base`, which the cases of a study
+// share, and the solution's own v_sol and load case. The routines read a model state, so the
+// solution is lent to `base` for the time of each call (a swap of vectors).
 class py_result {
   public:
     std::shared_ptr<const body_info> body;
-    model_state sol{}; // counts, load case and solution as the compute command left them
+    std::shared_ptr<model_state> base;
     std::vector<std::string> warnings;
+
+    void set_solution(row_d v_sol, load_case sol_case) {
+        v_sol_ = std::move(v_sol);
+        case_ = std::move(sol_case);
+    }
+    int modes() const {
+        return base->modes_a;
+    }
+    size_t reaction_count() const {
+        return v_sol_.size() - 6 - base->modes_a;
+    }
 
     py::array q() const;
     py::array frame() const;
@@ -40,7 +55,30 @@ class py_result {
 
   private:
     results_info info(double limit) const;
+    // Makes the solution base's own until the scope ends.
+    class lend {
+      public:
+        explicit lend(const py_result& r) : r_(r) {
+            swap();
+        }
+        ~lend() {
+            swap();
+        }
+        lend(const lend&) = delete;
+        lend& operator=(const lend&) = delete;
+
+      private:
+        void swap() {
+            r_.v_sol_.swap(r_.base->v_sol);
+            std::swap(r_.case_, r_.base->sol_case);
+        }
+        const py_result& r_;
+    };
+    mutable row_d v_sol_;
+    mutable load_case case_;
 };
+
+class py_study;
 
 class py_body {
   public:
@@ -50,7 +88,11 @@ class py_body {
     // Applies the load case (a dict in the load-case file format, or the path of such a file),
     // computes and checks the solution as the results command does; raises CaseError for a
     // case that does not fit the body and SolveError when no usable solution results.
-    std::unique_ptr<py_result> solve(const py::object& load);
+    std::shared_ptr<py_result> solve(const py::object& load);
+    // Runs a study of named cases (a list of case dicts with "name", a dict {"cases": [...]} or
+    // the path of such a file) with the tolerance in percent; raises CaseError for cases that
+    // do not fit the body.
+    std::shared_ptr<py_study> study(const py::object& cases, double tolerance);
 
     const body_info& info() const {
         return *info_;

@@ -17,7 +17,8 @@ results_info py_result::info(double limit) const {
 }
 
 py::array py_result::percent() const {
-    const std::vector<mode_result> modes = mode_results(sol);
+    lend l(*this);
+    const std::vector<mode_result> modes = mode_results(*base);
     py::array_t<double> a = new_array({static_cast<py::ssize_t>(modes.size())});
     for (size_t i = 0; i < modes.size(); i++)
         a.mutable_data()[i] = modes[i].percent;
@@ -25,8 +26,9 @@ py::array py_result::percent() const {
 }
 
 py::list py_result::rank() const {
+    lend l(*this);
     py::list out;
-    for (const mode_result& r : mode_results(sol))
+    for (const mode_result& r : mode_results(*base))
         out.append(r.rank > 0 ? py::object(py::int_(r.rank)) : py::object(py::none()));
     return out;
 }
@@ -35,7 +37,10 @@ py::str py_result::to_json(double limit) const {
     if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
         throw py::value_error("limit must be a number from 0 to 100");
     std::vector<std::string> pieces;
-    write_results_json(info(limit), sol, &pieces);
+    {
+        lend l(*this);
+        write_results_json(info(limit), *base, &pieces);
+    }
     std::string text;
     for (const std::string& p : pieces)
         text += p;
@@ -43,10 +48,16 @@ py::str py_result::to_json(double limit) const {
 }
 
 py::str py_result::to_csv() const {
-    return to_py_str(write_modes_csv(mode_results(sol), body->mode_labels));
+    lend l(*this);
+    return to_py_str(write_modes_csv(mode_results(*base), body->mode_labels));
 }
 
 py::object py_result::case_dict() const {
     py::object json = py::module_::import("json");
-    return json.attr("loads")(to_py_str(format_load_case(sol.sol_case, body->names)));
+    std::string text;
+    {
+        lend l(*this);
+        text = format_load_case(base->sol_case, body->names);
+    }
+    return json.attr("loads")(to_py_str(text));
 }

@@ -1,6 +1,7 @@
 // Shared pieces of the Python module (see py_support.h).
 #include "py_support.h"
 
+#include "loadcase/loadcase.h"
 #include "ui/headless/headless.h"
 
 #include <cstring>
@@ -38,6 +39,21 @@ py::list to_py_list(const std::vector<std::string>& texts) {
     for (const std::string& t : texts)
         l.append(to_py_str(t));
     return l;
+}
+
+py::list to_py_ints(const std::vector<int>& values) {
+    py::list l;
+    for (int v : values)
+        l.append(v);
+    return l;
+}
+
+std::string case_file_text(const py::object& path) {
+    const std::string p = path_bytes(path);
+    std::string text, error;
+    if (!read_text_file(p, &text, &error))
+        raise_with_messages(velmora_errors().case_error, {p + ": " + error});
+    return text;
 }
 
 std::string path_bytes(const py::object& path) {

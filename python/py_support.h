@@ -26,6 +26,11 @@ py_errors& velmora_errors();
 py::str to_py_str(const std::string& text);
 // A list of such texts as a Python list of str.
 py::list to_py_list(const std::vector<std::string>& texts);
+// Mode numbers and the like as a Python list of int.
+py::list to_py_ints(const std::vector<int>& values);
+// The text of the load-case file at `path`; raises CaseError "<path>: <why>" when it cannot be
+// read.
+std::string case_file_text(const py::object& path);
 // A path argument (str, bytes or os.PathLike) as the bytes that the file system takes.
 std::string path_bytes(const py::object& path);
 

@@ -3,6 +3,7 @@
 // Body has a session of its own (model state and panels), made current around each call, so
 // several bodies can be open at once. Calls hold the GIL: they never overlap.
 #include "py_body.h"
+#include "py_study.h"
 #include "ui/headless/headless.h"
 
 namespace {
@@ -65,7 +66,8 @@ PYBIND11_MODULE(velmora, m) {
         },
         "Converts a numpy scalar in a load-case dict to a plain number (internal).");
 
-    py::class_<py_result>(m, "Result", R"(One solution of a load case on a body.
+    py::class_<py_result, std::shared_ptr<py_result>>(m, "Result",
+                                                      R"(One solution of a load case on a body.
 
 Made by Body.solve(); it keeps copies of the load case and the solution it was computed from,
 so it stays valid whatever the body solves afterwards.)")
@@ -105,9 +107,77 @@ so it stays valid whatever the body solves afterwards.)")
             "warnings", [](const py_result& r) { return to_py_list(r.warnings); },
             "Texts of the warnings the computation showed (very small pivots).")
         .def("__repr__", [](const py_result& r) {
-            return "<velmora.Result of " + r.body->file + ": " + std::to_string(r.sol.modes_a) +
-                   " modes, " + std::to_string(r.sol.v_sol.size() - r.sol.modes_a - 6) +
-                   " reactions>";
+            return "<velmora.Result of " + r.body->file + ": " + std::to_string(r.modes()) +
+                   " modes, " + std::to_string(r.reaction_count()) + " reactions>";
+        });
+
+    py::class_<py_study_case>(m, "StudyCase", R"(One load case of a Study.)")
+        .def_property_readonly("name", &py_study_case::name, "The case's name in the file.")
+        .def_property_readonly("status", &py_study_case::status,
+                               "'solved', 'not solved' (a singular system) or 'trivial' (all "
+                               "weighing coefficients zero).")
+        .def_property_readonly("result", &py_study_case::result,
+                               "The case's full solution as a Result (None unless solved).")
+        .def_property_readonly("truncation", &py_study_case::truncation,
+                               "The truncation curve: for k = 1 .. modes a dict {'k', 'modes': "
+                               "S_k (the k modes of largest |q|), 'error': e_k, the relative "
+                               "error of the elastic deflection with only S_k kept (None when "
+                               "that system cannot be solved or the full deflection is 0)}.")
+        .def_property_readonly("errors", &py_study_case::errors,
+                               "e_k for k = 1 .. modes as a float64 array, NaN where the curve "
+                               "holds None (read-only).")
+        .def_property_readonly("keep", &py_study_case::keep,
+                               "k*: the smallest k whose e_k meets the study's tolerance, 0 "
+                               "when none does.")
+        .def_property_readonly("keep_modes", &py_study_case::keep_modes,
+                               "S_{k*}: the modes this case keeps, ascending.")
+        .def("__repr__", [](const py_study_case& c) {
+            return "<velmora.StudyCase " + c.study->names[c.i] + ": " + c.status() + ", keep " +
+                   std::to_string(c.keep()) + ">";
+        });
+
+    py::class_<py_study, std::shared_ptr<py_study>>(m, "Study", R"(A study of several load cases.
+
+Made by Body.study(): every case solved (one elimination for all cases with the same held
+degrees of freedom, each solution the same to the bit as solving it alone), its truncation
+curve, the modes it keeps for the tolerance, and the union of those, the selection.)")
+        .def_property_readonly(
+            "tolerance", [](const py_study& s) { return s.tolerance; },
+            "The tolerance in percent that k* meets.")
+        .def_property_readonly(
+            "names", [](const py_study& s) { return to_py_list(s.names); },
+            "The case names, in the file's order.")
+        .def_property_readonly(
+            "cases",
+            [](const std::shared_ptr<py_study>& s) {
+                py::list l;
+                for (size_t i = 0; i < s->names.size(); i++)
+                    l.append(py_study_case{s, i});
+                return l;
+            },
+            "The cases as StudyCase objects, in the file's order.")
+        .def(
+            "__getitem__",
+            [](const std::shared_ptr<py_study>& s, const std::string& name) {
+                return py_study_case{s, s->index_of(name)};
+            },
+            py::arg("name"), "The case of that name.")
+        .def("__len__", [](const py_study& s) { return s.names.size(); })
+        .def_property_readonly(
+            "selection", [](const py_study& s) { return to_py_ints(s.selection); },
+            "The modes to keep: the union of every case's keep_modes, ascending.")
+        .def_property_readonly(
+            "per_case",
+            [](const py_study& s) {
+                py::dict d;
+                for (size_t i = 0; i < s.names.size(); i++)
+                    d[to_py_str(s.names[i])] = to_py_ints(s.results[i].keep_modes);
+                return d;
+            },
+            "Each case's keep_modes by case name.")
+        .def("__repr__", [](const py_study& s) {
+            return "<velmora.Study of " + s.body->file + ": " + std::to_string(s.names.size()) +
+                   " cases, keep " + std::to_string(s.selection.size()) + " modes>";
         });
 
     py::class_<py_body>(m, "Body", R"(A flexible body read from an SID file (see velmora.read).
@@ -167,6 +237,15 @@ several can be open at once.)")
 SAVE CASE writes it) or the path of such a file. The case replaces whatever the body held
 before. Raises CaseError when the case does not fit the body, SolveError when the system
 cannot be solved or the solution is trivial (all weighing coefficients zero).)")
+        .def("study", &py_body::study, py::arg("cases"), py::arg("tolerance") = 1.0,
+             R"(Runs a study of several named load cases and returns a Study.
+
+`cases` is a list of case dicts, each with a "name" (1 to 40 letters, digits, '_', '-', '.';
+unique) beside "motion" and "nodes", or a dict {"cases": [...]}, or the path of such a file
+(examples/lattice_boom_study.json). `tolerance` is the truncation error in percent that the
+modes kept for each case may leave. Every case is checked before anything is computed;
+CaseError names the case and the entry. Cases that cannot be solved or are trivial are
+recorded in the Study, not raised.)")
         .def("__repr__", [](const py_body& b) {
             return "<velmora.Body " + b.info().file + ": " + std::to_string(b.info().nodes) +
                    " nodes, " + std::to_string(b.info().modes) + " modes>";

@@ -1,0 +1,153 @@
+// Body.study: the cases are checked as a whole, applied one by one through the load-case routine
+// and taken into one study, which solves them (one elimination per set of holds) with their
+// truncation curves, exactly as velmora-report runs a file of several cases.
+#include "py_study.h"
+
+#include "loadcase/loadcase.h"
+#include "ui/headless/headless.h"
+#include "ui/ui.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The text of a file of named cases: a list of cases or a dict is written as JSON, a path read.
+std::string cases_text(const py::object& cases) {
+    if (py::isinstance<py::list>(cases) || py::isinstance<py::tuple>(cases) ||
+        py::isinstance<py::dict>(cases)) {
+        py::dict doc;
+        if (py::isinstance<py::dict>(cases))
+            doc = py::reinterpret_borrow<py::dict>(cases);
+        else
+            doc["cases"] = py::list(cases);
+        py::object json = py::module_::import("json");
+        py::object plain = py::module_::import("velmora").attr("_plain_number");
+        return json.attr("dumps")(doc, py::arg("default") = plain).cast<std::string>();
+    }
+    return case_file_text(cases);
+}
+
+} // namespace
+
+size_t py_study::index_of(const std::string& name) const {
+    for (size_t i = 0; i < names.size(); i++)
+        if (names[i] == name)
+            return i;
+    throw py::key_error("no case is named \"" + name + "\"");
+}
+
+std::shared_ptr<py_study> py_body::study(const py::object& cases, double tolerance) {
+    if (!std::isfinite(tolerance) || tolerance < 0.0 || tolerance > 100.0)
+        throw py::value_error("tolerance must be a number from 0 to 100 (percent)");
+    const std::string text = cases_text(cases); // Python code runs here, outside the session
+    auto st = std::make_shared<py_study>();
+    st->body = info_;
+    st->tolerance = tolerance;
+    std::vector<std::string> errors;
+    enum { DONE, CASE_REFUSED, NO_SPACE } outcome = DONE;
+    std::vector<load_case> taken;
+    {
+        session_scope scope(&s_);
+        headless_clear_popups();
+        std::vector<named_case> list;
+        std::string error;
+        study_state s;
+        if (!parse_load_cases(text, &list, &error)) {
+            outcome = CASE_REFUSED;
+            errors.push_back(error);
+        } else if (list.empty() || list[0].name.empty()) {
+            outcome = CASE_REFUSED;
+            errors.push_back("a study needs named cases, {\"cases\": [{\"name\": ...}, ...]}; "
+                             "Body.solve solves a single case");
+        } else if (!study_build_tmarker() || !study_begin(&s)) {
+            outcome = NO_SPACE;
+        } else {
+            for (const named_case& c : list) {
+                apply_load_case(c.lc);
+                taken.push_back(current_load_case());
+                st->names.push_back(c.name);
+                if (!study_add_case(&s, c.name)) {
+                    outcome = NO_SPACE;
+                    break;
+                }
+            }
+            if (outcome == DONE) {
+                study_run(s, tolerance, &st->results);
+                st->selection = study_selection(st->results);
+                auto base = std::make_shared<model_state>();
+                base->nodes_a = model.nodes_a;
+                base->modes_a = model.modes_a;
+                base->body_mass = model.body_mass;
+                base->m_tmarker = std::move(model.m_tmarker);
+                base->sol_flag = 1;
+                for (size_t i = 0; i < st->results.size(); i++) {
+                    std::shared_ptr<py_result> r;
+                    if (st->results[i].status == CASE_SOLVED) {
+                        r = std::make_shared<py_result>();
+                        r->body = info_;
+                        r->base = base;
+                        r->set_solution(st->results[i].v_sol, std::move(taken[i]));
+                    }
+                    st->solutions.push_back(r);
+                }
+            }
+        }
+        free_sol();
+        headless_clear_popups();
+    }
+    if (outcome == CASE_REFUSED)
+        raise_with_messages(velmora_errors().case_error, errors);
+    if (outcome == NO_SPACE)
+        raise_with_messages(velmora_errors().solve_error, {"Cannot allocate space for arrays"});
+    return st;
+}
+
+py::str py_study_case::name() const {
+    return to_py_str(study->names[i]);
+}
+
+const char* py_study_case::status() const {
+    switch (r().status) {
+        case CASE_SOLVED:
+            return "solved";
+        case CASE_TRIVIAL:
+            return "trivial";
+        default:
+            return "not solved";
+    }
+}
+
+py::object py_study_case::result() const {
+    const std::shared_ptr<py_result>& r = study->solutions[i];
+    return r ? py::cast(r) : py::none();
+}
+
+py::list py_study_case::truncation() const {
+    py::list out;
+    for (const truncation_point& p : r().curve) {
+        py::dict d;
+        d["k"] = p.k;
+        d["modes"] = to_py_ints(p.modes);
+        d["error"] = p.has_error ? py::object(py::float_(p.error)) : py::object(py::none());
+        out.append(d);
+    }
+    return out;
+}
+
+py::array py_study_case::errors() const {
+    const std::vector<truncation_point>& c = r().curve;
+    py::array_t<double> a = new_array({static_cast<py::ssize_t>(c.size())});
+    for (size_t k = 0; k < c.size(); k++)
+        a.mutable_data()[k] =
+            c[k].has_error ? c[k].error : std::numeric_limits<double>::quiet_NaN();
+    return freeze(a);
+}
+
+int py_study_case::keep() const {
+    return r().keep;
+}
+
+py::list py_study_case::keep_modes() const {
+    return to_py_ints(r().keep_modes);
+}

@@ -1,9 +1,11 @@
 // parse_load_cases: reads a load-case file that holds one load case (the plain format, its
-// name "") or several, {"cases": [{"name": ..., "motion": ..., "nodes": ...}, ...]}. Every
-// entry is checked as a whole load case by parse_load_case, and its name: 1 to 40 letters,
+// name "") or several, {"cases": [{"name": ..., "motion": ..., "nodes": ...}, ...]}, read
+// strictly (no key twice, no deep nesting). Every entry is checked as a whole load case by
+// parse_load_case, and its name: 1 to 40 letters,
 // digits, '_', '-' or '.', not "." or ".." (a name may become part of a file path), unique in
 // the file. Returns 1 with every case, or 0 with `error` naming the case and the entry.
 #include "loadcase/loadcase.h"
+#include "loadcase/strict_json.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
@@ -29,9 +31,9 @@ bool good_name(const std::string& n) {
 int parse_load_cases(const std::string& text, std::vector<named_case>* out, std::string* error) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const std::exception&) {
-        doc = json();
+        doc = strict_json_parse(text);
+    } catch (...) {
+        doc = json(); // not JSON, a key given twice, too deep: parse_load_case words it
     }
     if (!doc.is_object() || !doc.contains("cases")) {
         // One case: parse_load_case checks it and words every error as before.

@@ -9,6 +9,7 @@
 #include "main/app.h"
 #include "results/results.h"
 #include "solver/solver.h"
+#include "study/study.h"
 #include "ui/panels.h"
 #include "view/view.h"
 
@@ -126,8 +127,9 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_CHART_BY_RANK,  "RES_CHART_BY_RANK",KIND_CHECKBOX,  VT_INT,    "BY RANK",          1040, 580, 100,  24, 0, 1, 1, 0, 0, res_chart_order, 0, 0, 0, 0},
  {PNL_RES, RES_ANIMATE,        "RES_ANIMATE",      KIND_COMMAND,   VT_NONE,   "ANIMATE",          1150, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
  {PNL_RES, RES_STOP,           "RES_STOP",         KIND_COMMAND,   VT_NONE,   "STOP",             1253, 595,  95,  32, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
- {PNL_RES, RES_TOLERANCE,      "RES_TOLERANCE",    KIND_NUMERIC,   VT_DOUBLE, "TOLERANCE [%]",      12, 600, 110,  24, 1e-9, 100, 0.1, 1.0, 3, res_tolerance, 0, 0, 0, 0},
- {PNL_RES, RES_KEEP,           "RES_KEEP",         KIND_TEXT,      VT_STRING, "MODES TO KEEP",     132, 600, 265,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
+ {PNL_RES, RES_TOLERANCE,      "RES_TOLERANCE",    KIND_NUMERIC,   VT_DOUBLE, "TOLERANCE [%]",      12, 600, 105,  24, 0, 100, 0.5, 1, 2, res_tolerance, 0, 0, 0, 0},
+ {PNL_RES, RES_KEEP,           "RES_KEEP",         KIND_TEXT,      VT_STRING, "MODES TO KEEP",     127, 600, 270,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
+
  {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",              20,  30, 1060, 24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",             20,  85, 1060, 250, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING", 20, 365, 620, 260, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},

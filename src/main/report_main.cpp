@@ -359,9 +359,9 @@ int main(int argc, char** argv) {
         std::printf("Report written to %s\n", report_path.c_str());
     }
     if (!plot_path.empty()) {
-        std::vector<truncation_point> curve;
-        solution_curve(tolerance, &curve);
-        if (!write_case_chart(plot_path, curve, tolerance, plot_by_rank, "", plot_w, plot_h))
+        case_result r;
+        study_solution(tolerance, &r);
+        if (!write_case_chart(plot_path, r.curve, tolerance, plot_by_rank, "", plot_w, plot_h))
             status = 5;
     }
     // The results as data, each tried even when another file could not be written.

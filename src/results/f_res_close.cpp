@@ -15,8 +15,6 @@ int res_close(int, int, int event, void*, int, int) {
         ClearListCtrl(p, list);
     res_stop_animation();
     SetChartData(p, RES_CHART, chart_data());
-    res_forget_curve();
-    SetCtrlVal(p, RES_KEEP, "");
     SetCtrlVal(p, RES_LIMIT, 0.0);
     model.res_node = 0;
     SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 0);

@@ -3,6 +3,7 @@
 // ranking by |q|, then the six degree-of-freedom lists through res_limit. A solution whose
 // weighing coefficients are all zero is refused with a popup, and released. Returns 0.
 #include "results/results.h"
+#include "study/study.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -49,8 +50,8 @@ int show_res(int, int, int event, void*, int, int) {
             return 0;
         }
         fill_overall();
-        res_compute_curve();
-        res_tolerance(p, RES_TOLERANCE, EVENT_COMMIT, nullptr, 0, 0);
+        res_keep_refresh(); // the truncation curve, which the chart draws too
+        res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);
         res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);

@@ -157,20 +157,6 @@ void res_draw_chart();
 // first column escape (the whole row when it has none).
 std::vector<std::string> mode_list_labels();
 
-// The truncation curve of the solution that the results panel shows, as a study of its one
-// load case (the one it was computed with) gives it; empty when there is none. Warnings of the
-// truncated systems are not shown again: a system that cannot be solved has no e_k.
-// res_compute_curve makes it, res_forget_curve drops it (closing the panel does).
-void res_compute_curve();
-void res_forget_curve();
-const std::vector<truncation_point>& res_curve();
-// The truncation curve of the solution in the model state, for a chart: e_k per k (NaN where
-// there is none), k* for `tolerance` and the curve itself; false when it cannot be made.
-bool solution_curve(double tolerance, std::vector<truncation_point>* curve);
-// res_tolerance (commit): k* and S_{k*} for the new TOLERANCE, shown in RES_KEEP and on the
-// chart.
-int res_tolerance(
-    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
-// RES_KEEP's text for a curve and a tolerance, and the chart options that show them.
-std::string keep_text(const std::vector<truncation_point>& curve, double tolerance);
+// The chart options that show a truncation curve: e_k per k (NaN where it has none), the
+// tolerance in percent and k* for it.
 chart_options curve_chart_options(const std::vector<truncation_point>& curve, double tolerance);

@@ -98,6 +98,9 @@ int study_begin(study_state* s);
 // a set of holds not met before gets its matrix from the compute command's assembly. Returns
 // 1, or 0 when the matrix cannot be held.
 int study_add_case(study_state* s, const std::string& name);
+// Adds the load case `lc` (as a load-case file holds it) as a case named `name`, whatever the
+// model's current load case is. Returns 1, or 0 when the matrix cannot be held.
+int study_add_load_case(study_state* s, const std::string& name, const load_case& lc);
 // The right-hand side of `c` (N entries): bit for bit what build_hmat gives for that case.
 void study_rhs(const study_state& s, const case_input& c, row_d* b);
 // Solves every case (one elimination per set of holds), ranks its modes, computes its
@@ -139,3 +142,19 @@ std::string study_report_path(const std::string& pattern, const std::string& nam
 // as popups prefixed by the case name, has `save` write one report per solved case and prints
 // the summary on stdout. Returns the batch command's exit status.
 int study_batch(const std::vector<named_case>& cases, const study_batch_options& o);
+
+// ---- The results panel ------------------------------------------------------------------
+
+// Computes the truncation curve of the solution in the model state (from the load case it was
+// computed with) and shows the modes to keep for RES_TOLERANCE in RES_KEEP; the results panel
+// calls it when it opens.
+void res_keep_refresh();
+// The truncation curve that res_keep_refresh computed last (empty when there is none).
+const std::vector<truncation_point>& res_keep_curve();
+// The study of the solution in the model state alone, from the load case it was computed with
+// (whatever the panels hold now): its curve and k* at `tolerance_pct`. Returns 1 when the study
+// was made (r->status says how the case came out), 0 when there is no solution or no room.
+int study_solution(double tolerance_pct, case_result* r);
+// Value changed of RES_TOLERANCE: RES_KEEP shows the modes to keep for the new tolerance.
+int res_tolerance(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

@@ -1,7 +1,7 @@
-// Popups: the modal message box and the file dialog, both answered by the backend. In the GUI
-// the messages of one callback are held and shown when it returns, so that a command that says
-// the same thing thousands of times (a warning per small pivot) costs the user one dialog,
-// which says how often it came; the batch command keeps one line per message.
+// Popups: the modal message box, the file dialog and the list choice, answered by the backend.
+// In the GUI the messages of one callback are held and shown when it returns, so that a command
+// that says the same thing thousands of times (a warning per small pivot) costs the user one
+// dialog, which says how often it came; the batch command keeps one line per message.
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -79,4 +79,23 @@ int FileSelectPopup(const char* default_directory,
     if (path)
         *path = chosen;
     return result;
+}
+
+int ListSelectPopup(const char* title,
+                    const char* message,
+                    const std::vector<std::string>& items,
+                    int* chosen) {
+    if (items.empty() || !chosen)
+        return 0;
+    ui_flush_popups(); // what the command said before it asks comes first
+    choice_request r;
+    r.title = title ? title : "";
+    r.message = message ? message : "";
+    r.items = items;
+    int index = -1;
+    if (ui_backend_now().list_select(r, &index) != 1 || index < 0 ||
+        index >= static_cast<int>(items.size()))
+        return 0;
+    *chosen = index;
+    return 1;
 }

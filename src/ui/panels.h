@@ -115,8 +115,8 @@ enum control_id {
     RES_CHART_BY_RANK, // bars in rank order instead of mode order
     RES_ANIMATE,       // runs the chosen mode's animation in the main graph
     RES_STOP,          // stops it
-    RES_TOLERANCE,     // truncation error allowed, percent
-    RES_KEEP,          // the modes to keep for it
+    RES_TOLERANCE,     // truncation error in percent that the modes kept may leave
+    RES_KEEP,          // the modes to keep for it: k* and the list
     RES_FOCUS = RES_NODE_LIST,
     // model check panel
     CHECK_TITLE = 500,
@@ -127,13 +127,13 @@ enum control_id {
 };
 
 enum ctrl_kind {
-    KIND_NUMERIC,   // editable number (value type double or int)
-    KIND_INDICATOR, // read-only number
-    KIND_TEXT,      // read-only text
-    KIND_CHECKBOX,  // int 0/1
-    KIND_COMMAND,   // push button; its label is ATTR_LABEL_TEXT
-    KIND_LIST,      // list box of labelled rows with int values
-    KIND_GRAPH,     // plotting area
+    KIND_NUMERIC,    // editable number (value type double or int)
+    KIND_INDICATOR,  // read-only number
+    KIND_TEXT,       // read-only text
+    KIND_CHECKBOX,   // int 0/1
+    KIND_COMMAND,    // push button; its label is ATTR_LABEL_TEXT
+    KIND_LIST,       // list box of labelled rows with int values
+    KIND_GRAPH,      // plotting area
     KIND_DECORATION, // caption text with no value
     KIND_CHART       // bars, a line and a logarithmic curve (chart_data); a click reports a bar
 };

@@ -8,6 +8,7 @@
 #include "ui/panels.h"
 
 #include <string>
+#include <vector>
 
 // Event codes passed to control callbacks.
 enum {
@@ -122,6 +123,13 @@ int FileSelectPopup(const char* default_directory,
                     int allow_cancel,
                     int allow_make_directory,
                     std::string* path);
+
+// Asks the user to choose one of `items` (at least one) in a modal list, under `title` with
+// `message` above it. Returns 1 with *chosen the index of the item chosen, 0 when cancelled.
+int ListSelectPopup(const char* title,
+                    const char* message,
+                    const std::vector<std::string>& items,
+                    int* chosen);
 
 // Event loop.
 int RunUserInterface();

@@ -74,6 +74,12 @@ struct file_request {
         allow_make_directory = 0;
 };
 
+// A choice of one item from a list (ListSelectPopup).
+struct choice_request {
+    std::string title, message;
+    std::vector<std::string> items;
+};
+
 class ui_backend {
   public:
     virtual ~ui_backend() = default;
@@ -82,6 +88,10 @@ class ui_backend {
     virtual void ctrl_changed(ui_panel& panel, ui_ctrl& ctrl, change_kind what) = 0;
     virtual void message_popup(const std::string& title, const std::string& text) = 0;
     virtual int file_select(const file_request& request, std::string* path) = 0;
+    // 1 with *chosen set to the index of the item chosen, 0 when cancelled (so by default).
+    virtual int list_select(const choice_request&, int*) {
+        return 0;
+    }
     virtual int run_loop() = 0;
     virtual void quit_loop(int result) = 0;
     virtual void process_events() = 0;

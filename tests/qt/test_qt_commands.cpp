@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -395,6 +396,43 @@ TEST_F(qt_commands, run_mode_paints_frames_until_stop_mode_is_clicked) {
     EXPECT_EQ(model.plot_nodes[1], rest_y);
     EXPECT_TRUE(qt_test_grab(main, MAIN_GRAPH) == rest);
     EXPECT_TRUE(qt_test_widget(main, MAIN_RUN_MODE)->isEnabled());
+}
+
+// A study file in the real widgets: OPEN CASE shows the case names in a list dialog, the one
+// picked there is applied; the results panel then shows the modes to keep, and typing another
+// TOLERANCE [%] changes them.
+TEST_F(qt_commands, open_case_offers_the_study_cases_and_the_results_show_the_modes_to_keep) {
+    const int main = model.main_pnl, res = model.res_pnl;
+    load_example();
+    QStringList offered;
+    qt_test_on_dialog([&](QDialog* d) {
+        QInputDialog* in = qobject_cast<QInputDialog*>(d);
+        ASSERT_NE(in, nullptr);
+        QListView* list = in->findChild<QListView*>();
+        ASSERT_NE(list, nullptr) << "the names are offered as a list";
+        for (int r = 0; r < list->model()->rowCount(); r++)
+            offered << list->model()->index(r, 0).data().toString();
+        QModelIndex spin = list->model()->index(2, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(spin).center());
+        in->accept();
+    });
+    qt_test_answer_files({example("lattice_boom_study.json")});
+    click(main, MAIN_OPEN_CASE);
+    qt_test_on_dialog(nullptr);
+    EXPECT_EQ(offered, (QStringList{"gravity", "tip_force", "spin"}));
+    EXPECT_EQ(model.v_acc[8], 0.8 * 0.8); // the spin's dGAMMA, squared
+    EXPECT_EQ(model.v_constr[row_of_node("1")][0], 1);
+
+    click(main, MAIN_COMPUTE);
+    click(main, MAIN_SHOW_RES);
+    ASSERT_TRUE(qt_test_window(res)->isVisible());
+    const std::string at_1 = text_of(res, RES_KEEP);
+    EXPECT_EQ(at_1.rfind("k* = ", 0), 0u) << at_1;
+    type(res, RES_TOLERANCE, "0");
+    const std::string at_0 = text_of(res, RES_KEEP);
+    EXPECT_NE(at_0, at_1);
+    EXPECT_NE(at_0.find("(error 0 %)"), std::string::npos) << at_0;
+    click(res, RES_CLOSE);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ class results_curve_test : public ui_test {
 
 TEST_F(results_curve_test, the_panel_shows_the_truncation_curve_and_the_modes_to_keep) {
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
-    const std::vector<truncation_point>& curve = res_curve();
+    const std::vector<truncation_point>& curve = res_keep_curve();
     ASSERT_EQ(static_cast<int>(curve.size()), model.modes_a);
     EXPECT_EQ(curve.back().error, 0.0) << "all modes kept leave no error";
     ASSERT_EQ(shown().curve.size(), curve.size());
@@ -177,7 +177,7 @@ TEST_F(results_curve_test, the_panel_shows_the_truncation_curve_and_the_modes_to
     study_keep(curve, 1.0, &at1);
     ASSERT_GT(at1.keep, 1);
     EXPECT_EQ(shown().mark, at1.keep);
-    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at1.keep) + ": ", 0), 0u) << keep();
+    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at1.keep) + " of ", 0), 0u) << keep();
 
     // A looser tolerance keeps fewer modes, at once on the field and on the chart.
     ASSERT_EQ(user_set_value(model.res_pnl, RES_TOLERANCE, 50.0), 0);
@@ -186,16 +186,12 @@ TEST_F(results_curve_test, the_panel_shows_the_truncation_curve_and_the_modes_to
     EXPECT_LT(at50.keep, at1.keep);
     EXPECT_EQ(shown().mark, at50.keep);
     EXPECT_EQ(shown().reference, 50.0);
-    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at50.keep) + ": ", 0), 0u) << keep();
-
-    ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
-    EXPECT_TRUE(res_curve().empty());
-    EXPECT_EQ(keep(), "");
+    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at50.keep) + " of ", 0), 0u) << keep();
 }
 
 TEST_F(results_curve_test, the_curve_belongs_to_the_solution_whatever_the_motion_panel_says_now) {
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
-    const std::vector<truncation_point> before = res_curve();
+    const std::vector<truncation_point> before = res_keep_curve();
     ASSERT_FALSE(before.empty());
     ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
 
@@ -205,7 +201,7 @@ TEST_F(results_curve_test, the_curve_belongs_to_the_solution_whatever_the_motion
     ASSERT_EQ(user_set_value(model.acc_pnl, ACC_D_ALPHA, -4.0), 0);
     ASSERT_EQ(user_commit(model.acc_pnl, ACC_DONE), 0);
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
-    const std::vector<truncation_point>& after = res_curve();
+    const std::vector<truncation_point>& after = res_keep_curve();
     ASSERT_EQ(after.size(), before.size());
     for (size_t k = 0; k < after.size(); k++) {
         EXPECT_EQ(after[k].modes, before[k].modes) << "k = " << k + 1;

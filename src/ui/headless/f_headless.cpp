@@ -12,6 +12,8 @@ struct headless_state {
     popup_print print = PRINT_ALL;
     std::deque<std::string> answers;
     std::vector<file_request> requests;
+    std::deque<int> choices;
+    std::vector<choice_request> choice_requests;
     std::deque<std::function<void()>> posted;
     std::vector<double> delays;
     int process_calls = 0;
@@ -51,6 +53,18 @@ class headless_ui final : public ui_backend {
         // Whether the file exists, without opening it: opening a FIFO would wait for a writer.
         struct stat st;
         return stat(answer.c_str(), &st) == 0 ? 1 : 2;
+    }
+    int list_select(const choice_request& request, int* chosen) override {
+        headless_state& s = hs();
+        s.choice_requests.push_back(request);
+        if (s.choices.empty())
+            return 0;
+        const int answer = s.choices.front();
+        s.choices.pop_front();
+        if (answer < 0)
+            return 0;
+        *chosen = answer;
+        return 1;
     }
     int run_loop() override {
         headless_state& s = hs();
@@ -113,6 +127,15 @@ void headless_answer_files(const std::vector<std::string>& paths) {
 
 const std::vector<file_request>& headless_file_requests() {
     return hs().requests;
+}
+
+void headless_answer_choices(const std::vector<int>& indices) {
+    for (int i : indices)
+        hs().choices.push_back(i);
+}
+
+const std::vector<choice_request>& headless_choice_requests() {
+    return hs().choice_requests;
 }
 
 void headless_post(std::function<void()> action) {

@@ -1,6 +1,7 @@
 // The headless backend: a scripted user for tests and the batch command. Panels live only in
 // memory; file dialogs are answered from a script; message popups are recorded in order and,
-// unless told otherwise, printed as "<title>: <text>" on stderr; delays are recorded, not
+// unless told otherwise, printed as "<title>: <text>" on stderr; list choices are answered from
+// a script too; delays are recorded, not
 // slept; ProcessSystemEvents runs the next posted action. Include this header only from tests
 // and from the batch command, never from the commands themselves.
 #pragma once
@@ -36,6 +37,11 @@ void headless_clear_popups();
 // cancelled. Every request is recorded.
 void headless_answer_files(const std::vector<std::string>& paths);
 const std::vector<file_request>& headless_file_requests();
+
+// Answers for the coming list choices (ListSelectPopup), in order: the index chosen, or -1 to
+// cancel. With no answer left, a choice is cancelled. Every request is recorded.
+void headless_answer_choices(const std::vector<int>& indices);
+const std::vector<choice_request>& headless_choice_requests();
 
 // Actions run one per ProcessSystemEvents call (and all of them by RunUserInterface, until
 // QuitUserInterface). An action posted while others wait runs after them.

@@ -105,6 +105,9 @@ class qt_ui final : public ui_backend {
     int file_select(const file_request& request, std::string* path) override {
         return qt_file_select(request, path);
     }
+    int list_select(const choice_request& request, int* chosen) override {
+        return qt_list_select(request, chosen);
+    }
 
     int run_loop() override {
         return QApplication::exec();

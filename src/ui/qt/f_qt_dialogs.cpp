@@ -1,7 +1,8 @@
-// The modal dialogs: the message box (title, plain text, OK) and the file dialog (Qt's own,
-// non-native, so it behaves the same everywhere), with the test hooks that answer them without
-// blocking. qt_file_select returns 0 when nothing was chosen, 1 for an existing file, 2 for a
-// new one, and the chosen file's full path.
+// The modal dialogs: the message box (title, plain text, OK), the file dialog (Qt's own,
+// non-native, so it behaves the same everywhere) and the list choice (an input dialog showing
+// its items as a list), with the test hooks that answer them without blocking. qt_file_select
+// returns 0 when nothing was chosen, 1 for an existing file, 2 for a new one, and the chosen file's
+// full path.
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -23,6 +25,8 @@ struct dialog_hooks {
     std::vector<qt_popup> popups;
     std::deque<std::string> answers;
     std::vector<file_request> requests;
+    std::deque<int> choices;
+    std::vector<choice_request> choice_requests;
     std::function<void(QDialog*)> handler;
 };
 
@@ -136,6 +140,47 @@ int qt_file_select(const file_request& r, std::string* path) {
     QFileInfo info(chosen.first());
     *path = QFile::encodeName(info.absoluteFilePath()).toStdString();
     return info.exists() ? 1 : 2;
+}
+
+int qt_list_select(const choice_request& r, int* chosen) {
+    dialog_hooks& h = hooks();
+    h.choice_requests.push_back(r);
+    if (!h.choices.empty()) {
+        const int answer = h.choices.front();
+        h.choices.pop_front();
+        if (answer < 0)
+            return 0;
+        *chosen = answer;
+        return 1;
+    }
+    if (h.never_block && !h.handler)
+        return 0;
+    QStringList items;
+    for (const std::string& item : r.items)
+        items << qt_text(item);
+    QInputDialog dialog;
+    dialog.setWindowTitle(qt_text(r.title));
+    dialog.setLabelText(qt_text(r.message));
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems, true);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.first());
+    if (run_dialog(dialog) != QDialog::Accepted)
+        return 0;
+    const int index = static_cast<int>(items.indexOf(dialog.textValue()));
+    if (index < 0)
+        return 0;
+    *chosen = index;
+    return 1;
+}
+
+void qt_test_answer_choices(const std::vector<int>& indices) {
+    for (int i : indices)
+        hooks().choices.push_back(i);
+}
+
+const std::vector<choice_request>& qt_test_choice_requests() {
+    return hooks().choice_requests;
 }
 
 void qt_test_never_block(bool on) {

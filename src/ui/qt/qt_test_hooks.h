@@ -32,9 +32,15 @@ void qt_test_answer_files(const std::vector<std::string>& paths);
 // Every file dialog request, in order.
 const std::vector<file_request>& qt_test_file_requests();
 
-// The real dialogs: with a handler set, each message box and file dialog is built and shown as
-// in the program, and the handler is called with it as soon as it is open; it should accept or
-// reject it. A dialog the handler leaves open is rejected, so a test never hangs. nullptr
+// Answers for the coming list choices, in order, taken instead of showing the dialog: the index
+// chosen, or -1 to cancel. With none left and never_block on, a choice is cancelled at once.
+void qt_test_answer_choices(const std::vector<int>& indices);
+// Every list choice request, in order.
+const std::vector<choice_request>& qt_test_choice_requests();
+
+// The real dialogs: with a handler set, each message box, file dialog and list choice is built and
+// shown as in the program, and the handler is called with it as soon as it is open; it should
+// accept or reject it. A dialog the handler leaves open is rejected, so a test never hangs. nullptr
 // removes the handler.
 void qt_test_on_dialog(std::function<void(QDialog*)> handler);
 

@@ -30,6 +30,16 @@ std::string case_text(const py::object& load) {
 
 } // namespace
 
+std::shared_ptr<model_state> take_solution_base() {
+    auto base = std::make_shared<model_state>();
+    base->nodes_a = model.nodes_a;
+    base->modes_a = model.modes_a;
+    base->body_mass = model.body_mass;
+    base->m_tmarker = std::move(model.m_tmarker);
+    base->sol_flag = 1;
+    return base;
+}
+
 std::unique_ptr<py_body> py_body::read(const py::object& path) {
     const std::string file = path_bytes(path);
     auto body = std::make_unique<py_body>();
@@ -97,12 +107,7 @@ std::shared_ptr<py_result> py_body::solve(const py::object& load) {
             if (outcome == SOLVED) {
                 // The solution moves to the result; the body is left without one, as after
                 // a release, which nothing of the module reads.
-                auto base = std::make_shared<model_state>();
-                base->nodes_a = model.nodes_a;
-                base->modes_a = model.modes_a;
-                base->body_mass = model.body_mass;
-                base->m_tmarker = std::move(model.m_tmarker);
-                base->sol_flag = 1;
+                std::shared_ptr<model_state> base = take_solution_base();
                 result->base = base;
                 result->set_solution(std::move(model.v_sol), std::move(model.sol_case));
                 free_sol();

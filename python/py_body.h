@@ -78,6 +78,10 @@ class py_result {
     mutable load_case case_;
 };
 
+// The body's share of the current model's solution for results: counts, mass and m_tmarker,
+// which is taken over from the model state (the caller then releases the rest with free_sol).
+std::shared_ptr<model_state> take_solution_base();
+
 class py_study;
 
 class py_body {

@@ -75,12 +75,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
             if (outcome == DONE) {
                 study_run(s, tolerance, &st->results);
                 st->selection = study_selection(st->results);
-                auto base = std::make_shared<model_state>();
-                base->nodes_a = model.nodes_a;
-                base->modes_a = model.modes_a;
-                base->body_mass = model.body_mass;
-                base->m_tmarker = std::move(model.m_tmarker);
-                base->sol_flag = 1;
+                std::shared_ptr<model_state> base = take_solution_base();
                 for (size_t i = 0; i < st->results.size(); i++) {
                     std::shared_ptr<py_result> r;
                     if (st->results[i].status == CASE_SOLVED) {

@@ -126,6 +126,11 @@ so it stays valid whatever the body solves afterwards.)")
         .def_property_readonly("errors", &py_study_case::errors,
                                "e_k for k = 1 .. modes as a float64 array, NaN where the curve "
                                "holds None (read-only).")
+        .def_property_readonly(
+            "small_pivots",
+            [](const py_study_case& c) { return static_cast<int>(c.r().small_steps.size()); },
+            "How many very small pivots (below 1e-10) the case's full system met: each is a "
+            "warning of ill-conditioning in velmora-report, prefixed by the case name.")
         .def_property_readonly("keep", &py_study_case::keep,
                                "k*: the smallest k whose e_k meets the study's tolerance, 0 "
                                "when none does.")

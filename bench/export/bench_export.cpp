@@ -1,7 +1,7 @@
 // bench_export: builds in memory a solved model of 8,000 nodes and 100 modes in which every
 // mode moves every node in every degree of freedom (some nodes held), then writes its JSON
 // results document and its CSV mode table to /tmp and prints the times. Optional arguments:
-// nodes, modes, JSON path.
+// nodes, modes, JSON path. Also prints the peak resident memory of the process.
 #include "export/export.h"
 #include "results/results.h"
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 int main(int argc, char** argv) {
     const int nodes = argc > 1 ? std::atoi(argv[1]) : 8000;
@@ -78,5 +79,10 @@ int main(int argc, char** argv) {
     std::printf("format %.3f s, write %.3f s, total %.3f s: %.0f MB/s\n", format_s, write_s,
                 format_s + write_s, mb / (format_s + write_s));
     std::printf("CSV of %d modes: %.4f s\n", modes, std::chrono::duration<double>(t3 - t2).count());
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    double shapes = 8.0 * modes * 6.0 * nodes / 1e6;
+    std::printf("peak resident %.0f MB (the modal rows of m_tmarker alone: %.0f MB)\n",
+                ru.ru_maxrss / 1024.0, shapes);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "model/model.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,11 @@ struct results_info {
 // The panels' part of results_info: MAIN_SID_FILE, RES_LIMIT, node names and mode labels.
 results_info current_results_info();
 
-// The whole JSON results document for the solution in m, in pieces that follow each other in
-// *out.
+// The whole JSON results document for the solution in m, in pieces of about a megabyte that
+// follow each other: handed to `sink` one by one as they are made, or collected in *out.
+void write_results_json(const results_info& info,
+                        const model_state& m,
+                        const std::function<void(std::string&&)>& sink);
 void write_results_json(const results_info& info,
                         const model_state& m,
                         std::vector<std::string>* out);

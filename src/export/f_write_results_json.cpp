@@ -2,12 +2,13 @@
 // follow each other: one object with the keys "format", "version", "model", "case", "limit",
 // "frame", "modes", "reactions", "nodes" in this order, each on a line of its own, the elements
 // of the arrays one line each, two blanks a level, ending with a line end. The node objects
-// are written into pieces of about a megabyte, so no piece of text grows with the model.
+// are written into pieces of about a megabyte, each handed to `sink` as soon as it is full, so
+// that a writer can stream the document; the other form collects the pieces.
 #include "export/export.h"
 
 void write_results_json(const results_info& info,
                         const model_state& m,
-                        std::vector<std::string>* out) {
+                        const std::function<void(std::string&&)>& sink) {
     std::string s = "{\n  \"format\": \"velmora-results\",\n  \"version\": 1,\n  \"model\": ";
     s += "{\"file\": ";
     json_string(&s, info.sid_file);
@@ -29,7 +30,7 @@ void write_results_json(const results_info& info,
     const int nodes = m.nodes_a - 1;
     if (nodes <= 0) {
         s += "[]\n}\n";
-        out->push_back(std::move(s));
+        sink(std::move(s));
         return;
     }
     s += "[\n";
@@ -40,7 +41,7 @@ void write_results_json(const results_info& info,
     const size_t room = piece + 256 + 6 * 24 * static_cast<size_t>(m.modes_a);
     for (int k = 0; k < nodes; k++) {
         if (s.size() > piece) {
-            out->push_back(std::move(s));
+            sink(std::move(s));
             s = std::string();
             s.reserve(room);
         }
@@ -51,5 +52,11 @@ void write_results_json(const results_info& info,
         s += k + 1 < nodes ? ",\n" : "\n";
     }
     s += "  ]\n}\n";
-    out->push_back(std::move(s));
+    sink(std::move(s));
+}
+
+void write_results_json(const results_info& info,
+                        const model_state& m,
+                        std::vector<std::string>* out) {
+    write_results_json(info, m, [out](std::string&& piece) { out->push_back(std::move(piece)); });
 }

@@ -16,7 +16,7 @@
 namespace {
 
 const panel_def panels[] = {
-    {PNL_MAIN, "VELMORA", 1200, 760, MAIN_EXIT},
+    {PNL_MAIN, "VELMORA", 1200, 700, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
     {PNL_RES, "VELMORA: Results", 1360, 650, RES_CLOSE},
@@ -71,15 +71,15 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_D_BETA,       "MAIN_D_BETA",      KIND_INDICATOR, VT_DOUBLE, "",                  945, 593, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_D_GAMMA,      "MAIN_D_GAMMA",     KIND_INDICATOR, VT_DOUBLE, "",                  945, 623, 110,  24, -BIG, BIG, 0, 0, 3, nullptr, 1, 0, 0, 0},
 
- {PNL_MAIN, MAIN_LOAD,         "MAIN_LOAD",        KIND_COMMAND,   VT_NONE,   "LOAD",              560, 700, 110,  32, 0, 0, 0, 0, 0, load_file, 0, 0, 0, 0},
- {PNL_MAIN, MAIN_OPEN_CASE,    "MAIN_OPEN_CASE",   KIND_COMMAND,   VT_NONE,   "OPEN CASE",         680, 700, 110,  32, 0, 0, 0, 0, 0, open_case, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_SAVE_CASE,    "MAIN_SAVE_CASE",   KIND_COMMAND,   VT_NONE,   "SAVE CASE",         800, 700, 110,  32, 0, 0, 0, 0, 0, save_case, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_LOAD,         "MAIN_LOAD",        KIND_COMMAND,   VT_NONE,   "LOAD",              560, 655, 110,  32, 0, 0, 0, 0, 0, load_file, 0, 0, 0, 0},
+ {PNL_MAIN, MAIN_OPEN_CASE,    "MAIN_OPEN_CASE",   KIND_COMMAND,   VT_NONE,   "OPEN CASE",         680, 655, 110,  32, 0, 0, 0, 0, 0, open_case, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_SAVE_CASE,    "MAIN_SAVE_CASE",   KIND_COMMAND,   VT_NONE,   "SAVE CASE",         800, 655, 110,  32, 0, 0, 0, 0, 0, save_case, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SET_ACC,      "MAIN_SET_ACC",     KIND_COMMAND,   VT_NONE,   "SET ACC",          1070, 380, 110,  32, 0, 0, 0, 0, 0, set_acc, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CHECK,        "MAIN_CHECK",       KIND_COMMAND,   VT_NONE,   "CHECK",            1070, 430, 110,  32, 0, 0, 0, 0, 0, show_check, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_COMPUTE,      "MAIN_COMPUTE",     KIND_COMMAND,   VT_NONE,   "COMPUTE",           560, 580, 145,  40, 0, 0, 0, 0, 0, comp_mpf, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SHOW_RES,     "MAIN_SHOW_RES",    KIND_COMMAND,   VT_NONE,   "SHOW RES",          715, 580, 145,  40, 0, 0, 0, 0, 0, show_res, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",              950, 700, 110,  32, 0, 0, 0, 0, 0, display_info, 0, 0, 0, 0},
- {PNL_MAIN, MAIN_EXIT,         "MAIN_EXIT",        KIND_COMMAND,   VT_NONE,   "EXIT",             1070, 700, 110,  32, 0, 0, 0, 0, 0, exit_programme, 0, 0, 0, 0},
+ {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",              950, 655, 110,  32, 0, 0, 0, 0, 0, display_info, 0, 0, 0, 0},
+ {PNL_MAIN, MAIN_EXIT,         "MAIN_EXIT",        KIND_COMMAND,   VT_NONE,   "EXIT",             1070, 655, 110,  32, 0, 0, 0, 0, 0, exit_programme, 0, 0, 0, 0},
 
  {PNL_NODE, NODE_NAME,         "NODE_NAME",        KIND_TEXT,      VT_STRING, "NODE",               20,  30, 400,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_NODE, NODE_TX,           "NODE_TX",          KIND_CHECKBOX,  VT_INT,    "TX",                 20,  95,  60,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0, 0},

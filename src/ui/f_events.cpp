@@ -26,6 +26,7 @@ void Delay(double seconds) {
 }
 
 void ExitProcess(int status) {
+    ui_backend_now().before_exit();
     std::fflush(nullptr);
     std::_Exit(status);
 }

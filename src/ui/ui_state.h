@@ -100,6 +100,10 @@ class ui_backend {
     // only (tests, the batch command); the GUI keeps them in the user's configuration.
     virtual std::string read_setting(const std::string& key);
     virtual void write_setting(const std::string& key, const std::string& value);
+    // Called just before the process ends at once (ExitProcess): the last chance to keep what
+    // the backend keeps between runs (window places).
+    virtual void before_exit() {
+    }
 };
 
 // A message waiting to be shown, with how many identical ones came in a row.

@@ -59,3 +59,24 @@ def test_solve_errors_carry_the_popups():
     res = body.solve({"nodes": [{"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
                                 {"node": "5101", "FZ": -100.0}]})
     assert res.q[1] != 0.0
+
+
+def test_small_pivots_are_warnings_not_errors(tmp_path):
+    # A mode of almost no stiffness makes a pivot below 1e-10: the solution stands, with the
+    # compute command's warning.
+    phi = [[[0.0, 0.0], [0.0, 0.0], [0.0, 0.0]],
+           [[0.0, 0.0], [0.5, 0.0], [0.0, 0.25]],
+           [[0.0, 0.0], [1.0, 0.0], [0.0, 0.75]]]
+    body = velmora.read(write(tmp_path, sid_text(["root", "mid", "tip"],
+                                                 [[0, 0, 0], [1, 0, 0], [2, 0, 0]], phi,
+                                                 [[1e-12, 0.0], [0.0, 9.0]])))
+    case = {"nodes": [{"node": "root", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
+                      {"node": "tip", "FY": 1.0}]}
+    res = body.solve(case)
+    assert res.warnings == ["Pivot element is very small, matrix is ill-conditioned.\n"
+                            "Computed results may not be very accurate. Try to change\n"
+                            "the constraints or their number or the loads."]
+    assert res.q[0] > 1e11
+    study = body.study([dict(case, name="soft")])
+    assert study["soft"].small_pivots == 1
+    assert study["soft"].result.q.tobytes() == res.q.tobytes()

@@ -6,6 +6,7 @@
 #include "model/model.h"
 #include "test_support.h"
 #include "ui/qt/qt_test_hooks.h"
+#include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -18,6 +19,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTest>
 
 namespace fs = std::filesystem;
@@ -200,6 +204,87 @@ TEST_F(qt_desktop, the_save_dialog_proposes_the_model_name_and_adds_the_filter_e
     EXPECT_TRUE(fs::exists(dir + "/plain"));
     EXPECT_FALSE(fs::exists(dir + "/plain.json"));
     EXPECT_EQ(qt_test_popups().back().text, "Load case file successfully written");
+}
+
+// Every visible control of a panel (widget rectangles in the canvas), for overlap checks.
+std::vector<std::pair<std::string, QRect>> placed_controls(int panel) {
+    std::vector<std::pair<std::string, QRect>> out;
+    for (const ui_ctrl& c : ui_panel_of(panel)->ctrls) {
+        QWidget* w = qt_test_widget(panel, c.def->id);
+        if (w && !w->isHidden())
+            out.push_back({c.def->name, w->geometry()});
+    }
+    return out;
+}
+
+// The main window and the results panel are resizable: at their own size they fit a 1366 x
+// 768 screen with a frame and a desktop panel; larger, the graph, lists and charts grow and
+// nothing overlaps; smaller, the panel scrolls. The node and motion panels keep their size.
+TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_small_screen) {
+    for (int resource : {PNL_MAIN, PNL_RES}) {
+        const panel_def* p = find_panel_def(resource);
+        EXPECT_LE(p->width, 1366 - 6) << p->title;
+        EXPECT_LE(p->height, 768 - 68) << p->title << ": room for a title bar and a panel";
+    }
+    for (int h : {model.node_pnl, model.acc_pnl}) {
+        QWidget* win = qt_test_window(h);
+        EXPECT_EQ(win->minimumSize(), win->maximumSize()) << "fixed: " << h;
+    }
+    load_example();
+    const int main = model.main_pnl;
+    QWidget* win = qt_test_window(main);
+    auto* graph = widget(main, MAIN_GRAPH);
+    const QRect list_at_own_size = widget(main, MAIN_NODE_LIST)->geometry();
+    for (QSize size : {QSize(1500, 760), QSize(1300, 1000), QSize(1900, 1050)}) {
+        win->resize(size);
+        QApplication::processEvents();
+        SCOPED_TRACE(size.width());
+        const auto placed = placed_controls(main);
+        for (size_t i = 0; i < placed.size(); i++)
+            for (size_t j = i + 1; j < placed.size(); j++)
+                EXPECT_FALSE(placed[i].second.intersects(placed[j].second))
+                    << placed[i].first << " overlaps " << placed[j].first;
+        EXPECT_GT(graph->width(), 530);
+        EXPECT_GT(graph->height(), 445);
+        const QRect list = widget(main, MAIN_NODE_LIST)->geometry();
+        EXPECT_GT(list.width() * list.height(),
+                  list_at_own_size.width() * list_at_own_size.height());
+        // Every control lies inside the window: nothing to scroll.
+        for (const auto& [name, r] : placed)
+            EXPECT_TRUE(QRect(QPoint(), win->size()).contains(r)) << name;
+        // The graph's units stay uniform: a node is painted where the uniform mapping puts it.
+        const int k = 17;
+        const QPointF at = static_cast<graph_widget*>(graph)->to_pixels(model.plot_nodes[0][k],
+                                                                        model.plot_nodes[1][k]);
+        const QImage g = qt_test_grab(main, MAIN_GRAPH);
+        const double dpr = g.devicePixelRatio();
+        EXPECT_EQ(g.pixelColor(QPoint(int(at.x() * dpr), int(at.y() * dpr))), QColor(Qt::black));
+        const double s = static_cast<graph_widget*>(graph)->scale();
+        EXPECT_DOUBLE_EQ(s, std::min(graph->width() / 530.0, graph->height() / 445.0));
+    }
+    // Smaller than its own size: the controls keep their places and the panel scrolls.
+    win->resize(700, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(widget(main, MAIN_NODE_LIST)->geometry(), list_at_own_size);
+    EXPECT_EQ(graph->size(), QSize(530, 445));
+    QScrollArea* scroll = win->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+}
+
+// The place and size of a resizable window are kept between runs.
+TEST_F(qt_desktop, the_main_window_comes_back_at_the_size_it_was_left) {
+    QWidget* win = qt_test_window(model.main_pnl);
+    win->resize(1280, 720);
+    QApplication::processEvents();
+    QTest::qWait(400); // the window keeps its place once the user has stopped moving it
+    const QVariant kept = QSettings().value(QStringLiteral("windows/%1/geometry").arg(PNL_MAIN));
+    ASSERT_FALSE(kept.toByteArray().isEmpty());
+    qt_test_reset();
+    QSettings().setValue(QStringLiteral("windows/%1/geometry").arg(PNL_MAIN), kept);
+    ASSERT_EQ(init_panels(), 1);
+    EXPECT_EQ(qt_test_window(model.main_pnl)->size(), QSize(1280, 720));
 }
 
 } // namespace

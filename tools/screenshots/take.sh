@@ -22,12 +22,12 @@ sleep 2
 origin() { local w; w=$(xdotool search --onlyvisible --name "^$1\$" | tail -1)
   eval $(xdotool getwindowgeometry --shell $w); echo "$X $((Y-18))"; }
 read OX OY < <(origin VELMORA)
-shot() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $D/$1; }
+shot() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x720+$((OX-1))+$((OY-19)) +repage $D/$1; }
 click() { xdotool mousemove $1 $2 click ${3:-1}; sleep ${4:-0.4}; }
 # The pointer into the dialog just opened (twm gives the keyboard to the window under it).
 todialog() { xdotool mousemove $((OX+600)) $((OY+400)); sleep 0.3; }
 typein() { xdotool key ctrl+a; xdotool type --delay 20 -- "$1"; xdotool key Return; sleep 0.3; }
-click $((OX+615)) $((OY+716)) 1 1.5
+click $((OX+615)) $((OY+671)) 1 1.5
 todialog
 xdotool type --delay 20 "lattice_boom.SID_FEM"; xdotool key Return; sleep 1.5
 shot main-panel.png
@@ -49,7 +49,7 @@ click $((X+85)) $((Y+162)) 1 0.1; typein -9.81
 click $((X+385)) $((Y+42)) 1 0.1; xdotool key ctrl+a; xdotool type --delay 20 "0.5"; xdotool key Tab
 shot acc-panel.png
 click $((X+85)) $((Y+226)) 1 0.5
-click $((OX+735)) $((OY+716)) 1 1.2
+click $((OX+735)) $((OY+671)) 1 1.2
 todialog
 xdotool type --delay 20 "lattice_boom_case.json"; xdotool key Return; sleep 1
 click $((OX+632)) $((OY+600)) 1 1.2
@@ -67,9 +67,9 @@ import -window root -crop $((WIDTH+2))x$((HEIGHT+20))+$((RX-1))+$((RY-19)) +repa
 click $((RX+963)) $((RY+611)) 1 0.6
 click $((OX+150)) $((OY+667)) 1 0.1; typein 30
 click $((OX+365)) $((OY+664)) 1 0.1
-for i in 1 2 3 4 5 6 7 8; do sleep 0.07; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $work/frame$i.png; done
+for i in 1 2 3 4 5 6 7 8; do sleep 0.07; import -window root -crop 1202x720+$((OX-1))+$((OY-19)) +repage $work/frame$i.png; done
 click $((OX+485)) $((OY+664)) 1 0.5
-shot_to() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x780+$((OX-1))+$((OY-19)) +repage $1; }; shot_to $work/after-stop.png
+shot_to() { xdotool mousemove 1590 990; sleep 0.4; import -window root -crop 1202x720+$((OX-1))+$((OY-19)) +repage $1; }; shot_to $work/after-stop.png
 best=1; most=0
 for i in 1 2 3 4 5 6 7 8; do
   n=$(compare -metric AE $work/frame$i.png $work/after-stop.png null: 2>&1 | cut -d' ' -f1) || true

@@ -131,6 +131,11 @@ class qt_ui final : public ui_backend {
         settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
     }
 
+    void before_exit() override {
+        for (auto& [handle, window] : qt_windows())
+            window->keep_geometry();
+    }
+
     void delay(double seconds) override {
         if (std::isfinite(seconds) && seconds > 0)
             std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 3600.0)));

@@ -1,8 +1,9 @@
 // The graph: paints the stored plots of a graph control in graph units, 0..x_max by 0..y_max
-// over the plotting area, (0, 0) at the bottom left and y upwards. Point sets are painted in
-// one pass per plot (a filled square per point, or a larger hollow one for the hollow style)
-// into a canvas that is then shown; later plots paint over earlier ones; points outside the
-// area are dropped.
+// mapped uniformly onto the widget (aspect kept, centred; the identity at the plotting area's
+// own size), (0, 0) at the bottom left and y upwards; a larger widget shows more around it. Point
+// sets are painted in one pass per plot (a filled square per point, or a larger hollow one for the
+// hollow style) into a canvas that is then shown; later plots paint over earlier ones; points
+// outside the area are dropped.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 
@@ -22,6 +23,21 @@ graph_widget::graph_widget(int panel, int control, double x_max, double y_max, Q
 QColor graph_widget::background() {
     // Mid grey-blue: black nodes, the red selection and the white origin all stand out on it.
     return QColor(0x70, 0x84, 0x9c);
+}
+
+double graph_widget::scale() const {
+    return std::min(width() / x_max_, height() / y_max_);
+}
+
+QPointF graph_widget::to_pixels(double x, double y) const {
+    const double s = scale();
+    return QPointF((width() - x_max_ * s) / 2 + x * s, (height() + y_max_ * s) / 2 - y * s);
+}
+
+QPointF graph_widget::to_units(QPointF pixel) const {
+    const double s = scale();
+    return QPointF((pixel.x() - (width() - x_max_ * s) / 2) / s,
+                   ((height() + y_max_ * s) / 2 - pixel.y()) / s);
 }
 
 static QColor rgb(int color) {
@@ -56,14 +72,17 @@ void graph_widget::paintEvent(QPaintEvent*) {
     canvas_.fill(background());
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     const double w = pixels.width(), h = pixels.height();
-    const double sx = w / x_max_, sy = h / y_max_;
+    // Device pixels per unit, and where the units' origin lies (bottom left of the box).
+    const double su = std::min(w / x_max_, h / y_max_);
+    const double ox = (w - x_max_ * su) / 2, oy = (h + y_max_ * su) / 2;
     static const std::vector<plot_rec> none;
     for (const plot_rec& plot : c ? c->plots : none) {
         QColor color = rgb(plot.color);
         if (plot.kind == PLOT_LINE) {
             if (plot.x.size() < 2 || plot.y.size() < 2)
                 continue;
-            QPointF a(plot.x[0] * sx, h - plot.y[0] * sy), b(plot.x[1] * sx, h - plot.y[1] * sy);
+            QPointF a(ox + plot.x[0] * su, oy - plot.y[0] * su),
+                b(ox + plot.x[1] * su, oy - plot.y[1] * su);
             if (!std::isfinite(a.x() + a.y() + b.x() + b.y()))
                 continue;
             QPainter p(&canvas_);
@@ -79,7 +98,7 @@ void graph_widget::paintEvent(QPaintEvent*) {
         marks_.clear();
         marks_.reserve(n);
         for (size_t i = 0; i < n; i++) {
-            double px = plot.x[i] * sx, py = h - plot.y[i] * sy;
+            double px = ox + plot.x[i] * su, py = oy - plot.y[i] * su;
             if (!(px > lo_x && px < hi_x && py > lo_y && py < hi_y))
                 continue; // outside (or not a number): clipped
             int ix = static_cast<int>(std::floor(px)) - side / 2;

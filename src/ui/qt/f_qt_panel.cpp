@@ -1,7 +1,8 @@
 // The panel window: built from a stored panel (the panel table's title, size, controls and
 // places), one widget per control with its caption above it, and the one adapter that turns
 // widget signals into user input (a refused input shows the stored value again). The title-bar
-// close acts as the panel's close command.
+// close acts as the panel's close command. A panel with a list, graph or chart is resizable
+// (see panel_window in qt_widgets.h), its place and size kept in the user settings.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_input.h"
@@ -12,11 +13,17 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
 #include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
 
 static const int CAPTION_GAP = 18; // a caption sits this far above its control
 
@@ -47,11 +54,43 @@ panel_window* qt_window(int panel) {
     return it == qt_windows().end() ? nullptr : it->second;
 }
 
+static bool has_growing_control(const ui_panel& panel) {
+    for (const ui_ctrl& c : panel.ctrls)
+        if (c.def->kind == KIND_LIST || c.def->kind == KIND_GRAPH || c.def->kind == KIND_CHART)
+            return true;
+    return false;
+}
+
+// Windowless platforms (offscreen, for tests and screenshots) have no real screen to fit.
+static bool real_screen() {
+    const QString name = QGuiApplication::platformName();
+    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
+}
+
 panel_window::panel_window(ui_panel& panel)
     : QWidget(nullptr, Qt::Window), handle_(panel.handle), close_ctrl_(panel.def->close_ctrl),
-      escape_ctrl_(panel.resource == PNL_MAIN ? CTRL_NONE : panel.def->close_ctrl) {
+      escape_ctrl_(panel.resource == PNL_MAIN ? CTRL_NONE : panel.def->close_ctrl),
+      design_(panel.def->width, panel.def->height) {
     setWindowTitle(qt_text(panel.def->title));
-    setFixedSize(panel.def->width, panel.def->height);
+    setProperty("velmora_resource", panel.resource);
+    canvas_ = this;
+    if (has_growing_control(panel)) {
+        QVBoxLayout* box = new QVBoxLayout(this);
+        box->setContentsMargins(0, 0, 0, 0);
+        scroll_ = new QScrollArea(this);
+        scroll_->setFrameShape(QFrame::NoFrame);
+        scroll_->setWidgetResizable(true);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        canvas_ = new QWidget;
+        canvas_->setMinimumSize(design_);
+        canvas_->installEventFilter(this);
+        scroll_->setWidget(canvas_);
+        box->addWidget(scroll_);
+        keep_timer_ = new QTimer(this);
+        keep_timer_->setSingleShot(true);
+        keep_timer_->setInterval(300);
+        connect(keep_timer_, &QTimer::timeout, this, [this] { keep_geometry(); });
+    }
     for (ui_ctrl& c : panel.ctrls)
         build(c);
     for (ui_ctrl& c : panel.ctrls) {
@@ -61,6 +100,65 @@ panel_window::panel_window(ui_panel& panel)
         apply(c, CH_VISIBLE);
     }
     setEnabled(!panel.dimmed);
+    if (!scroll_) {
+        setFixedSize(design_);
+        return;
+    }
+    setMinimumSize(240, 160);
+    resize(design_);
+    const QByteArray kept = QSettings().value(settings_key()).toByteArray();
+    if (!kept.isEmpty() && restoreGeometry(kept)) {
+        setProperty("velmora_placed", true);
+    } else if (real_screen() && screen()) {
+        // The first time: the panel's own size where the screen has room for it and a frame.
+        const QRect room = screen()->availableGeometry();
+        resize(std::min(design_.width(), room.width() - 16),
+               std::min(design_.height(), room.height() - 40));
+    }
+}
+
+QString panel_window::settings_key() const {
+    return QStringLiteral("windows/%1/geometry").arg(property("velmora_resource").toInt());
+}
+
+void panel_window::keep_geometry() {
+    if (scroll_ && isVisible())
+        QSettings().setValue(settings_key(), saveGeometry());
+}
+
+void panel_window::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (keep_timer_)
+        keep_timer_->start();
+}
+
+void panel_window::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (keep_timer_)
+        keep_timer_->start();
+}
+
+bool panel_window::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize)
+        lay_out();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Positions scale with the canvas; a growing control's far edges scale too, the others keep
+// their size. Every edge only moves by the same factor, so controls apart at the panel's own
+// size stay apart.
+void panel_window::lay_out() {
+    const double sx = std::max(1.0, canvas_->width() / double(design_.width()));
+    const double sy = std::max(1.0, canvas_->height() / double(design_.height()));
+    for (auto& [id, cw] : ctrls_) {
+        const QRect& d = cw.design;
+        const int x = qRound(d.left() * sx), y = qRound(d.top() * sy);
+        const int w = cw.grows ? qRound((d.left() + d.width()) * sx) - x : d.width();
+        const int h = cw.grows ? qRound((d.top() + d.height()) * sy) - y : d.height();
+        cw.widget->setGeometry(x, y, w, h);
+        if (cw.caption)
+            cw.caption->setGeometry(x, y - CAPTION_GAP, std::max(cw.caption->width(), 40), 16);
+    }
 }
 
 ctrl_widgets* panel_window::find(int control) {
@@ -103,7 +201,7 @@ void panel_window::build(ui_ctrl& c) {
     switch (d->kind) {
         case KIND_NUMERIC:
             if (d->type == VT_INT) {
-                QSpinBox* s = new QSpinBox(this);
+                QSpinBox* s = new QSpinBox(canvas_);
                 double lo = d->min < d->max ? d->min : INT_MIN,
                        hi = d->min < d->max ? d->max : INT_MAX;
                 s->setRange(static_cast<int>(std::max(lo, double(INT_MIN))),
@@ -118,7 +216,7 @@ void panel_window::build(ui_ctrl& c) {
                 });
                 cw.widget = s;
             } else {
-                QDoubleSpinBox* s = new decimal_spin_box(this);
+                QDoubleSpinBox* s = new decimal_spin_box(canvas_);
                 s->setDecimals(d->precision);
                 s->setRange(d->min < d->max ? d->min : -DBL_MAX,
                             d->min < d->max ? d->max : DBL_MAX);
@@ -136,13 +234,13 @@ void panel_window::build(ui_ctrl& c) {
             }
             break;
         case KIND_INDICATOR:
-            cw.widget = read_only_field(this, Qt::AlignRight | Qt::AlignVCenter);
+            cw.widget = read_only_field(canvas_, Qt::AlignRight | Qt::AlignVCenter);
             break;
         case KIND_TEXT:
-            cw.widget = read_only_field(this, Qt::AlignLeft | Qt::AlignVCenter);
+            cw.widget = read_only_field(canvas_, Qt::AlignLeft | Qt::AlignVCenter);
             break;
         case KIND_CHECKBOX: {
-            QCheckBox* b = new QCheckBox(this);
+            QCheckBox* b = new QCheckBox(canvas_);
             connect(b, &QCheckBox::clicked, this, [this, panel, id](bool on) {
                 if (qt_deliver([=] { return user_set_value(panel, id, on ? 1 : 0); }) != 0)
                     if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
@@ -152,7 +250,7 @@ void panel_window::build(ui_ctrl& c) {
             break;
         }
         case KIND_COMMAND: {
-            QPushButton* b = new QPushButton(this);
+            QPushButton* b = new QPushButton(canvas_);
             b->setAutoDefault(false);
             connect(b, &QPushButton::clicked, this,
                     [panel, id] { qt_deliver([=] { return user_commit(panel, id); }); });
@@ -160,28 +258,29 @@ void panel_window::build(ui_ctrl& c) {
             break;
         }
         case KIND_LIST:
-            cw.list = new list_view(panel, id, this);
+            cw.list = new list_view(panel, id, canvas_);
             cw.widget = cw.list;
             break;
         case KIND_GRAPH:
-            cw.graph = new graph_widget(panel, id, d->x_max, d->y_max, this);
+            cw.graph = new graph_widget(panel, id, d->x_max, d->y_max, canvas_);
             cw.widget = cw.graph;
             place.setSize(QSize(c.plot_w, c.plot_h));
             break;
         case KIND_DECORATION:
-            cw.widget = new QLabel(this);
+            cw.widget = new QLabel(canvas_);
             break;
         case KIND_CHART:
-            cw.chart = new chart_widget(panel, id, this);
+            cw.chart = new chart_widget(panel, id, canvas_);
             cw.widget = cw.chart;
             break;
     }
     cw.widget->setGeometry(place);
+    cw.design = place;
+    cw.grows = d->kind == KIND_LIST || d->kind == KIND_GRAPH || d->kind == KIND_CHART;
     bool own_caption = d->kind == KIND_COMMAND || d->kind == KIND_CHECKBOX ||
-                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH ||
-                       d->kind == KIND_CHART;
+                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH || d->kind == KIND_CHART;
     if (!own_caption && d->caption && *d->caption) {
-        cw.caption = new QLabel(this);
+        cw.caption = new QLabel(canvas_);
         cw.caption->setGeometry(d->left, d->top - CAPTION_GAP, std::max(d->width, 40), 16);
         cw.caption->setBuddy(cw.widget);
     }

@@ -77,8 +77,10 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 cw->chart->update();
             break;
         case CH_AREA:
-            if (cw->graph)
-                cw->graph->resize(c.plot_w, c.plot_h);
+            if (cw->graph) {
+                cw->design.setSize(QSize(c.plot_w, c.plot_h));
+                lay_out();
+            }
             break;
         case CH_ACTIVE:
         case CH_FOCUS:

@@ -61,5 +61,6 @@ std::vector<std::string> qt_test_column_text(int panel, int control, int row);
 QImage qt_test_grab(int panel, int control);
 
 // Deletes every window and removes every stored panel; clears popups, answers, requests, the
-// dialog handler and the user settings (the tests' own configuration folder). Tests then rebuild the panels with init_panels().
+// dialog handler and the user settings (the tests' own configuration folder). Tests then rebuild
+// the panels with init_panels().
 void qt_test_reset();

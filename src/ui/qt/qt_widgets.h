@@ -106,6 +106,12 @@ class graph_widget final : public QWidget {
   public:
     graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent);
     static QColor background();
+    // The uniform mapping of graph units onto the widget: x_max by y_max units as large as the
+    // widget allows, aspect kept, centred; `scale` widget pixels per unit. At the plotting
+    // area's own size it is the identity with y upwards.
+    double scale() const;
+    QPointF to_pixels(double x, double y) const;
+    QPointF to_units(QPointF pixel) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,8 +146,18 @@ struct ctrl_widgets {
     list_view* list = nullptr;
     graph_widget* graph = nullptr;
     chart_widget* chart = nullptr;
+    QRect design;       // place and size at the panel's own size
+    bool grows = false; // lists, graphs and charts grow with the window; the rest moves
 };
 
+class QScrollArea;
+class QTimer;
+
+// A panel with a list, a graph or a chart is resizable: its controls sit on a canvas inside a
+// scroll area; at the panel's own size or larger the canvas fills the window and every place
+// scales with it (lists, graphs and charts grow, the other controls keep their size and move),
+// so no two controls ever overlap; a window smaller than the panel scrolls. Other panels keep
+// their fixed size. A resizable window's place and size are kept between runs.
 class panel_window final : public QWidget {
   public:
     panel_window(ui_panel& panel);
@@ -151,18 +167,33 @@ class panel_window final : public QWidget {
     ctrl_widgets* find(int control);
     // Mirrors one change of a stored control.
     void apply(const ui_ctrl& ctrl, change_kind what);
+    bool resizable() const {
+        return scroll_ != nullptr;
+    }
+    // Keeps the window's place and size in the user settings now.
+    void keep_geometry();
 
   protected:
     // The title-bar close acts as the panel's close command.
     void closeEvent(QCloseEvent* event) override;
     // Escape in a secondary panel acts as its cancel or close command, as in a dialog.
     void keyPressEvent(QKeyEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void build(ui_ctrl& ctrl);
+    // Places every control for the canvas' size now.
+    void lay_out();
+    QString settings_key() const;
     int handle_;
     int close_ctrl_;
     int escape_ctrl_; // CTRL_NONE for the main panel: Escape never ends the program
+    QSize design_;    // the panel's own size
+    QScrollArea* scroll_ = nullptr;
+    QWidget* canvas_ = nullptr; // the controls' parent: this window for a fixed panel
+    QTimer* keep_timer_ = nullptr;
     std::map<int, ctrl_widgets> ctrls_;
 };
 

@@ -14,6 +14,9 @@ run $b/results/bench_report
 run $b/export/bench_export
 run $b/check/bench_check
 run $b/view/bench_run_mode
+if [ -d build/python ]; then
+  PYTHONPATH=build/python run python3 bench/python/bench_velmora.py
+fi
 if [ -x $b/view/bench_run_mode_qt ]; then
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run $b/view/bench_run_mode_qt
 fi

@@ -69,6 +69,8 @@ struct results_info {
 // The panels' part of results_info: MAIN_SID_FILE, RES_LIMIT, node names and mode labels.
 results_info current_results_info();
 
+// "model": {"file", "nodes", "modes", "mass"} of the body in m, on one line.
+void json_model(std::string* out, const results_info& info, const model_state& m);
 // The whole JSON results document for the solution in m, in pieces of about a megabyte that
 // follow each other: handed to `sink` one by one as they are made, or collected in *out.
 void write_results_json(const results_info& info,

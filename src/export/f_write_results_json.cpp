@@ -10,12 +10,8 @@ void write_results_json(const results_info& info,
                         const model_state& m,
                         const std::function<void(std::string&&)>& sink) {
     std::string s = "{\n  \"format\": \"velmora-results\",\n  \"version\": 1,\n  \"model\": ";
-    s += "{\"file\": ";
-    json_string(&s, info.sid_file);
-    s += ", \"nodes\": " + std::to_string(m.nodes_a - 1) +
-         ", \"modes\": " + std::to_string(m.modes_a) + ", \"mass\": ";
-    json_number(&s, m.body_mass);
-    s += "},\n  \"case\": ";
+    json_model(&s, info, m);
+    s += ",\n  \"case\": ";
     json_case(&s, m.sol_case, info.node_names, "  ");
     s += ",\n  \"limit\": ";
     json_number(&s, info.limit);

@@ -252,11 +252,16 @@ int main(int argc, char** argv) {
         report_path = default_report(model_path);
     if (case_path.empty() ? false : case_path == report_path)
         return usage_error("the report would overwrite the case file");
-    const std::string outputs[3] = {no_mpf ? std::string() : report_path, json_path, csv_path};
+    const std::string outputs[3] = {no_mpf || check ? std::string() : report_path, json_path,
+                                    csv_path};
     for (int i = 0; i < 3; i++)
-        for (int j = i + 1; j < 4; j++)
-            if (!outputs[i].empty() && outputs[i] == (j < 3 ? outputs[j] : case_path))
+        for (int j = i + 1; j < 4 && !outputs[i].empty(); j++) {
+            const std::string& other = j < 3 ? outputs[j] : case_path;
+            std::string why; // a device such as /dev/null takes any number of outputs
+            if ((outputs[i] == other || (j < 3 && same_file(outputs[i], other))) &&
+                output_path_kind(outputs[i], &why) != OUTPUT_DEVICE)
                 return usage_error("give every output file its own name, apart from the case file");
+        }
     // Compared by identity too, however a path is spelled (./case.json, a link, a hard link).
     for (int i = check ? 1 : 0; i < 3; i++) {
         const std::string overwritten =
@@ -297,6 +302,9 @@ int main(int argc, char** argv) {
                             : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
             so.limit = limit;
             so.tolerance = tolerance;
+            so.no_mpf = no_mpf;
+            so.json = json_path;
+            so.csv = csv_path;
             if (so.report.find("{case}") == std::string::npos)
                 return usage_error("with several cases, REPORT must hold {case}");
             for (const named_case& c : cases)

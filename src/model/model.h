@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string>
 #include <vector>
 
 using row_d = std::vector<double>;

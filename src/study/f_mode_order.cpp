@@ -1,6 +1,7 @@
-// mode_order: the modes of a solution by participation, as the truncation takes them: |q|
-// descending, equal |q| the lower mode number first, a q that is not a number last (in mode
-// order). The first k entries are S_k.
+// mode_order: the modes of a solution by participation, as the truncation takes them and as the
+// results' mode table lists them: |q| descending, equal |q| the lower mode number first, the
+// modes whose |q| is not above 0 (0, or not a number) last in mode order. The first k entries
+// are S_k.
 #include "study/study.h"
 
 #include <algorithm>
@@ -12,8 +13,9 @@ std::vector<int> mode_order(const row_d& v_sol, int modes_a) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const double x = std::fabs(v_sol[6 + a]), y = std::fabs(v_sol[6 + b]);
-        if (std::isnan(x) || std::isnan(y))
-            return !std::isnan(x) && std::isnan(y);
+        const bool xr = x > 0.0, yr = y > 0.0;
+        if (!xr || !yr)
+            return xr && !yr;
         return x > y;
     });
     return order;

@@ -4,11 +4,14 @@
 // model state as the compute command leaves it, for `save` to write its report to the report
 // path with "{case}" replaced by its name.
 // Warnings and failures are shown as the compute command shows them, each text prefixed by the
-// case name (and ", k=<k>" for a truncated system). stdout: a line on the model, per case its
-// k*, S_{k*} and e_{k*}, last the line "KEEP: <modes>". Returns the exit status: 0; 3 when some
+// case name (and ", k=<k>" for a truncated system). The study document (JSON) and table (CSV)
+// are written when asked for. stdout: a line on the model, per case its k*, S_{k*} and e_{k*},
+// the files written, last the line "KEEP: <modes>". Returns the exit status: 0; 3 when some
 // case could not be solved, else 4 when some case is trivial, else 5 when some file could not be
 // written (all cases are tried and written first).
+#include "export/export.h"
 #include "loadcase/loadcase.h"
+#include "results/results.h"
 #include "study/study.h"
 #include "ui/ui.h"
 
@@ -47,6 +50,15 @@ std::string mode_list(const std::vector<int>& modes) {
     return s;
 }
 
+// Writes `text` to `path` through the report's file replacement; false after the error popup.
+bool write_data_file(const std::string& path, const std::string& text) {
+    std::string why;
+    if (write_report_file(path, {text}, &why))
+        return true;
+    MessagePopup("VELMORA: ERROR", ("Cannot write data file " + path + "\n" + why).c_str());
+    return false;
+}
+
 } // namespace
 
 std::string study_report_path(const std::string& pattern, const std::string& name) {
@@ -81,12 +93,34 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
     std::snprintf(head, sizeof head, ": %d nodes, %d modes; %zu cases, tolerance %g %%",
                   model.nodes_a - 1, model.modes_a, cases.size(), o.tolerance);
     lines.push_back(sid_file + head);
+    results_info info = current_results_info();
+    info.limit = o.limit;
+    std::string json = "{\n  \"format\": \"velmora-study\",\n  \"version\": 1,\n  \"model\": ";
+    json_model(&json, info, model);
+    json += ",\n  \"tolerance\": ";
+    json_number(&json, o.tolerance);
+    json += ",\n  \"cases\": [\n";
+    std::string csv = "case,mode,q,percent,rank,cumulative_percent,error_k\n";
+    std::vector<std::string> names;
     for (size_t i = 0; i < cases.size(); i++) {
         const std::string& name = cases[i].name;
         const case_result& r = res[i];
+        names.push_back(name);
         tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
         for (const truncation_point& p : r.curve)
             tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+        // The case as SAVE CASE would write it, and its solution in the model state as the
+        // compute command leaves it.
+        apply_load_case(cases[i].lc);
+        const load_case applied = current_load_case();
+        if (r.status != CASE_NOT_SOLVED) {
+            model.v_sol = r.v_sol;
+            model.sol_case = applied;
+            SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
+            study_csv_rows(&csv, name, r);
+        }
+        study_json_case(&json, name, applied, r, info, "    ");
+        json += i + 1 < cases.size() ? ",\n" : "\n";
         if (r.status == CASE_NOT_SOLVED) {
             not_solved = true;
             lines.push_back(name + ": not solved");
@@ -98,11 +132,6 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
             lines.push_back(name + ": trivial solution, no mode kept");
             continue;
         }
-        // The case's solution in the model state, as the compute command leaves it.
-        apply_load_case(cases[i].lc);
-        model.v_sol = r.v_sol;
-        model.sol_case = current_load_case();
-        SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
         if (!o.no_mpf && o.save && !o.save(study_report_path(o.report, name)))
             unwritten = true;
         if (o.also && !o.also(name, r))
@@ -115,6 +144,21 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         } else {
             lines.push_back(name + ": no mode set meets the tolerance (no deflection to compare)");
         }
+    }
+    json += "  ],\n  \"selection\": ";
+    study_json_selection(&json, names, res);
+    json += "\n}\n";
+    if (!o.json.empty()) {
+        if (write_data_file(o.json, json))
+            lines.push_back("Study written to " + o.json);
+        else
+            unwritten = true;
+    }
+    if (!o.csv.empty()) {
+        if (write_data_file(o.csv, csv))
+            lines.push_back("Study table written to " + o.csv);
+        else
+            unwritten = true;
     }
     for (const std::string& l : lines)
         std::printf("%s\n", l.c_str());

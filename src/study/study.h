@@ -123,6 +123,27 @@ void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct
 // The study's selection: the union of every case's S_{k*}, in mode order.
 std::vector<int> study_selection(const std::vector<case_result>& results);
 
+// ---- The study as data --------------------------------------------------------------------
+
+struct results_info;
+// Appends one element of the study document's "cases" for the case `name` with load case `lc`
+// and result r, whose solution (unless it could not be solved) the model state holds;
+// `indent` is that of the element's first line.
+void study_json_case(std::string* out,
+                     const std::string& name,
+                     const load_case& lc,
+                     const case_result& r,
+                     const results_info& info,
+                     const std::string& indent);
+// Appends the study document's "selection": {"modes": [...], "per_case": {"<name>": [...]}}.
+void study_json_selection(std::string* out,
+                          const std::vector<std::string>& names,
+                          const std::vector<case_result>& results);
+// Appends the rows of case `name` to the study's CSV table
+// "case,mode,q,percent,rank,cumulative_percent,error_k" from the solution the model state
+// holds and the curve of r.
+void study_csv_rows(std::string* out, const std::string& name, const case_result& r);
+
 // ---- The batch command's run of several cases -------------------------------------------
 
 struct study_batch_options {
@@ -130,6 +151,8 @@ struct study_batch_options {
     double limit = 0.0;     // percent, for the reports' node data
     double tolerance = 1.0; // percent, for k*
     bool no_mpf = false;    // write no reports
+    std::string json;       // the study document's path, or ""
+    std::string csv;        // the study table's path, or ""
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
     // When set: writes what else belongs to a solved case (its chart), with the solution in the

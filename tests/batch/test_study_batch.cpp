@@ -4,7 +4,9 @@
 #include "batch_fixture.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 namespace fs = std::filesystem;
 
@@ -138,4 +140,117 @@ TEST_F(study_batch, failed_and_trivial_cases_are_named_and_the_others_still_writ
     EXPECT_NE(r.err.find("VELMORA: ERROR: rest: Trivial solution vector"), std::string::npos);
     EXPECT_NE(r.out.find("rest: trivial solution"), std::string::npos) << r.out;
     EXPECT_FALSE(fs::exists(dir + "/body.rest.MPF"));
+}
+
+// The study document and table against the results document of each case run alone: the same
+// case, frame, modes and reactions value for value; the curve from k = 1 to M ending at e_M = 0,
+// "keep" and the selection as on stdout; the table's first k rows of a case are S_k with e_k.
+TEST_F(study_batch, study_json_and_csv_hold_every_case_its_curve_and_the_selection) {
+    const std::string loose = R"("nodes": [{"node": "tip", "FZ": 1.0}])";
+    write_temp_file("s.json",
+                    study({named("gravity", gravity), named("tip.1", tip), named("loose", loose)}));
+    run_result r = run_report(
+        "-c s.json --no-mpf --json s.out.json --csv s.csv --tolerance 2 body.SID_FEM", dir);
+    EXPECT_EQ(r.status, 3) << r.err; // "loose" holds nothing
+    EXPECT_FALSE(fs::exists(dir + "/body.gravity.MPF"));
+    const nlohmann::ordered_json doc =
+        nlohmann::ordered_json::parse(read_file(dir + "/s.out.json"));
+    std::vector<std::string> keys;
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "model", "tolerance", "cases",
+                                              "selection"}));
+    EXPECT_EQ(doc["format"], "velmora-study");
+    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["tolerance"], 2.0);
+    EXPECT_EQ(doc["model"]["nodes"], 4);
+    ASSERT_EQ(doc["cases"].size(), 3u);
+
+    const std::string csv = read_file(dir + "/s.csv");
+    EXPECT_EQ(csv.rfind("case,mode,q,percent,rank,cumulative_percent,error_k\n", 0), 0u);
+    std::vector<std::vector<std::string>> rows;
+    for (size_t at = csv.find('\n') + 1, nl; (nl = csv.find('\n', at)) != std::string::npos;
+         at = nl + 1) {
+        rows.emplace_back();
+        std::string line = csv.substr(at, nl - at) + ",";
+        for (size_t b = 0, c; (c = line.find(',', b)) != std::string::npos; b = c + 1)
+            rows.back().push_back(line.substr(b, c - b));
+    }
+    ASSERT_EQ(rows.size(), 4u); // two solved cases of two modes; none for "loose"
+
+    std::vector<int> union_modes;
+    const std::pair<std::string, std::string> solved[] = {{"gravity", gravity}, {"tip.1", tip}};
+    for (int c = 0; c < 2; c++) {
+        SCOPED_TRACE(solved[c].first);
+        const nlohmann::ordered_json& e = doc["cases"][c];
+        std::vector<std::string> ck;
+        for (auto it = e.begin(); it != e.end(); ++it)
+            ck.push_back(it.key());
+        EXPECT_EQ(ck, (std::vector<std::string>{"name", "status", "case", "limit", "frame", "modes",
+                                                "reactions", "truncation", "keep"}));
+        EXPECT_EQ(e["name"], solved[c].first);
+        EXPECT_EQ(e["status"], "solved");
+        write_temp_file("alone.json", "{" + solved[c].second + "}");
+        run_result a = run_report("-c alone.json --no-mpf --json alone.out.json body.SID_FEM", dir);
+        ASSERT_EQ(a.status, 0) << a.err;
+        const nlohmann::ordered_json one =
+            nlohmann::ordered_json::parse(read_file(dir + "/alone.out.json"));
+        for (const char* k : {"case", "limit", "frame", "modes", "reactions"})
+            EXPECT_EQ(e[k], one[k]) << k;
+
+        const nlohmann::ordered_json& t = e["truncation"];
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0]["k"], 1);
+        EXPECT_EQ(t[0]["modes"].size(), 1u);
+        EXPECT_EQ(t[1]["modes"], (nlohmann::ordered_json{1, 2}));
+        EXPECT_EQ(t[1]["error"], 0.0);
+        const int keep = e["keep"];
+        EXPECT_LE(t[keep - 1]["error"].get<double>(), 0.02);
+        if (keep == 2)
+            EXPECT_GT(t[0]["error"].get<double>(), 0.02);
+        EXPECT_EQ(doc["selection"]["per_case"][solved[c].first], t[keep - 1]["modes"]);
+        for (int m : t[keep - 1]["modes"])
+            union_modes.push_back(m);
+        EXPECT_NE(r.out.find(solved[c].first + ": k* = " + std::to_string(keep) + ", modes "),
+                  std::string::npos)
+            << r.out;
+
+        // rows 2c and 2c+1: the case's modes in participation order, e_1 and e_2
+        EXPECT_EQ(rows[2 * c][0], solved[c].first);
+        EXPECT_EQ(nlohmann::ordered_json{std::stoi(rows[2 * c][1])}, t[0]["modes"]);
+        EXPECT_EQ(std::stod(rows[2 * c][6]), t[0]["error"].get<double>());
+        EXPECT_EQ(rows[2 * c + 1][6], "0");
+        EXPECT_EQ(rows[2 * c][5], rows[2 * c][3]); // cumulative after one row = its percent
+    }
+    const nlohmann::ordered_json& bad = doc["cases"][2];
+    EXPECT_EQ(bad["status"], "not solved");
+    EXPECT_TRUE(bad["frame"].is_null());
+    EXPECT_TRUE(bad["keep"].is_null());
+    EXPECT_TRUE(bad["truncation"].empty());
+    EXPECT_EQ(bad["case"]["nodes"][0]["node"], "tip");
+    std::sort(union_modes.begin(), union_modes.end());
+    union_modes.erase(std::unique(union_modes.begin(), union_modes.end()), union_modes.end());
+    EXPECT_EQ(doc["selection"]["modes"], nlohmann::ordered_json(union_modes));
+    std::string keep_line = "KEEP:";
+    for (int m : union_modes)
+        keep_line += " " + std::to_string(m);
+    EXPECT_EQ(r.out.substr(r.out.rfind("KEEP:")), keep_line + "\n");
+}
+
+// The example study as the README shows it, line for line.
+TEST_F(study_batch, the_example_study_prints_what_the_readme_shows) {
+    const std::string ex = source_dir() + "/examples/";
+    run_result r = run_report("-c " + shq(ex + "lattice_boom_study.json") +
+                                  " -o 'boom.{case}.MPF' " + shq(ex + "lattice_boom.SID_FEM"),
+                              dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "lattice_boom.SID_FEM: 205 nodes, 10 modes; 3 cases, tolerance 1 %\n"
+                     "gravity: k* = 2, modes 2 5, error 0.263 %\n"
+                     "tip_force: k* = 2, modes 2 5, error 0.48 %\n"
+                     "spin: k* = 1, modes 1, error 0.491 %\n"
+                     "KEEP: 1 2 5\n");
+    const std::string readme = read_file(source_dir() + "/README.md");
+    EXPECT_NE(readme.find("    spin: k* = 1, modes 1, error 0.491 %\n"), std::string::npos);
+    for (const char* c : {"gravity", "tip_force", "spin"})
+        EXPECT_TRUE(fs::exists(dir + "/boom." + c + ".MPF")) << c;
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using nlohmann::json;
 
@@ -228,8 +229,10 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
     EXPECT_EQ(read_file(dir + "/ok.csv"), read_file(export_data("small.csv")));
 
     // Usage errors.
+    const std::string case_copy = "./c.json -c c.json"; // the case file, spelled otherwise
+    write_temp_file("c.json", read_file(export_data("case.json")));
     const struct {
-        const char* args;
+        std::string args;
         const char* says;
     } usage[] = {
         {" --no-mpf", "--no-mpf needs --json or --csv"},
@@ -240,7 +243,12 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
         {" -c same --csv same", "its own name"},
         {" --json -", "for --check only"},
         {" --csv -", "for --check only"},
+        {" --json a.json --csv ./a.json", "its own name"}, // a.json exists (see below)
+        {" --no-mpf --json model.link", "would overwrite the model file"},
+        {" --no-mpf --csv " + case_copy, "would overwrite the case file"},
     };
+    write_temp_file("a.json", "old\n");
+    ASSERT_EQ(symlink(export_data("small.SID_FEM").c_str(), (dir + "/model.link").c_str()), 0);
     for (const auto& u : usage) {
         r = run_report(model_arg + u.args, dir);
         EXPECT_EQ(r.status, 2) << u.args;
@@ -248,4 +256,23 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
     }
     r = run_report("--help", dir);
     EXPECT_NE(r.out.find("--json FILE"), std::string::npos);
+
+    // Every output discarded into /dev/null, the way users throw a report away.
+    r = run_report(case_arg + "-o /dev/null --json /dev/null --csv /dev/null " + model_arg, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// EXPORT onto the loaded model's own file is refused with the error popup; the model stays.
+TEST_F(export_files, export_never_replaces_the_loaded_model) {
+    const std::string model_path =
+        write_temp_file("body.SID_FEM", read_file(export_data("small.SID_FEM")));
+    ASSERT_TRUE(load_model(model_path));
+    ASSERT_TRUE(apply_case_text(read_file(export_data("case.json"))));
+    ASSERT_TRUE(compute());
+    open_results();
+    const std::vector<popup_rec> p = press_export(model_path);
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(p[0].text.rfind("Cannot write data file " + model_path, 0), 0u) << p[0].text;
+    EXPECT_EQ(read_file(model_path), read_file(export_data("small.SID_FEM")));
 }

@@ -154,6 +154,7 @@ TEST(mode_order, largest_magnitude_first_and_equal_magnitudes_by_mode_number) {
         {{2.0, -2.0, 2.0, 0.0}, {0, 1, 2, 3}},
         {{0.0, -0.0, 5.0}, {2, 0, 1}},
         {{NAN, 1.0, -4.0}, {2, 1, 0}},
+        {{0.0, NAN, 2.0, 0.0}, {2, 0, 1, 3}},
     };
     for (const row& r : rows) {
         row_d v(6, 0.0);

@@ -29,6 +29,9 @@ struct lu_factors {
 // entry and operation by operation. Returns 1, or 0 at the first zero or NaN pivot
 // (failed_step says which; the small pivots met before it are listed).
 int lu_factor(table_d a, int n, lu_factors* f);
+// The same on the matrix already in f->a (its first n rows and columns; rows may be longer),
+// reusing f's storage: for many small systems in a row.
+int lu_factor_in_place(lu_factors* f, int n);
 // Solves with the kept elimination: b (n entries) is transformed in place, x receives what
 // gauss_solve would give for the same matrix and b, to the bit. Needs lu_factor to have
 // returned 1.

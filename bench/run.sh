@@ -12,6 +12,7 @@ run $b/solver/bench_solver
 run $b/study/bench_study
 run $b/results/bench_report
 run $b/export/bench_export
+run $b/memory/bench_memory
 run $b/check/bench_check
 run $b/view/bench_run_mode
 if [ -d build/python ]; then

@@ -8,7 +8,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl1-mesa-dev libgtest
           libbenchmark-dev nlohmann-json3-dev libeigen3-dev locales fonts-dejavu-core xvfb xauth
           python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
           qt6-svg-dev libopenblas-dev liblapack-dev pandoc dpkg-dev lintian desktop-file-utils
-          libxml2-utils man-db file shared-mime-info libglib2.0-bin)
+          libxml2-utils man-db file shared-mime-info libglib2.0-bin clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

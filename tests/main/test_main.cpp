@@ -1,6 +1,7 @@
 // The main panel's commands on the headless backend: the states that the load command leaves
 // (loaded, dialog cancelled, read failed), what every load resets, the file name, the dimmed
 // set, the about box and the exit status.
+#include "sid_builder.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
 
@@ -16,67 +17,20 @@ struct sid_node {
     double phi_x, phi_y, phi_z; // shape of mode 1
 };
 
-// A small SID file: the header, the mode lines, one block set per node, mdCM, J, and the
-// coupling and stiffness blocks. `cut_after_node` >= 0 ends the file right after that node.
+// A small SID file of one mode (the shared builder's layout) with mdCM, J, Ct and Ke entries.
+// `cut_after_node` >= 0 ends the file right after that node.
 std::string sid_text(const std::vector<sid_node>& nodes, int cut_after_node = -1) {
-    char line[200];
-    std::string s;
-    std::snprintf(line, sizeof line, "  %zu  1    :nodes, modes\n", nodes.size());
-    s += line;
-    s += " part\n"
-         "   new modal = \n"
-         "     refmod\n"
-         "       mass                = 4.0D+00\n"
-         "       nelastq             = 1\n"
-         "       ielastq(  1)        = first bending 12.5 Hz\n"
-         "     end refmod\n"
-         "     frame\n";
-    for (size_t n = 0; n < nodes.size(); n++) {
-        const sid_node& k = nodes[n];
-        std::snprintf(line, sizeof line, "       new node = %s\n", k.name);
-        s += line;
-        s += "         origin\n";
-        std::snprintf(line, sizeof line,
-                      "           m0( 1, 1) = %.17g\n"
-                      "           m0( 2, 1) = %.17g\n"
-                      "           m0( 3, 1) = %.17g\n",
-                      k.x, k.y, k.z);
-        s += line;
-        s += "         end origin\n"
-             "         phi\n";
-        std::snprintf(line, sizeof line,
-                      "           m0( 1, 1) = %.17g\n"
-                      "           m0( 2, 1) = %.17g\n"
-                      "           m0( 3, 1) = %.17g\n",
-                      k.phi_x, k.phi_y, k.phi_z);
-        s += line;
-        s += "         end phi\n"
-             "         psi\n"
-             "         end psi\n"
-             "       end node\n";
-        if (static_cast<int>(n) == cut_after_node)
-            return s;
-    }
-    s += "     end frame\n"
-         "     mdCM\n"
-         "       m0( 1, 1) = 0.5D+00\n"
-         "       m0( 3, 1) = -1.5D+00\n"
-         "     end mdCM\n"
-         "     J\n"
-         "       m0( 1, 1) = 3.0D+00\n"
-         "       m0( 4, 1) = 0.25D+00\n"
-         "     end J\n"
-         "     Ct\n"
-         "       m0( 1, 1) = 1.0D+00\n"
-         "     end Ct\n"
-         "     Cr\n"
-         "     end Cr\n"
-         "     Oe\n"
-         "     end Oe\n"
-         "     Ke\n"
-         "       m0( 1, 1) = 1.0D+04\n"
-         "     end Ke\n";
-    return s;
+    sid_body_spec b;
+    b.header_note = ":nodes, modes";
+    b.mass = 4.0;
+    b.modes = {" first bending 12.5 Hz"};
+    for (const sid_node& k : nodes)
+        b.nodes.push_back({k.name, {k.x, k.y, k.z}, {{k.phi_x, k.phi_y, k.phi_z}}, {}});
+    b.mdcm = {0.5, 0.0, -1.5};
+    b.j = {3.0, 0.0, 0.0, 0.25, 0.0, 0.0};
+    b.ct = {{1.0, 0.0, 0.0}};
+    b.ke = {{1.0e4}};
+    return sid_text(b, cut_after_node);
 }
 
 const std::vector<sid_node> plate = {

@@ -1,6 +1,7 @@
 // The mode-shape animation on the headless backend: frames, phase, amplitude, speed, mode
 // changes, nested runs, the closing redraw and its guards, a load and an exit during a run.
 // Posted actions run one per ProcessSystemEvents call, that is once after every frame.
+#include "sid_builder.h"
 #include "test_support.h"
 #include "view/view.h"
 
@@ -359,57 +360,21 @@ TEST_F(run_mode_test, frames_read_no_table_without_a_model_or_a_mode_to_show) {
 }
 
 // Two nodes, two modes; the first node swings along x in mode 1.
-const char* const two_node_sid = "  2  2  :nodes, modes\n"
-                                 " part\n"
-                                 "    refmod\n"
-                                 "       mass = 1.5D+00\n"
-                                 "       nelastq = 2\n"
-                                 "       ielastq(1) = first bending\n"
-                                 "       ielastq(2) = first torsion\n"
-                                 "    end refmod\n"
-                                 "    frame\n"
-                                 "       new node = 11\n"
-                                 "          origin\n"
-                                 "             m0( 1, 1) = 1.0D+00\n"
-                                 "             m0( 2, 1) = 2.0D+00\n"
-                                 "          end origin\n"
-                                 "          phi\n"
-                                 "             m0( 1, 1) = 1.0D+00\n"
-                                 "             m0( 2, 2) = 1.0D+00\n"
-                                 "          end phi\n"
-                                 "          psi\n"
-                                 "          end psi\n"
-                                 "       new node = 12\n"
-                                 "          origin\n"
-                                 "             m0( 1, 1) = 3.0D+00\n"
-                                 "             m0( 3, 1) = -1.0D+00\n"
-                                 "          end origin\n"
-                                 "          phi\n"
-                                 "             m0( 3, 1) = 5.0D-01\n"
-                                 "          end phi\n"
-                                 "          psi\n"
-                                 "          end psi\n"
-                                 "    end frame\n"
-                                 "    mdCM\n"
-                                 "    end mdCM\n"
-                                 "    J\n"
-                                 "    end J\n"
-                                 "    Ct\n"
-                                 "    end Ct\n"
-                                 "    Cr\n"
-                                 "    end Cr\n"
-                                 "    Oe\n"
-                                 "    end Oe\n"
-                                 "    Ke\n"
-                                 "       m0( 1, 1) = 4.0D+00\n"
-                                 "       m0( 2, 2) = 9.0D+00\n"
-                                 "    end Ke\n";
+sid_body_spec two_node_body() {
+    sid_body_spec b;
+    b.header_note = ":nodes, modes";
+    b.mass = 1.5;
+    b.modes = {" first bending", " first torsion"};
+    b.nodes = {{"11", {1.0, 2.0, 0.0}, {{1.0, 0, 0}, {0, 1.0, 0}}, {}},
+               {"12", {3.0, 0.0, -1.0}, {{0, 0, 0.5}}, {}}};
+    b.ke = {{4.0, 0.0}, {0.0, 9.0}};
+    return b;
+}
 
 TEST_F(run_mode_test, a_load_during_a_run_ends_it_and_the_closing_redraw_needs_a_usable_model) {
-    const std::string good = write_temp_file("two_nodes.SID_FEM", two_node_sid);
-    std::string cut = two_node_sid;
-    cut.resize(cut.find("       new node = 12"));
-    const std::string broken = write_temp_file("cut_short.SID_FEM", cut);
+    const std::string good = write_temp_file("two_nodes.SID_FEM", sid_text(two_node_body()));
+    const std::string broken =
+        write_temp_file("cut_short.SID_FEM", sid_text(two_node_body(), 0)); // node 12 missing
     // What the file dialog answers -> the model left behind; the closing redraw after the load
     // comes only when a whole model was read. A cancelled dialog changes nothing: the run goes
     // on until STOP MODE, and its closing redraw uses the model it ran on.

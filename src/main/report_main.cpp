@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
-    if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() && !no_mpf))
+    if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() &&
+                   plot_path.empty() && !no_mpf))
         return usage_error("--check takes no load case and writes no report");
     if (no_mpf && json_path.empty() && csv_path.empty())
         return usage_error("--no-mpf needs --json or --csv");

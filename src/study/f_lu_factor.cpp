@@ -9,10 +9,12 @@
 #include <cmath>
 #include <utility>
 
-int lu_factor(table_d a, int n, lu_factors* f) {
+int lu_factor_in_place(lu_factors* f, int n) {
     f->n = n;
-    f->a = std::move(a);
-    f->used.assign(n, std::vector<unsigned char>(n, 0));
+    if (f->used.size() < static_cast<size_t>(n))
+        f->used.resize(n);
+    for (int j = 0; j < n; j++)
+        f->used[j].assign(n, 0);
     f->pivot_row.assign(n, 0);
     f->small_steps.clear();
     f->failed_step = -1;
@@ -49,4 +51,9 @@ int lu_factor(table_d a, int n, lu_factors* f) {
         }
     }
     return 1;
+}
+
+int lu_factor(table_d a, int n, lu_factors* f) {
+    f->a = std::move(a);
+    return lu_factor_in_place(f, n);
 }

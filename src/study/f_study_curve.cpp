@@ -1,21 +1,17 @@
 // study_curve: the truncation curve of one solved case. For k = 1 .. modes_a, S_k is the first
 // k modes of `order`; the system of the frame coordinates, the modes of S_k in mode order and
 // every multiplier is the full system's matrix and right-hand side restricted to those rows and
-// columns (the same assembly), solved by gauss_solve (the same elimination, small pivots
-// counted). e_k = ||Phi (q_M - q_k)|| / ||Phi q_M|| with q_k the re-solve's modal coordinates
-// (0 outside S_k), both norms taken through R; no e_k when the re-solve fails or Phi q_M is 0.
-#include "solver/solver.h"
+// columns (the same assembly), solved by the elimination of gauss_solve (lu_factor_in_place
+// and lu_apply, the same operations to the bit, small pivots counted, with one set of rows
+// reused for all k). e_k = ||Phi (q_M - q_k)|| / ||Phi q_M|| with q_k the re-solve's modal
+// coordinates (0 outside S_k), both norms taken through R; no e_k when the re-solve fails or Phi
+// q_M is 0.
 #include "study/study.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-int small_count = 0;
-void count_small() {
-    small_count++;
-}
 
 // ||R v||, scaled so that neither squares nor sums overflow.
 double r_norm(const std::vector<double>& r, const std::vector<double>& v, int m) {
@@ -54,7 +50,8 @@ void study_curve(const study_state& s,
     const double den = r_norm(s.r, q_m, m);
     const bool has_den = den > 0.0 && std::isfinite(den);
 
-    table_d a(n, row_d(n, 0.0));
+    lu_factors f;
+    f.a.assign(n, row_d(n, 0.0));
     row_d b(n, 0.0), x(n, 0.0);
     std::vector<int> idx;
     std::vector<char> in(m, 0);
@@ -76,16 +73,16 @@ void study_curve(const study_state& s,
         const int kn = static_cast<int>(idx.size());
         for (int r = 0; r < kn; r++) {
             const double* src = a_full[idx[r]].data();
-            double* dst = a[r].data();
+            double* dst = f.a[r].data();
             for (int c = 0; c < kn; c++)
                 dst[c] = src[idx[c]];
             b[r] = b_full[idx[r]];
         }
-        small_count = 0;
-        p.solved = gauss_solve(a, b, x, kn, count_small);
-        p.small_pivots = small_count;
+        p.solved = lu_factor_in_place(&f, kn);
+        p.small_pivots = static_cast<int>(f.small_steps.size());
         if (!p.solved)
             continue;
+        lu_apply(f, b, x);
         for (int i = 0; i < m; i++)
             d[i] = q_m[i];
         for (int t = 0; t < k; t++)

@@ -79,6 +79,7 @@ TEST(check_command, exit_statuses_for_a_model_not_read_and_for_wrong_options) {
         {"--check -c case.json " + quoted(path), 2, "--check takes no load case"},
         {"--check -o r.MPF " + quoted(path), 2, "--check takes no load case"},
         {"--check --csv x.csv " + quoted(path), 2, "--check takes no load case"},
+        {"--check --plot x.svg " + quoted(path), 2, "--check takes no load case"},
         {"--check --json " + quoted(temp_dir() + "/no/such/dir/x.json") + " " + quoted(path), 5,
          "VELMORA: ERROR: "},
     };

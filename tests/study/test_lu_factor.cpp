@@ -4,6 +4,7 @@
 #include "solver/solver.h"
 #include "study/study.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -80,6 +81,8 @@ std::vector<system_case> cases() {
 
 TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
     int solved = 0, failed = 0, warned = 0;
+    lu_factors reused;
+    reused.a.assign(80, row_d(80, 7.0)); // stale entries beyond every system's size
     for (const system_case& c : cases()) {
         SCOPED_TRACE(c.name + " n=" + std::to_string(c.n));
         table_d a = c.a;
@@ -89,6 +92,17 @@ TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
 
         lu_factors f;
         ASSERT_EQ(lu_factor(c.a, c.n, &f), ok);
+        // the same in rows kept from the systems before, longer than this one's
+        for (int r = 0; r < c.n; r++)
+            std::copy(c.a[r].begin(), c.a[r].end(), reused.a[r].begin());
+        ASSERT_EQ(lu_factor_in_place(&reused, c.n), ok);
+        EXPECT_EQ(reused.small_steps, f.small_steps);
+        if (ok) {
+            row_d b3 = c.b, x3(c.n, 0.0);
+            lu_apply(reused, b3, x3);
+            for (int i = 0; i < c.n; i++)
+                ASSERT_TRUE(same_bits(x[i], x3[i])) << "reused rows, x[" << i << "]";
+        }
         EXPECT_EQ(static_cast<int>(f.small_steps.size()), small_seen);
         if (!ok) {
             EXPECT_GE(f.failed_step, 0);

@@ -18,11 +18,11 @@ static bool index_at(const char** at, int* value) {
         s++;
     }
     int v = 0, n = 0;
-    for (; is_digit(*s); s++, n++) {
-        if (n == 9)
-            return false; // a tenth digit: no int for certain, and v * 10 could overflow
-        v = v * 10 + (*s - '0');
-    }
+    for (; is_digit(*s); s++, n++)
+        if (n < 9) // nine digits always fit an int
+            v = v * 10 + (*s - '0');
+    if (n > 9)
+        return false;
     *value = v;
     *at = s;
     return true;

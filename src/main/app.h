@@ -25,6 +25,9 @@ int exit_programme(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 int display_info(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// The structure graph's callback for the mouse and the arrow keys (EVENT_GRAPH_MOUSE).
+int graph_pointer(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 // 2: empty the main panel and dim its model-dependent controls; 1: make them usable again.
 void dim_res_ctrls(int mode);
 // The about notice shown by display_info.

@@ -28,7 +28,7 @@ constexpr double BIG = 1e15;
 // clang-format off
 const ctrl_def ctrls[] = {
  // panel    id                 name                kind            type       caption              left top  w    h    min    max   step  init prec callback        dim x_max y_max show_only
- {PNL_MAIN, MAIN_GRAPH,        "MAIN_GRAPH",       KIND_GRAPH,     VT_NONE,   "",                   12,  12, 530, 445, 0, 0, 0, 0, 0, nullptr, 0, 530, 445, 0},
+ {PNL_MAIN, MAIN_GRAPH,        "MAIN_GRAPH",       KIND_GRAPH,     VT_NONE,   "",                   12,  12, 530, 445, 0, 0, 0, 0, 0, graph_pointer, 0, 530, 445, 0},
  {PNL_MAIN, MAIN_AXES,         "MAIN_AXES",        KIND_GRAPH,     VT_NONE,   "",                   12, 480,  80,  80, 0, 0, 0, 0, 0, nullptr, 0, 80, 80, 0},
  {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",    110, 472, 200,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_ALPHA,        "MAIN_ALPHA",       KIND_NUMERIC,   VT_DOUBLE, "ALPHA [deg]",       110, 510,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},

@@ -36,9 +36,14 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* value) {
     ui_ctrl* c = ui_ctrl_of("SetCtrlAttribute", panel, control, &p);
     if (!c)
         return ui_last_error();
-    if (attribute != ATTR_LABEL_TEXT || !value)
+    if ((attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT) || !value)
         return ui_bad_call("SetCtrlAttribute", panel, control, "attribute does not take text",
                            UI_ERR_TYPE);
+    if (attribute == ATTR_TOOLTIP_TEXT) {
+        c->tooltip = value;
+        ui_backend_now().ctrl_changed(*p, *c, CH_TOOLTIP);
+        return 0;
+    }
     c->label = value;
     ui_backend_now().ctrl_changed(*p, *c, CH_LABEL);
     return 0;
@@ -71,9 +76,9 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) 
     ui_ctrl* c = ui_ctrl_of("GetCtrlAttribute", panel, control);
     if (!c)
         return ui_last_error();
-    if (attribute != ATTR_LABEL_TEXT)
+    if (attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT)
         return ui_bad_call("GetCtrlAttribute", panel, control, "attribute is not text",
                            UI_ERR_TYPE);
-    *value = c->label;
+    *value = attribute == ATTR_TOOLTIP_TEXT ? c->tooltip : c->label;
     return 0;
 }

@@ -103,6 +103,16 @@ int user_select_row(int panel, int control, int index) {
     return 0;
 }
 
+int user_graph_mouse(int panel, int control, const graph_mouse& m) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = input_ctrl(panel, control, &p);
+    if (!c || c->def->kind != KIND_GRAPH || !c->def->callback)
+        return -1;
+    ui_callback_scope running;
+    c->def->callback(panel, control, EVENT_GRAPH_MOUSE, const_cast<graph_mouse*>(&m), 0, 0);
+    return 0;
+}
+
 int user_right_click(int panel, int control) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);

@@ -7,10 +7,10 @@
 
 // Resource numbers in the panel file "main_panel.uir".
 enum {
-    PNL_ACC = 1,  // acceleration panel
-    PNL_MAIN = 2, // main panel
-    PNL_NODE = 3, // node panel
-    PNL_RES = 4,  // results panel
+    PNL_ACC = 1,   // acceleration panel
+    PNL_MAIN = 2,  // main panel
+    PNL_NODE = 3,  // node panel
+    PNL_RES = 4,   // results panel
     PNL_CHECK = 5, // model check panel
 };
 

@@ -12,9 +12,33 @@
 
 // Event codes passed to control callbacks.
 enum {
-    EVENT_COMMIT = 1,      // a button pressed, a value entered
-    EVENT_VAL_CHANGED = 2, // a value or the current list row changed
-    EVENT_RIGHT_CLICK = 5, // right mouse button on a list
+    EVENT_COMMIT = 1,       // a button pressed, a value entered
+    EVENT_VAL_CHANGED = 2,  // a value or the current list row changed
+    EVENT_RIGHT_CLICK = 5,  // right mouse button on a list
+    EVENT_GRAPH_MOUSE = 30, // the mouse or a key in a graph; callback_data is a graph_mouse
+};
+
+// What the mouse (or an arrow key) did in a graph, in graph units.
+enum graph_action {
+    GRAPH_PRESS,        // a button went down at (x, y)
+    GRAPH_DRAG,         // moved with a button down, from (x0, y0) where it went down
+    GRAPH_RELEASE,      // the button came up
+    GRAPH_CLICK,        // pressed and released without a drag
+    GRAPH_DOUBLE_CLICK, // the second press of a double click
+    GRAPH_WHEEL,        // the wheel turned by `wheel` steps (positive: away from the user)
+    GRAPH_HOVER,        // moved with no button down
+    GRAPH_KEY,          // an arrow key while the graph has the focus
+};
+enum graph_button { GRAPH_LEFT = 1, GRAPH_RIGHT = 2, GRAPH_MIDDLE = 4 };
+enum graph_key { GRAPH_KEY_LEFT, GRAPH_KEY_RIGHT, GRAPH_KEY_UP, GRAPH_KEY_DOWN };
+struct graph_mouse {
+    int action;         // graph_action
+    int button;         // graph_button of a press, drag, release or click; 0 otherwise
+    int key;            // graph_key of GRAPH_KEY
+    double x, y;        // where the pointer is
+    double x0, y0;      // where the button went down
+    double wheel;       // GRAPH_WHEEL: steps
+    double unit_pixels; // screen pixels per graph unit now (for distances the user sees)
 };
 
 // Attribute codes.
@@ -24,6 +48,7 @@ enum {
     ATTR_PLOT_AREA_WIDTH = 700,  // int: graph plotting area width in pixels
     ATTR_PLOT_AREA_HEIGHT = 701, // int: graph plotting area height in pixels
     ATTR_VISIBLE = 530,          // int: 1 shown, 0 hidden
+    ATTR_TOOLTIP_TEXT = 1200,    // string: the tip shown while the pointer rests on a control
 };
 
 // Error results of the operations.

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct graph_mouse;
+
 int user_commit(int panel, int control);                  // button press: event 1
 int user_set_value(int panel, int control, double value); // numeric entry: events 2, 1
 int user_set_value(int panel, int control, int value);    // integer or check box: 2, 1
@@ -14,5 +16,8 @@ int user_select_row(int panel, int control, int index); // list row chosen: even
 int user_right_click(int panel, int control);           // right click on a list: 5
 // A click on bar `position` (1-based) of a chart: event 1 with event_data1 = position.
 int user_click_chart(int panel, int control, int position);
+// The mouse or an arrow key in a graph: its callback gets EVENT_GRAPH_MOUSE with `m` as the
+// callback data.
+int user_graph_mouse(int panel, int control, const graph_mouse& m);
 // Whether the control can take input now (panel shown and not dimmed, control not dimmed).
 bool user_can_act(int panel, int control);

@@ -30,7 +30,8 @@ struct ui_ctrl {
     double dval = 0.0;
     int ival = 0;
     std::string sval;
-    std::string label; // ATTR_LABEL_TEXT
+    std::string label;   // ATTR_LABEL_TEXT
+    std::string tooltip; // ATTR_TOOLTIP_TEXT
     int dimmed = 0;
     int visible = 1;
     std::vector<list_row> rows;
@@ -66,6 +67,7 @@ enum change_kind {
     CH_AREA,    // graph plotting area size
     CH_ACTIVE,  // panel made active
     CH_FOCUS,   // control given the focus
+    CH_TOOLTIP, // tooltip text
 };
 
 struct file_request {

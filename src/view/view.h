@@ -20,3 +20,16 @@ int run_mode(
 void center_zoom(int mode);
 // Redraws MAIN_GRAPH from plot_nodes.
 void display_view();
+
+// The view as the mouse and the arrow keys change it, through the fields and their routines:
+// an angle field (MAIN_ALPHA, MAIN_BETA, MAIN_GAMMA) set to `degrees` (to its 0.1 degree, kept
+// within +-360) and turned by rotate_view; both shift fields set (whole units) and moved by
+// translate_view; the zoom multiplied by 1.25 per step (to its 0.01) about the graph point
+// (x, y), which stays where it is (to the nearest unit). Nothing happens when a field would
+// keep its value.
+void turn_view(int control, double degrees);
+void shift_view(double tx, double ty);
+void zoom_view_about(double x, double y, double steps);
+// The file node whose marker is nearest to the graph point (x, y), if it lies within `within`
+// graph units (ties: the first in the list); -1 when none does or no model is loaded.
+int nearest_node(double x, double y, double within);

@@ -10,6 +10,8 @@
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -18,11 +20,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace fs = std::filesystem;
 
@@ -285,6 +289,187 @@ TEST_F(qt_desktop, the_main_window_comes_back_at_the_size_it_was_left) {
     QSettings().setValue(QStringLiteral("windows/%1/geometry").arg(PNL_MAIN), kept);
     ASSERT_EQ(init_panels(), 1);
     EXPECT_EQ(qt_test_window(model.main_pnl)->size(), QSize(1280, 720));
+}
+
+// A mouse event of `type` at `at` in the widget, with `buttons` held.
+void mouse(
+    QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+void drag(QWidget* w, QPointF from, QPointF to, Qt::MouseButton button) {
+    mouse(w, QEvent::MouseButtonPress, from, button, button);
+    mouse(w, QEvent::MouseMove, to, Qt::NoButton, button);
+    mouse(w, QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+}
+
+void wheel(QWidget* w, QPointF at, int delta) {
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+    QApplication::processEvents();
+}
+
+class qt_graph_mouse : public qt_desktop {
+  protected:
+    graph_widget* graph() {
+        return static_cast<graph_widget*>(widget(model.main_pnl, MAIN_GRAPH));
+    }
+    QPointF node_at(int k) {
+        return graph()->to_pixels(model.plot_nodes[0][k], model.plot_nodes[1][k]);
+    }
+    double field(int id) {
+        double v = 0;
+        GetCtrlVal(model.main_pnl, id, &v);
+        return v;
+    }
+    int ifield(int id) {
+        int v = 0;
+        GetCtrlVal(model.main_pnl, id, &v);
+        return v;
+    }
+};
+
+// A left drag turns the view through BETA (across) and ALPHA (up and down): the fields show the
+// turn, and typing the same values from the same start gives the same view to the bit.
+TEST_F(qt_graph_mouse, a_left_drag_turns_the_view_as_the_angle_fields_do) {
+    load_example();
+    const int main = model.main_pnl;
+    const double alpha0 = field(MAIN_ALPHA), beta0 = field(MAIN_BETA);
+    drag(graph(), QPointF(200, 200), QPointF(240, 170), Qt::LeftButton);
+    const double units = 1.0 / graph()->scale();
+    EXPECT_DOUBLE_EQ(field(MAIN_BETA), std::round((beta0 - 40 * units * 0.5) * 10) / 10);
+    EXPECT_DOUBLE_EQ(field(MAIN_ALPHA), std::round((alpha0 + 30 * units * 0.5) * 10) / 10);
+    const double beta = field(MAIN_BETA), alpha = field(MAIN_ALPHA);
+    double by_drag[3][3];
+    std::copy(&model.m_rot[0][0], &model.m_rot[0][0] + 9, &by_drag[0][0]);
+    const table_d plot_by_drag = model.plot_nodes;
+
+    load_example();
+    ASSERT_EQ(user_set_value(main, MAIN_BETA, beta), 0);
+    ASSERT_EQ(user_set_value(main, MAIN_ALPHA, alpha), 0);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            EXPECT_EQ(model.m_rot[i][j], by_drag[i][j]) << i << j;
+    EXPECT_EQ(model.plot_nodes, plot_by_drag);
+
+    // A press and release without moving turns nothing.
+    drag(graph(), QPointF(100, 100), QPointF(101, 100), Qt::LeftButton);
+    EXPECT_EQ(field(MAIN_BETA), beta);
+}
+
+// The wheel zooms about the point under the pointer: the node there stays under it, to a
+// pixel, whichever way the wheel turns; ZOOM and SHIFT X/Y show the result.
+TEST_F(qt_graph_mouse, the_wheel_zooms_about_the_point_under_the_pointer) {
+    load_example();
+    for (int k : {40, 120, 200}) {
+        for (int delta : {120, 240, -120, -360}) {
+            const QPointF at = node_at(k);
+            const double zoom = field(MAIN_ZOOM);
+            wheel(graph(), at, delta);
+            EXPECT_NE(field(MAIN_ZOOM), zoom);
+            EXPECT_EQ(model.f_zoom, field(MAIN_ZOOM));
+            EXPECT_EQ(model.trans_x, ifield(MAIN_TRANS_X));
+            const QPointF now = node_at(k);
+            EXPECT_LE(std::abs(now.x() - at.x()), 1.0) << k << " " << delta;
+            EXPECT_LE(std::abs(now.y() - at.y()), 1.0) << k << " " << delta;
+        }
+    }
+}
+
+// A right or middle drag shifts the drawing with the pointer through SHIFT X/Y.
+TEST_F(qt_graph_mouse, a_right_or_middle_drag_shifts_through_the_shift_fields) {
+    load_example();
+    for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+        const int tx = ifield(MAIN_TRANS_X), ty = ifield(MAIN_TRANS_Y);
+        const QPointF before = node_at(7);
+        drag(graph(), QPointF(300, 200), QPointF(330, 180), b);
+        const double units = 1.0 / graph()->scale();
+        EXPECT_EQ(ifield(MAIN_TRANS_X), tx + qRound(30 * units));
+        EXPECT_EQ(ifield(MAIN_TRANS_Y), ty + qRound(20 * units));
+        EXPECT_EQ(model.trans_x, ifield(MAIN_TRANS_X));
+        EXPECT_NEAR(node_at(7).x() - before.x(), 30, 1.0);
+        EXPECT_NEAR(node_at(7).y() - before.y(), -20, 1.0);
+    }
+}
+
+// A click picks the nearest node within 6 pixels and selects it as a click on its row does; a
+// click farther from every marker changes nothing; a double click opens the node's panel; the
+// tip names the node under the pointer.
+TEST_F(qt_graph_mouse, a_click_selects_the_nearest_node_within_6_pixels) {
+    load_example();
+    const int main = model.main_pnl;
+    // The nearest node to a point near node k, found by hand over every marker.
+    auto nearest = [&](QPointF at, double within) {
+        int best = -1;
+        double best_d = within;
+        for (int n = 0; n < model.nodes_a - 1; n++) {
+            const QPointF d = node_at(n) - at;
+            const double dist = std::hypot(d.x(), d.y());
+            if (dist < best_d || (best < 0 && dist == best_d))
+                best = n, best_d = dist;
+        }
+        return best;
+    };
+    int checked = 0;
+    for (int k = 0; k < model.nodes_a - 1; k += 17) {
+        const QPointF at = node_at(k) + QPointF(3, 2);
+        const int want = nearest(at, 6.0);
+        ASSERT_GE(want, 0);
+        mouse(graph(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(graph(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(model.selected_node, want) << k;
+        int current = -1;
+        GetCtrlIndex(main, MAIN_NODE_LIST, &current);
+        EXPECT_EQ(current, want);
+        checked++;
+    }
+    EXPECT_GT(checked, 5);
+    // Far from every marker: the selection stays.
+    const int selected = model.selected_node;
+    QPointF empty(5, 5);
+    ASSERT_LT(nearest(empty, 6.0), 0);
+    mouse(graph(), QEvent::MouseButtonPress, empty, Qt::LeftButton, Qt::LeftButton);
+    mouse(graph(), QEvent::MouseButtonRelease, empty, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(model.selected_node, selected);
+
+    // Resting on a marker: its name and position as the tip.
+    const int k = 50;
+    mouse(graph(), QEvent::MouseMove, node_at(k), Qt::NoButton, Qt::NoButton);
+    const std::string tip = graph()->toolTip().toStdString();
+    EXPECT_EQ(
+        tip.rfind(node_title(ui_panel_of(main)->find(MAIN_NODE_LIST)->rows[k].label) + "\nx: ", 0),
+        0u)
+        << tip;
+    mouse(graph(), QEvent::MouseMove, empty, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(graph()->toolTip().isEmpty());
+
+    // A double click opens the node panel for the node under the pointer.
+    mouse(graph(), QEvent::MouseButtonPress, node_at(k), Qt::LeftButton, Qt::LeftButton);
+    mouse(graph(), QEvent::MouseButtonRelease, node_at(k), Qt::LeftButton, Qt::NoButton);
+    mouse(graph(), QEvent::MouseButtonDblClick, node_at(k), Qt::LeftButton, Qt::LeftButton);
+    mouse(graph(), QEvent::MouseButtonRelease, node_at(k), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(model.selected_node, k);
+    ASSERT_TRUE(qt_test_window(model.node_pnl)->isVisible());
+    EXPECT_FALSE(qt_test_window(main)->isEnabled());
+    click(model.node_pnl, NODE_CANCEL);
+}
+
+// The arrow keys turn the view by 5 degrees while the graph has the focus.
+TEST_F(qt_graph_mouse, arrow_keys_in_the_graph_turn_the_view) {
+    load_example();
+    graph()->setFocus();
+    const double alpha = field(MAIN_ALPHA), beta = field(MAIN_BETA);
+    QTest::keyClick(graph(), Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(field(MAIN_BETA), beta + 5);
+    QTest::keyClick(graph(), Qt::Key_Up);
+    EXPECT_DOUBLE_EQ(field(MAIN_ALPHA), alpha + 5);
+    QTest::keyClick(graph(), Qt::Key_Down);
+    QTest::keyClick(graph(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(field(MAIN_BETA), beta);
+    EXPECT_DOUBLE_EQ(field(MAIN_ALPHA), alpha);
 }
 
 } // namespace

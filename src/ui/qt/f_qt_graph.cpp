@@ -6,10 +6,16 @@
 // outside the area are dropped.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
+#include "ui/ui_input.h"
 
 #include <cmath>
 
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
@@ -18,6 +24,96 @@ graph_widget::graph_widget(int panel, int control, double x_max, double y_max, Q
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
       y_max_(y_max > 0 ? y_max : 1) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // resting on a marker shows its tip
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+static int button_of(Qt::MouseButton b) {
+    return b == Qt::LeftButton     ? GRAPH_LEFT
+           : b == Qt::RightButton  ? GRAPH_RIGHT
+           : b == Qt::MiddleButton ? GRAPH_MIDDLE
+                                   : 0;
+}
+
+int graph_widget::send(int action, int button, QPointF at, double wheel, int key) {
+    const QPointF u = to_units(at), u0 = to_units(press_);
+    graph_mouse m{action, button, key, u.x(), u.y(), u0.x(), u0.y(), wheel, scale()};
+    return qt_deliver([&] { return user_graph_mouse(panel_, control_, m); });
+}
+
+void graph_widget::mousePressEvent(QMouseEvent* event) {
+    const int b = button_of(event->button());
+    if (!b || button_) // one button at a time
+        return QWidget::mousePressEvent(event);
+    press_ = event->position();
+    button_ = b;
+    dragging_ = false;
+    send(GRAPH_PRESS, b, press_);
+}
+
+void graph_widget::mouseMoveEvent(QMouseEvent* event) {
+    if (!button_) {
+        send(GRAPH_HOVER, 0, event->position());
+        return;
+    }
+    if (!dragging_ &&
+        (event->position() - press_).manhattanLength() >= QApplication::startDragDistance())
+        dragging_ = true;
+    if (dragging_)
+        send(GRAPH_DRAG, button_, event->position());
+}
+
+void graph_widget::mouseReleaseEvent(QMouseEvent* event) {
+    if (button_of(event->button()) != button_ || !button_)
+        return QWidget::mouseReleaseEvent(event);
+    const int b = button_;
+    button_ = 0;
+    if (!dragging_ && !after_double_)
+        send(GRAPH_CLICK, b, event->position());
+    after_double_ = false;
+    dragging_ = false;
+    send(GRAPH_RELEASE, b, event->position());
+}
+
+void graph_widget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int b = button_of(event->button());
+    if (!b)
+        return QWidget::mouseDoubleClickEvent(event);
+    press_ = event->position();
+    button_ = b;
+    dragging_ = false;
+    after_double_ = true;
+    send(GRAPH_DOUBLE_CLICK, b, press_);
+}
+
+void graph_widget::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0.0)
+        return QWidget::wheelEvent(event);
+    event->accept();
+    send(GRAPH_WHEEL, 0, event->position(), steps);
+}
+
+void graph_widget::keyPressEvent(QKeyEvent* event) {
+    int key = -1;
+    switch (event->key()) {
+        case Qt::Key_Left:
+            key = GRAPH_KEY_LEFT;
+            break;
+        case Qt::Key_Right:
+            key = GRAPH_KEY_RIGHT;
+            break;
+        case Qt::Key_Up:
+            key = GRAPH_KEY_UP;
+            break;
+        case Qt::Key_Down:
+            key = GRAPH_KEY_DOWN;
+            break;
+        default:
+            return QWidget::keyPressEvent(event);
+    }
+    event->accept();
+    send(GRAPH_KEY, 0, mapFromGlobal(QCursor::pos()), 0.0, key);
 }
 
 QColor graph_widget::background() {

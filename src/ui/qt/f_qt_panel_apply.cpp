@@ -7,11 +7,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolTip>
 
 static void show_number(QLineEdit* e, double v, int precision) {
     char buf[400];
@@ -82,6 +84,16 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 lay_out();
             }
             break;
+        case CH_TOOLTIP: {
+            const QString tip = qt_text(c.tooltip);
+            w->setToolTip(tip);
+            // A tip shown now follows at once; an empty one goes.
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else if (w->underMouse() && QToolTip::isVisible())
+                QToolTip::showText(QCursor::pos(), tip, w);
+            break;
+        }
         case CH_ACTIVE:
         case CH_FOCUS:
             break;

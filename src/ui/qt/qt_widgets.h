@@ -115,11 +115,23 @@ class graph_widget final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    // The mouse and the arrow keys become user_graph_mouse calls, in graph units.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    int send(int action, int button, QPointF at, double wheel = 0.0, int key = 0);
     int panel_, control_;
     double x_max_, y_max_;
-    std::vector<QRect> marks_; // reused between paints
+    QPointF press_;             // where the button went down, widget pixels
+    int button_ = 0;            // graph_button held down, 0 for none
+    bool dragging_ = false;     // moved beyond the drag distance since the press
+    bool after_double_ = false; // the release that ends a double click is no click
+    std::vector<QRect> marks_;  // reused between paints
     QImage canvas_;
 };
 

@@ -3,6 +3,7 @@
 // truncation curves, exactly as velmora-report runs a file of several cases.
 #include "py_study.h"
 
+#include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
@@ -46,7 +47,6 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
     st->tolerance = tolerance;
     std::vector<std::string> errors;
     enum { DONE, CASE_REFUSED, NO_SPACE } outcome = DONE;
-    std::vector<load_case> taken;
     {
         session_scope scope(&s_);
         headless_clear_popups();
@@ -65,7 +65,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
         } else {
             for (const named_case& c : list) {
                 apply_load_case(c.lc);
-                taken.push_back(current_load_case());
+                st->applied.push_back(current_load_case());
                 st->names.push_back(c.name);
                 if (!study_add_case(&s, c.name)) {
                     outcome = NO_SPACE;
@@ -82,7 +82,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
                         r = std::make_shared<py_result>();
                         r->body = info_;
                         r->base = base;
-                        r->set_solution(st->results[i].v_sol, std::move(taken[i]));
+                        r->set_solution(st->results[i].v_sol, st->applied[i]);
                     }
                     st->solutions.push_back(r);
                 }
@@ -96,6 +96,24 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
     if (outcome == NO_SPACE)
         raise_with_messages(velmora_errors().solve_error, {"Cannot allocate space for arrays"});
     return st;
+}
+
+void py_study::documents(double limit, std::string* json, std::string* csv) const {
+    if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
+        throw py::value_error("limit must be a number from 0 to 100");
+    // The document routines read the solutions from the model state: a scratch session with
+    // the body's counts and mass holds them for the time of the call.
+    session scratch;
+    scratch.model.nodes_a = body->nodes + 1;
+    scratch.model.modes_a = body->modes;
+    scratch.model.body_mass = body->mass;
+    results_info info;
+    info.sid_file = body->file;
+    info.limit = limit;
+    info.node_names = body->names;
+    info.mode_labels = body->mode_labels;
+    session_scope scope(&scratch);
+    study_documents(info, tolerance, names, applied, results, json, csv);
 }
 
 py::str py_study_case::name() const {

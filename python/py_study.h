@@ -15,11 +15,14 @@ class py_study {
     std::shared_ptr<const body_info> body;
     double tolerance = 1.0;
     std::vector<std::string> names;
+    std::vector<load_case> applied; // each case as SAVE CASE would write it
     std::vector<case_result> results;
     std::vector<std::shared_ptr<py_result>> solutions; // null where not solved or trivial
     std::vector<int> selection;                        // mode numbers, ascending
 
     size_t index_of(const std::string& name) const; // raises KeyError for an unknown name
+    // The study document (JSON) and table (CSV) as velmora-report writes them with -l limit.
+    void documents(double limit, std::string* json, std::string* csv) const;
 };
 
 // One case of a study, as Python sees it: the study and the case's index.

@@ -167,6 +167,25 @@ curve, the modes it keeps for the tolerance, and the union of those, the selecti
                 return py_study_case{s, s->index_of(name)};
             },
             py::arg("name"), "The case of that name.")
+        .def(
+            "to_json",
+            [](const py_study& s, double limit) {
+                std::string json, csv;
+                s.documents(limit, &json, &csv);
+                return to_py_str(json);
+            },
+            py::arg("limit") = 0.0,
+            "The study document, exactly as velmora-report --json writes it for the same model, "
+            "case file, tolerance and limit (-l, percent, 0 to 100).")
+        .def(
+            "to_csv",
+            [](const py_study& s) {
+                std::string json, csv;
+                s.documents(0.0, &json, &csv);
+                return to_py_str(csv);
+            },
+            "The study table (case, mode, q, percent, rank, cumulative_percent, error_k), "
+            "exactly as velmora-report --csv writes it for a study.")
         .def("__len__", [](const py_study& s) { return s.names.size(); })
         .def_property_readonly(
             "selection", [](const py_study& s) { return to_py_ints(s.selection); },

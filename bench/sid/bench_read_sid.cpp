@@ -2,8 +2,10 @@
 // numbers, about 200 MB, in /tmp), reads it with read_sid on the headless backend and prints
 // the throughput in MB/s, the peak memory the read added against the size of the model tables,
 // and the time `wc -l` takes over the same file.
-// Usage: bench_read_sid [nodes [modes [path [--reuse]]]]: without a path the file is written
-// for this run and removed after it; a named file is kept, and --reuse reads it as it is.
+// Usage: bench_read_sid [nodes [modes [path [--reuse [--once]]]]]: without a path the file is
+// written for this run and removed after it; a named file is kept, and --reuse reads it as it
+// is. --once reads it once, as a freshly started program does (tables obtained and first
+// touched during the read), and prints that time and the peak memory only.
 #include "main/app.h"
 #include "model/model.h"
 #include "sid/sid.h"
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
     std::string path =
         own_file ? "/tmp/velmora-bench-read-sid-" + std::to_string(getpid()) + ".SID_FEM" : argv[3];
     bool reuse = argc > 4 && std::string(argv[4]) == "--reuse";
+    bool once = argc > 5 && std::string(argv[5]) == "--once";
     std::FILE* old = reuse ? std::fopen(path.c_str(), "rb") : nullptr;
     if (old)
         std::fclose(old);
@@ -133,6 +136,18 @@ int main(int argc, char** argv) {
     headless_print_popups(PRINT_ERRORS_ONLY);
     init_panels();
     long base_kib = peak_kib();
+    if (once) {
+        auto t0 = std::chrono::steady_clock::now();
+        const int ok = read_sid(path.c_str());
+        const double s = seconds_since(t0);
+        const double tables = table_bytes();
+        std::printf("read_sid once   %.3f s (%.0f MB/s)%s; tables %.1f MB, the read added %.1f MB "
+                    "= %.3f x the tables\n",
+                    s, mb / s, ok == 1 ? "" : " (failed)", tables / 1e6,
+                    (peak_kib() - base_kib) * 1024.0 / 1e6,
+                    (peak_kib() - base_kib) * 1024.0 / tables);
+        return ok == 1 ? 0 : 1;
+    }
     std::vector<double> times, cpu_times;
     double tables = 0;
     long read_peak_kib = 0;

@@ -3,7 +3,10 @@
 // memory_flag. Returns 0 without leaving anything allocated when the tables cannot be held
 // (counts below 1, a size this machine cannot back, or an allocation that fails).
 #include "model/model.h"
+#include "parallel/parallel.h"
 
+#include <atomic>
+#include <exception>
 #include <new>
 #include <stdexcept>
 
@@ -62,11 +65,21 @@ int alloc_model_tables() {
             model.pos_nodes[d].assign(n, 0.0);
             model.plot_nodes[d].assign(n, 0.0);
         }
-        for (int d = 0; d < 3; d++)
-            for (int i = 0; i < m; i++) {
-                model.phi_nodes[d][i].assign(n, 0.0);
-                model.psi_nodes[d][i].assign(n, 0.0);
+        // The mode-shape rows hold almost all the memory: on several threads for a large
+        // model, since zero-filling new memory costs a page fault per page.
+        const int rows = 6 * m;
+        const bool large = static_cast<double>(rows) * n * sizeof(double) > (1 << 23);
+        std::atomic<bool> failed{false};
+        parallel_for(rows, large ? thread_count() : 1, [&](int r, int) {
+            try {
+                table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
+                t[r / 2 % 3][r / 6].assign(n, 0.0);
+            } catch (const std::exception&) {
+                failed = true;
             }
+        });
+        if (failed)
+            throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         drop_partial();
         return 0;

@@ -1,7 +1,8 @@
 // get_array: stores one index line of a two-index block. Inputs: the line, the node index p
 // and the destination code: 0 = phi of node p, 1 = psi of node p (direction 1 to 3, mode 1 to
 // modes_a), 2 = Ct, 3 = Cr (mode, direction 1 to 3), 4 = Oe (mode, 1 to 6), 6 = Ke (mode,
-// mode). Indices count from 1; lines outside those ranges are ignored.
+// mode). Indices count from 1; lines outside those ranges are ignored. store_array stores an
+// entry whose indices and value are read already.
 #include "model/model.h"
 #include "sid/sid.h"
 
@@ -12,7 +13,10 @@ static bool in(int k, int n) {
 void get_array(const char* line, int p, int code, const char* m0) {
     int i = 0, j = 0;
     get_indices(line, &i, &j, m0);
-    double value = get_float(line);
+    store_array(i, j, get_float(line), p, code);
+}
+
+void store_array(int i, int j, double value, int p, int code) {
     if (model.memory_flag != 1)
         return; // no tables to store into
     const int modes = model.modes_a;

@@ -5,9 +5,11 @@
 // digit nor a point followed by a digit give 0.0, and "0x10" is the number 0 followed by other
 // text. A decimal number is read exactly as C's strtod reads it in the "C" locale, whatever the
 // process locale. Returns 0.0 after "Actual line has no equals symbol" when the line has no "=".
+// get_float_after reads the number behind a given "=".
 #include "sid/sid.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -32,6 +34,25 @@ static bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// v followed by the k decimal digits at p (all digits): eight at a time in one word.
+static unsigned long long digits_value(unsigned long long v, const char* p, int k) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; k >= 8; k -= 8, p += 8) {
+        unsigned long long w;
+        std::memcpy(&w, p, 8); // little-endian: the first digit in the lowest byte
+        w -= 0x3030303030303030ULL;
+        w = (w * 10) + (w >> 8); // pairs of digits
+        w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+             (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+            32;
+        v = v * 100000000ULL + (w & 0xFFFFFFFFULL);
+    }
+#endif
+    for (; k > 0; k--, p++)
+        v = v * 10 + static_cast<unsigned>(*p - '0');
+    return v;
+}
+
 // Reads the decimal number at s ("E", "e" and "D" start an exponent). False when s holds no
 // decimal number (no digit before its end). Works on locals: the text may alias d.
 static bool scan_decimal(const char* s, decimal_text* d) {
@@ -46,10 +67,13 @@ static bool scan_decimal(const char* s, decimal_text* d) {
     long scale = 0;
     while (*s == '0')
         s++;
-    for (; is_digit(*s) && digits < 19; s++, digits++)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
-    for (; is_digit(*s); s++, digits++)
-        scale++; // a digit beyond the 19 kept only scales them
+    const char* run = s;
+    while (is_digit(*s))
+        s++;
+    int r = static_cast<int>(s - run), k = r < 19 ? r : 19;
+    mantissa = digits_value(mantissa, run, k);
+    digits += r;
+    scale += r - k; // a digit beyond the 19 kept only scales them
     bool any = s != start;
     if (*s == '.') {
         const char* fraction = ++s;
@@ -57,12 +81,13 @@ static bool scan_decimal(const char* s, decimal_text* d) {
             while (*s == '0')
                 s++;
         const char* kept = s;
-        for (const char* last = s + (19 - digits); s < last && is_digit(*s); s++)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*s - '0');
-        digits += static_cast<int>(s - kept);
-        scale -= static_cast<long>(s - fraction); // leading zeros and kept digits
-        for (; is_digit(*s); s++)
-            digits++; // dropped: they do not scale the kept ones
+        while (is_digit(*s))
+            s++;
+        r = static_cast<int>(s - kept);
+        k = std::max(0, std::min(r, 19 - digits));
+        mantissa = digits_value(mantissa, kept, k);
+        digits += r;                                     // those beyond k are dropped:
+        scale -= static_cast<long>(kept - fraction) + k; // they do not scale the kept ones
         any = any || s != fraction;
     }
     if (!any)
@@ -142,12 +167,82 @@ static double long_decimal(const decimal_text& d) {
     return d.negative ? -value : value;
 }
 
+// m * 10^scale for an exact mantissa m (at most 19 digits) and |scale| up to 54, in the 64-bit
+// precision of long double: m exactly, 10^scale as 5^scale (exact up to 5^27, so at most two
+// roundings) and 2^scale (exact), then rounded to double. That rounding is correct unless the
+// long double lies within the error of the steps (3 of its units) from a point halfway between
+// two doubles, or the double would be subnormal or overflow: false then, and the number is read
+// the long way.
+static bool extended_decimal(unsigned long long m, long scale, double* out) {
+#if defined(__x86_64__) || defined(__i386__)
+    static_assert(sizeof(long double) >= 10, "x87 extended precision");
+    if (scale < -54 || scale > 54)
+        return false;
+    static const long double five[28] = {
+        1.0L,
+        5.0L,
+        25.0L,
+        125.0L,
+        625.0L,
+        3125.0L,
+        15625.0L,
+        78125.0L,
+        390625.0L,
+        1953125.0L,
+        9765625.0L,
+        48828125.0L,
+        244140625.0L,
+        1220703125.0L,
+        6103515625.0L,
+        30517578125.0L,
+        152587890625.0L,
+        762939453125.0L,
+        3814697265625.0L,
+        19073486328125.0L,
+        95367431640625.0L,
+        476837158203125.0L,
+        2384185791015625.0L,
+        11920928955078125.0L,
+        59604644775390625.0L,
+        298023223876953125.0L,
+        1490116119384765625.0L,
+        7450580596923828125.0L,
+    };
+    const long a = scale < 0 ? -scale : scale;
+    long double t = static_cast<long double>(m);
+    const long first = a < 27 ? a : 27;
+    t = scale < 0 ? t / five[first] : t * five[first];
+    if (a > 27)
+        t = scale < 0 ? t / five[a - 27] : t * five[a - 27];
+    const long double two = static_cast<long double>(1ULL << a); // 2^|scale|, exact
+    t = scale < 0 ? t / two : t * two;
+    if (!(t >= 0x1p-1022L && t < 0x1p1023L))
+        return false;
+    unsigned long long significand;
+    std::memcpy(&significand, &t, sizeof significand); // the low 64 bits: the significand
+    const unsigned low = static_cast<unsigned>(significand & 0x7FF);
+    if (low >= 0x400 - 3 && low <= 0x400 + 3)
+        return false;
+    *out = static_cast<double>(t);
+    return true;
+#else
+    (void)m;
+    (void)scale;
+    (void)out;
+    return false;
+#endif
+}
+
 double get_float(const char* line) {
     const char* eq = std::strchr(line, '=');
     if (!eq) {
         MessagePopup("VELMORA: ERROR", "Actual line has no equals symbol");
         return 0.0;
     }
+    return get_float_after(eq);
+}
+
+double get_float_after(const char* eq) {
     decimal_text d;
     if (!scan_decimal(eq + 1, &d)) // inf, nan or no number at all
         return 0.0;
@@ -163,5 +258,8 @@ double get_float(const char* line) {
         double m = static_cast<double>(d.mantissa);
         return sign * (d.scale < 0 ? m / powers[-d.scale] : m * powers[d.scale]);
     }
+    double value;
+    if (d.digits <= 19 && extended_decimal(d.mantissa, d.scale, &value))
+        return sign * value;
     return long_decimal(d);
 }

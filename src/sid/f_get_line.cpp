@@ -1,4 +1,4 @@
-// get_line: hands out the next line of an SID file read in chunks of SID_CHUNK bytes. A line
+// get_line: hands out the next line of an SID file read in chunks of `capacity` bytes. A line
 // ends at LF, CR or CR LF and holds at most SID_LINE_SIZE - 2 characters. Input: the open file;
 // output: *line points at the line inside the file's buffer, its line end replaced by a NUL
 // (valid until the next call). Returns 1, or 0 after "Reached EOF in header" (the file ends
@@ -21,15 +21,15 @@ static void refill(sid_file* f) {
     f->end = left;
     if (f->at_eof)
         return;
-    size_t got = std::fread(f->buf.get() + left, 1, SID_CHUNK, f->fp);
+    size_t got = std::fread(f->buf.get() + left, 1, f->capacity, f->fp);
     f->end += got;
-    if (got < static_cast<size_t>(SID_CHUNK))
+    f->end_offset += static_cast<long long>(got);
+    if (got < f->capacity)
         f->at_eof = true; // the end of the file or a read error: nothing more comes
 }
 
-// The offset of the first LF or CR among the `window` bytes at s, or `window` when there is
-// none. Reads whole 16-byte blocks: the buffer holds SID_PAD bytes behind its data for that.
-static size_t line_end(const char* s, size_t window) {
+// Reads whole 16-byte blocks: the buffer holds SID_PAD bytes behind its data for that.
+size_t sid_line_end(const char* s, size_t window) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
@@ -64,7 +64,7 @@ int get_line(char** line, sid_file* f) {
         char* s = f->buf.get() + f->begin;
         size_t avail = f->end - f->begin;
         size_t window = avail < most ? avail : most;
-        size_t n = line_end(s, window);
+        size_t n = sid_line_end(s, window);
         if (n < window) {
             f->after_cr = s[n] == '\r';
             s[n] = '\0';

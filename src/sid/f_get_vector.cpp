@@ -8,7 +8,10 @@
 void get_vector(const char* line, int p, int code, const char* m0) {
     int i = 0, j = 0;
     get_indices(line, &i, &j, m0);
-    double value = get_float(line);
+    store_vector(i, get_float(line), p, code);
+}
+
+void store_vector(int i, double value, int p, int code) {
     if (model.memory_flag != 1)
         return; // no tables to store into
     switch (code) {

@@ -5,6 +5,7 @@
 // (the tables keep what was read before a failure). The file is closed in every case. Only a
 // regular file is opened; a file too short for its header's counts is walked without tables.
 #include "model/model.h"
+#include "parallel/parallel.h"
 #include "sid/sid.h"
 #include "ui/ui.h"
 
@@ -72,7 +73,24 @@ static int read_block(char*& line,
                       double* origin = nullptr) {
     if (!scan(line, f, "m0", end))
         return 0;
-    for (const char* m0; (m0 = find_key(line, "m0")) && m0 != line;) { // the line contains "m0"
+    for (;;) {
+        int i = 0, j = 0;
+        double value = 0.0;
+        if (get_index_line(line, &i, &j, &value)) { // the usual shape, read in one pass
+            if (two_index)
+                store_array(i, j, value, p, code);
+            else if (origin) {
+                if (i >= 1 && i <= 3)
+                    origin[i - 1] = value;
+            } else
+                store_vector(i, value, p, code);
+            if (!get_line(&line, f))
+                return 0;
+            continue;
+        }
+        const char* m0 = find_key(line, "m0");
+        if (!m0 || m0 == line) // the line does not contain "m0": the block ends
+            break;
         if (two_index)
             get_array(line, p, code, m0);
         else if (origin)
@@ -109,7 +127,26 @@ static int read_modes(char*& line, sid_file* f, char* row) {
 static int read_nodes(char*& line, sid_file* f, char* row) {
     char prefix[SID_NAME_LENGTH + 8];
     const bool tables = model.memory_flag == 1;
+    // With a window for threads, the nodes are read a window at a time; a node that the
+    // window does not read, and a few after it, are read here one by one.
+    const int threads = tables && f->windowed ? thread_count() : 1;
+    struct release_window {
+        ~release_window() {
+            sid_window_release();
+        }
+    } release;
+    int one_by_one = 0;
     for (int p = 0; p < model.nodes_a - 1; p++) {
+        if (threads > 1 && one_by_one == 0) {
+            const int read = read_node_window(f, p, model.nodes_a - 1 - p, threads);
+            if (read > 0) {
+                p += read - 1;
+                continue;
+            }
+            one_by_one = 16;
+        }
+        if (one_by_one > 0)
+            one_by_one--;
         if (!scan(line, f, "new node"))
             return 0;
         get_nodename(line);
@@ -183,7 +220,11 @@ static int read_all(const char* path) {
         return 0;
     }
     std::setvbuf(f.fp, nullptr, _IONBF, 0); // read straight into our own chunk buffer
-    f.buf.reset(new char[SID_CHUNK + SID_LINE_SIZE + SID_PAD]()); // zeroed: scans read the pad
+    // A large file on several cores is read a window of SID_WINDOW bytes at a time.
+    const size_t window = sid_window(size, thread_count());
+    f.windowed = window > 0;
+    f.capacity = f.windowed ? window : static_cast<size_t>(SID_CHUNK);
+    f.buf.reset(new char[f.capacity + SID_LINE_SIZE + SID_PAD]()); // zeroed: scans read the pad
     char* line = nullptr;
     char row[SID_LINE_SIZE];
     if (!get_line(&line, &f))

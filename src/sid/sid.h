@@ -14,6 +14,7 @@ int read_sid(const char* path);
 enum {
     SID_LINE_SIZE = 1000,      // a line holds at most SID_LINE_SIZE - 2 characters
     SID_CHUNK = 1 << 20,       // bytes read from the file at a time
+    SID_WINDOW = 1 << 21,      // bytes of the node section read at a time on several threads
     SID_PAD = 64,              // bytes behind the buffer's data that line scanning may read
     SID_NAME_LENGTH = 20,      // node names are cut to this many characters
     SID_MODE_ROW_LENGTH = 50,  // mode list rows are cut to this many characters
@@ -25,8 +26,11 @@ enum {
 // to the same line end. The destructor closes the file.
 struct sid_file {
     std::FILE* fp = nullptr;
-    std::unique_ptr<char[]> buf; // SID_CHUNK + SID_LINE_SIZE + SID_PAD bytes
+    std::unique_ptr<char[]> buf; // capacity + SID_LINE_SIZE + SID_PAD bytes
+    size_t capacity = SID_CHUNK; // bytes read at a time
+    bool windowed = false;       // the node section is read a window of capacity bytes at a time
     size_t begin = 0, end = 0;
+    long long end_offset = 0; // the file offset of buf[end]
     bool at_eof = false;
     bool after_cr = false;
     sid_file() = default;
@@ -51,10 +55,33 @@ void get_header(const char* line,
 // read; 0 = the end of the file came first or the line is too long (message shown).
 int get_line(char** line, sid_file* file);
 
+// The offset of the first LF or CR among the `window` bytes at s, or `window` when there is
+// none. May read up to SID_PAD bytes behind the window.
+size_t sid_line_end(const char* s, size_t window);
+
+// Reads the file nodes p, p+1, ... of the node section as far as one window of the file
+// (capacity bytes) holds them, on `threads` threads: their names, rows, positions and shapes,
+// as the sequential walk does. Returns how many it read (at most `count`); 0 when the next node
+// is not read here (it does not fit, or would show a message): the sequential walk then reads
+// it, with the same result and messages.
+int read_node_window(sid_file* file, int p, int count, int threads);
+// Releases what read_node_window keeps from one window to the next.
+void sid_window_release();
+
+// The window for a file of `file_size` bytes read with `threads` threads: SID_WINDOW bytes for
+// a large file on several threads, else 0 (no window: read SID_CHUNK bytes at a time).
+size_t sid_window(long long file_size, int threads);
+// For tests: with several threads, every file is read `bytes` at a time (0: the rule above).
+void sid_test_window(size_t bytes);
+// For tests: how many nodes the windows have read since the process started.
+long long sid_window_nodes();
+
 // The value of a line: the number after its first "=", with every "D" read as "E", in the "C"
 // numeric locale whatever the process locale; 0.0 when no number follows. 0.0 and a message
 // when the line has no "=".
 double get_float(const char* line);
+// The value of the text behind `eq`, a line's first "=" (get_float without the search).
+double get_float_after(const char* eq);
 
 // Stores one index line of a one-column block: code 0 = origin of node p, 1 = mdCM, 2 = J.
 // `m0`, when given, is the line's first "m0" (found already by the caller).
@@ -63,6 +90,17 @@ void get_vector(const char* line, int p, int code, const char* m0 = nullptr);
 // Stores one index line of a two-index block: code 0 = phi of node p, 1 = psi of node p,
 // 2 = Ct, 3 = Cr, 4 = Oe, 6 = Ke. `m0` as for get_vector.
 void get_array(const char* line, int p, int code, const char* m0 = nullptr);
+
+// The stores of get_vector and get_array for indices and a value read already.
+void store_vector(int i, double value, int p, int code);
+void store_array(int i, int j, double value, int p, int code);
+
+// An index line of the usual shape read in one pass: blanks, "m0", then up to the first "="
+// nothing but the two runs of digits and other characters, then the value. Gives the indices
+// and value that get_indices and get_float give. False, with nothing read, for any other line
+// (no blank before "m0", an "=" before the second index, no "=", an index beyond 9 digits),
+// which the general routines then read.
+bool get_index_line(const char* line, int* i, int* j, double* value);
 
 // Replaces the line's text by the node name: the text after the first "=", without the
 // spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".

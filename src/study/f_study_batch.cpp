@@ -95,13 +95,8 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
     lines.push_back(sid_file + head);
     results_info info = current_results_info();
     info.limit = o.limit;
-    std::string json = "{\n  \"format\": \"velmora-study\",\n  \"version\": 1,\n  \"model\": ";
-    json_model(&json, info, model);
-    json += ",\n  \"tolerance\": ";
-    json_number(&json, o.tolerance);
-    json += ",\n  \"cases\": [\n";
-    std::string csv = "case,mode,q,percent,rank,cumulative_percent,error_k\n";
     std::vector<std::string> names;
+    std::vector<load_case> applied;
     for (size_t i = 0; i < cases.size(); i++) {
         const std::string& name = cases[i].name;
         const case_result& r = res[i];
@@ -112,15 +107,12 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         // The case as SAVE CASE would write it, and its solution in the model state as the
         // compute command leaves it.
         apply_load_case(cases[i].lc);
-        const load_case applied = current_load_case();
+        applied.push_back(current_load_case());
         if (r.status != CASE_NOT_SOLVED) {
             model.v_sol = r.v_sol;
-            model.sol_case = applied;
+            model.sol_case = applied.back();
             SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
-            study_csv_rows(&csv, name, r);
         }
-        study_json_case(&json, name, applied, r, info, "    ");
-        json += i + 1 < cases.size() ? ",\n" : "\n";
         if (r.status == CASE_NOT_SOLVED) {
             not_solved = true;
             lines.push_back(name + ": not solved");
@@ -143,9 +135,9 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
             lines.push_back(name + ": no mode set meets the tolerance (no deflection to compare)");
         }
     }
-    json += "  ],\n  \"selection\": ";
-    study_json_selection(&json, names, res);
-    json += "\n}\n";
+    std::string json, csv;
+    if (!o.json.empty() || !o.csv.empty())
+        study_documents(info, o.tolerance, names, applied, res, &json, &csv);
     if (!o.json.empty()) {
         if (write_data_file(o.json, json))
             lines.push_back("Study written to " + o.json);

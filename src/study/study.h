@@ -142,6 +142,16 @@ void study_json_case(std::string* out,
 void study_json_selection(std::string* out,
                           const std::vector<std::string>& names,
                           const std::vector<case_result>& results);
+// The study document (JSON) and table (CSV) of a run on the loaded model: `names[i]`,
+// `applied[i]` (its load case as SAVE CASE would write it) and `res[i]` for each case, in case
+// order. Puts each solved or trivial case's solution in the model state on the way.
+void study_documents(const results_info& info,
+                     double tolerance,
+                     const std::vector<std::string>& names,
+                     const std::vector<load_case>& applied,
+                     const std::vector<case_result>& res,
+                     std::string* json,
+                     std::string* csv);
 // Appends the rows of case `name` to the study's CSV table
 // "case,mode,q,percent,rank,cumulative_percent,error_k" from the solution the model state
 // holds and the curve of r.

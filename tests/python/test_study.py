@@ -40,6 +40,27 @@ def test_the_batch_commands_summary(study, tmp_path):
         assert study[c.name].keep == c.keep
 
 
+def batch_documents(tmp_path, case_file, *args):
+    js, csv = tmp_path / "study.json", tmp_path / "study.csv"
+    run = subprocess.run([REPORT, "-c", str(case_file), "--json", str(js), "--csv", str(csv),
+                          "--no-mpf", *args, str(EXAMPLE)], capture_output=True, text=True)
+    return run.returncode, js.read_text(), csv.read_text()
+
+
+@pytest.mark.parametrize("tolerance, limit", [(1.0, 0.0), (0.25, 2.5)])
+def test_documents_are_the_batch_commands(body, tmp_path, tolerance, limit):
+    status, js, csv = batch_documents(tmp_path, STUDY, "--tolerance", repr(tolerance),
+                                      "-l", repr(limit))
+    s = body.study(STUDY, tolerance=tolerance)
+    assert status == 0 and s.to_json(limit) == js and s.to_csv() == csv
+    doc = json.loads(js)
+    assert doc["selection"] == {"modes": s.selection, "per_case": s.per_case}
+    for c, d in zip(s.cases, doc["cases"]):
+        assert (d["name"], d["status"], d["keep"]) == (c.name, c.status, c.keep)
+        assert d["truncation"] == c.truncation
+        assert [m["q"] for m in d["modes"]] == c.result.q.tolist()
+
+
 def test_each_case_as_solved_alone(body, study):
     cases = json.loads(STUDY.read_text())["cases"]
     for case, c in zip(cases, study.cases):
@@ -64,7 +85,7 @@ def test_truncation_curves(study):
         assert c.keep == meets.index(True) + 1
 
 
-def test_tolerance_and_failed_cases(body):
+def test_tolerance_and_failed_cases(body, tmp_path):
     cases = [{"name": "loose", "nodes": [{"node": "5101", "FZ": -1.0}]},
              {"name": "held", "nodes": [HOLD, {"node": "5101", "FZ": -1.0}]},
              {"name": "idle", "nodes": [HOLD]}]
@@ -73,6 +94,11 @@ def test_tolerance_and_failed_cases(body):
     assert s["loose"].result is None and s["idle"].result is None and s["idle"].keep == 0
     assert s["held"].keep == 10  # only the full set has no error at all
     assert s.selection == list(range(1, 11)) and s.tolerance == 0.0
+    # velmora-report writes the same study document for them, and exits 3 (a case not solved).
+    path = tmp_path / "failing.json"
+    path.write_text(json.dumps({"cases": cases}))
+    status, js, csv = batch_documents(tmp_path, path, "--tolerance", "0")
+    assert status == 3 and s.to_json() == js and s.to_csv() == csv
     with pytest.raises(ValueError):
         body.study(cases, tolerance=101)
 

@@ -1,0 +1,211 @@
+// The reader's windows on several threads against the plain sequential walk, to the bit: the
+// tables, names, list rows, counts and messages after reading the test files, the example, the
+// sample files of other tools, generated bodies with every line end, bodies with a node line
+// hidden inside a node, odd and faulty lines, and a generated body cut after every line. Small
+// windows make nodes cross window edges everywhere.
+#include "sid_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class sid_window_case : public ui_test {
+  protected:
+    void TearDown() override {
+        sid_test_window(0);
+        unsetenv("VELMORA_THREADS");
+        ui_test::TearDown();
+    }
+};
+
+// A read's whole outcome, the numbers as their bits.
+struct outcome {
+    int result;
+    sid_snapshot snap;
+    std::vector<std::string> names;
+    std::string bits;
+};
+
+void add_bits(std::string& out, const row_d& r) {
+    out.append(reinterpret_cast<const char*>(r.data()), r.size() * sizeof(double));
+    out += '|';
+}
+
+outcome read_with(const std::string& path, const char* threads, size_t window) {
+    setenv("VELMORA_THREADS", threads, 1);
+    sid_test_window(window);
+    fresh_start();
+    outcome o{read_sid(path.c_str()), snapshot(), model.name_nodes, {}};
+    for (const table_d* t :
+         {&model.pos_nodes, &model.plot_nodes, &model.m_ct, &model.m_cr, &model.m_oe, &model.m_ke})
+        for (const row_d& r : *t)
+            add_bits(o.bits, r);
+    for (const table3_d* t : {&model.phi_nodes, &model.psi_nodes})
+        for (const table_d& d : *t)
+            for (const row_d& r : d)
+                add_bits(o.bits, r);
+    add_bits(o.bits, o.snap.dcm_inertia);
+    add_bits(o.bits, row_d{model.body_mass});
+    sid_test_window(0);
+    unsetenv("VELMORA_THREADS");
+    return o;
+}
+
+// The file read plainly, then with windows of several sizes on three threads: all the same.
+void expect_same_reads(const std::string& path, const std::string& what) {
+    const outcome plain = read_with(path, "1", 0);
+    for (size_t window : {1024, 4000, 65536}) { // smaller than a node, a few nodes, many
+        const long long before = sid_window_nodes();
+        const outcome w = read_with(path, "3", window);
+        if (window > 1024 && plain.result == 1) { // the windows really read nodes
+            EXPECT_GT(sid_window_nodes(), before) << what;
+        }
+        EXPECT_EQ(w.result, plain.result) << what << ", window " << window;
+        EXPECT_TRUE(w.snap == plain.snap) << what << ", window " << window;
+        EXPECT_EQ(w.names, plain.names) << what << ", window " << window;
+        EXPECT_TRUE(w.bits == plain.bits) << what << ", window " << window;
+        EXPECT_EQ(w.snap.popups, plain.snap.popups) << what << ", window " << window;
+    }
+}
+
+// A body of n nodes and m modes in the layout of other tools, numbers of every form.
+std::string generated(int n, int m) {
+    std::ostringstream s;
+    char v[64];
+    unsigned seed = 7;
+    auto number = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        const int form = (seed >> 7) % 6;
+        const double x = ((seed >> 9) % 2000001) / 1e6 - 1.0;
+        const int e = static_cast<int>((seed >> 3) % 41) - 25;
+        if (form == 0)
+            std::snprintf(v, sizeof v, "%.11ED%+03d", x, e);
+        else if (form == 1)
+            std::snprintf(v, sizeof v, " %.11fD%+03d", x, e);
+        else if (form == 2)
+            std::snprintf(v, sizeof v, "%.17g", x * 1e-30);
+        else if (form == 3)
+            std::snprintf(v, sizeof v, "%.3f", x);
+        else if (form == 4)
+            std::snprintf(v, sizeof v, "-0.0");
+        else
+            std::snprintf(v, sizeof v, "%.11Ed-05", x); // a lower-case d ends the number
+        for (char* c = v; *c; c++)
+            if (*c == 'E' && form <= 1)
+                *c = 'D';
+        return std::string(v);
+    };
+    s << "  " << n << "   " << m << "    :No. nodes, No. modes\n";
+    s << " part\n      new modal =\n           refmod\n                mass = 7.0D+02\n";
+    s << "                nelastq = " << m << "\n";
+    for (int k = 1; k <= m; k++)
+        s << "                ielastq (" << k << ")  = Eigen Mode " << k << "\n";
+    s << "           end refmod\n           frame\n";
+    for (int p = 0; p < n; p++) {
+        s << "                new node        = " << 10 * p + 3 << "\n";
+        s << "                     rframe     =    body ref\n                     origin\n";
+        for (int i = 1; i <= 3; i++)
+            s << "                          m0( " << i << ", 1)   =" << number() << "\n";
+        s << "                     end origin\n                     phi\n";
+        for (int i = 1; i <= 3; i++)
+            for (int j = 1; j <= m; j++)
+                s << "                          m0( " << i << ", " << j << ")   =" << number()
+                  << "\n";
+        s << "                     end phi\n                     psi\n";
+        for (int i = 1; i <= 3; i++)
+            for (int j = 1; j <= m; j++)
+                s << "                          m0( " << i << ", " << j << ")   =" << number()
+                  << "\n";
+        s << "                     end psi\n                end node\n";
+    }
+    s << "           end frame\n" << sid_parts().body;
+    return s.str();
+}
+
+TEST_F(sid_window_case, test_files_example_and_samples_read_the_same_in_windows) {
+    expect_same_reads(write_temp_file("parts.SID_FEM", sid_parts().text()), "parts");
+    for (const char* rel : {"/examples/lattice_boom.SID_FEM", "/tests/data/export/small.SID_FEM"})
+        if (std::filesystem::exists(std::string(VELMORA_SOURCE_DIR) + rel))
+            expect_same_reads(std::string(VELMORA_SOURCE_DIR) + rel, rel);
+    const std::string dir = VELMORA_SAMPLES_DIR;
+    if (!std::filesystem::is_directory(dir))
+        GTEST_SKIP() << "no samples folder (../shared/samples) next to the project";
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".SID_FEM")
+            expect_same_reads(e.path().string(), e.path().filename().string());
+}
+
+TEST_F(sid_window_case, generated_bodies_with_every_line_end_and_odd_lines_read_the_same) {
+    const std::string text = generated(60, 4);
+    for (const char* eol : {"\n", "\r\n", "\r"})
+        expect_same_reads(write_temp_file("gen.SID_FEM", with_line_ends(text, eol)),
+                          std::string("line end ") + (eol[1]           ? "CR LF"
+                                                      : eol[0] == '\r' ? "CR"
+                                                                       : "LF"));
+    const std::string node = "                new node        = 233\n";
+    const struct {
+        const char* what;
+        std::string from, to;
+    } odd[] = {
+        {"a node line inside a node (read as no node)",
+         "                     end origin\n"
+         "                     phi\n",
+         "                     end origin\n" + node + "                     phi\n"},
+        {"a node line behind the psi block",
+         "                     end psi\n                end node\n",
+         "                     end psi\n" + node},
+        {"tabs, an equals sign before the indices, long indices",
+         "          m0( 2, 1)   =", "\tm0(=2, 1) = 5 = "},
+        {"an index line without an equals sign",
+         "                          m0( 3, 2)   =", "                          m0( 3, 2)    "},
+        {"a line too long", "                     end phi\n",
+         "                     end phi" + std::string(1200, ' ') + "\n"},
+        {"a NUL in a line", "                     rframe     =    body ref\n",
+         std::string("                     rframe  \0 m0(1,1) = 3\n", 41)},
+        {"m0 at the start of a line", "                          m0( 1, 1)   =", "m0( 1, 1)   ="},
+        {"a node of 12 digits", "new node        = 303\n", "new node        = 123456789012\n"},
+    };
+    for (const auto& o : odd) {
+        // Once, in the middle of the file; then in every node from there (node lines inside
+        // nodes then begin some thread's range).
+        for (bool every : {false, true}) {
+            std::string t = text;
+            size_t at = t.find(o.from, t.size() / 3);
+            ASSERT_NE(at, std::string::npos) << o.what;
+            do {
+                t.replace(at, o.from.size(), o.to);
+                at = t.find(o.from, at + o.to.size());
+            } while (every && at != std::string::npos);
+            expect_same_reads(write_temp_file("odd.SID_FEM", t),
+                              std::string(o.what) + (every ? ", in every node" : ""));
+        }
+    }
+}
+
+TEST_F(sid_window_case, a_body_cut_after_every_line_reads_the_same_in_windows) {
+    const std::string text = generated(24, 2);
+    const std::string path = write_temp_file("cut.SID_FEM", "");
+    int cuts = 0, windowed = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        for (size_t end : {at + 1, at}) { // behind the line end, and with it missing
+            std::ofstream(path, std::ios::binary) << text.substr(0, end);
+            const outcome plain = read_with(path, "1", 0);
+            const long long before = sid_window_nodes();
+            const outcome w = read_with(path, "3", 4000);
+            windowed += sid_window_nodes() > before;
+            ASSERT_EQ(w.result, plain.result) << "cut at " << end;
+            ASSERT_TRUE(w.snap == plain.snap) << "cut at " << end;
+            ASSERT_TRUE(w.bits == plain.bits) << "cut at " << end;
+            ASSERT_EQ(w.names, plain.names) << "cut at " << end;
+        }
+        cuts++;
+    }
+    EXPECT_GT(cuts, 600);
+    EXPECT_GT(2 * windowed, cuts); // most cuts leave nodes for the windows
+}
+
+} // namespace

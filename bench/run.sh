@@ -10,6 +10,7 @@ run $b/sid/bench_read_sid
 run $b/main/bench_load_view
 run $b/solver/bench_solver
 run $b/study/bench_study
+run $b/study/bench_study 8000 100 dense
 run $b/results/bench_report
 run $b/export/bench_export
 run $b/check/bench_check

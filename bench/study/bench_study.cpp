@@ -2,8 +2,9 @@
 // node, Ke symmetric positive definite), one node fully held, and a study of 20 cases: gravity,
 // 3 angular accelerations, 3 spins and 13 nodal loads, each with its full truncation curve
 // (100 re-solves). Prints the time of each part of the whole study, of the single gravity case
-// with its curve, and of the 20 cases solved one by one by the compute command. One thread.
-// Optional arguments: nodes, modes.
+// with its curve, and of the 20 cases solved one by one by the compute command. Optional
+// arguments: nodes, modes, and "dense" for a Ke coupling every pair of modes (the worst case
+// of the re-solves; a body's Ke is usually diagonal or nearly so).
 #include "main/app.h"
 #include "solver/solver.h"
 #include "study/study.h"
@@ -75,6 +76,7 @@ figures study_of(int cases, int nodes, std::vector<case_result>* res) {
 int main(int argc, char** argv) {
     const int nodes = argc > 1 ? std::atoi(argv[1]) : 8000;
     const int modes = argc > 2 ? std::atoi(argv[2]) : 100;
+    const bool dense = argc > 3 && std::string(argv[3]) == "dense";
     headless_reset();
     headless_print_popups(PRINT_NONE);
     if (!init_panels())
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
         }
     for (int i = 0; i < modes; i++) {
         model.m_ke[i][i] = 100.0 * (i + 1) * (i + 1);
-        if (i > 0)
-            model.m_ke[i][i - 1] = model.m_ke[i - 1][i] = 10.0;
+        for (int l = 0; l < i; l++)
+            if (dense || l == i - 1)
+                model.m_ke[i][l] = model.m_ke[l][i] = 10.0 / (1.0 + i - l);
         for (int j = 0; j < 3; j++) {
             model.m_ct[i][j] = u(rng);
             model.m_cr[i][j] = u(rng);
@@ -130,9 +133,9 @@ int main(int argc, char** argv) {
     int solved = 0;
     for (const case_result& r : all)
         solved += r.status == CASE_SOLVED;
-    std::printf("study of %d nodes x %d modes, one node held: %d of 20 cases solved, keep %zu "
-                "modes\n",
-                nodes, modes, solved, study_selection(all).size());
+    std::printf("study of %d nodes x %d modes (%s Ke), one node held: %d of 20 cases solved, "
+                "keep %zu modes\n",
+                nodes, modes, dense ? "dense" : "banded", solved, study_selection(all).size());
     std::printf("%-34s %9s %9s\n", "", "1 case", "20 cases");
     std::printf("%-34s %9.3f %9.3f\n", "m_tmarker [s]", f1.tmarker, f20.tmarker);
     std::printf("%-34s %9.3f %9.3f\n", "coupling and R of the shapes [s]", f1.begin, f20.begin);

@@ -1,8 +1,9 @@
 // study_begin: the share of a study that depends on the body only, made once for all cases:
 // the inertia coupling m_coupl (filled by the compute command's own routine), whether every
 // m_tmarker entry is finite, and the triangular factor R of the translational mode shapes Phi
-// (rows TX, TY, TZ of every file node, one column per mode; Householder QR), so that the norm
-// of a deflection Phi d is the norm of R d, a product of modes_a x modes_a entries.
+// (rows TX, TY, TZ of every file node, one column per mode; Householder QR of block after
+// block of rows), so that the norm of a deflection Phi d is the norm of R d, a product of
+// modes_a x modes_a entries.
 #include "solver/solver.h"
 #include "study/study.h"
 
@@ -31,23 +32,33 @@ int study_begin(study_state* s) {
                 if (!std::isfinite(v))
                     s->tmarker_finite = 0;
 
+        // R block by block: the R of the rows so far stacked on the next block of rows gives the
+        // R of them all (Q of an orthogonal stack), so only a block is ever held, however many
+        // nodes the body has.
         const long rows = 3L * n_r;
-        if (!memory_fits(static_cast<double>(rows) * m * sizeof(double) * 2.0))
+        const long block = std::max<long>(3L * 1024, 4L * m);
+        if (!memory_fits(static_cast<double>(block + m) * m * sizeof(double) * 3.0))
             return 0;
-        Eigen::MatrixXd phi(rows, m);
-        for (int i = 0; i < m; i++) {
-            const double* t = model.m_tmarker[6 + i].data();
-            for (int k = 0; k < n_r; k++)
-                for (int d = 0; d < 3; d++)
-                    phi(3L * k + d, i) = t[6L * k + d];
+        Eigen::MatrixXd r_top(0, m), stack;
+        for (long first = 0; first < rows; first += block) {
+            const long count = std::min(block, rows - first);
+            stack.resize(r_top.rows() + count, m);
+            stack.topRows(r_top.rows()) = r_top;
+            for (int i = 0; i < m; i++) {
+                const double* t = model.m_tmarker[6 + i].data();
+                for (long q = 0; q < count; q++) {
+                    const long row = first + q; // TX, TY, TZ of node row / 3
+                    stack(r_top.rows() + q, i) = t[6L * (row / 3) + row % 3];
+                }
+            }
+            Eigen::HouseholderQR<Eigen::MatrixXd> qr(stack);
+            const long top = std::min<long>(stack.rows(), m);
+            r_top = qr.matrixQR().topRows(top).triangularView<Eigen::Upper>();
         }
-        Eigen::HouseholderQR<Eigen::MatrixXd> qr(phi);
-        const Eigen::MatrixXd& f = qr.matrixQR();
         s->r.assign(static_cast<size_t>(m) * m, 0.0);
-        const long top = std::min<long>(rows, m);
-        for (long i = 0; i < top; i++)
+        for (long i = 0; i < r_top.rows(); i++)
             for (long j = i; j < m; j++)
-                s->r[i * m + j] = f(i, j);
+                s->r[i * m + j] = r_top(i, j);
     } catch (const std::bad_alloc&) {
         *s = study_state();
         return 0;

@@ -150,15 +150,50 @@ TEST(mode_order, largest_magnitude_first_and_equal_magnitudes_by_mode_number) {
         std::vector<int> order;
     };
     const row rows[] = {
-        {{1.0, -3.0, 2.0}, {1, 2, 0}},
-        {{2.0, -2.0, 2.0, 0.0}, {0, 1, 2, 3}},
-        {{0.0, -0.0, 5.0}, {2, 0, 1}},
-        {{NAN, 1.0, -4.0}, {2, 1, 0}},
+        {{1.0, -3.0, 2.0}, {1, 2, 0}},        {{2.0, -2.0, 2.0, 0.0}, {0, 1, 2, 3}},
+        {{0.0, -0.0, 5.0}, {2, 0, 1}},        {{NAN, 1.0, -4.0}, {2, 1, 0}},
         {{0.0, NAN, 2.0, 0.0}, {2, 0, 1, 3}},
     };
     for (const row& r : rows) {
         row_d v(6, 0.0);
         v.insert(v.end(), r.q.begin(), r.q.end());
         EXPECT_EQ(mode_order(v, static_cast<int>(r.q.size())), r.order);
+    }
+}
+
+TEST_F(study_run_test, r_of_the_shapes_gives_every_deflection_norm_also_over_many_row_blocks) {
+    // 1,500 nodes: 4,500 rows of TX, TY, TZ, more than one block of the blocked factorisation
+    const int nodes = 1500, modes = 6;
+    make_body(nodes, modes);
+    std::mt19937_64 rng(3);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int d = 0; d < 3; d++)
+        for (int i = 0; i < modes; i++)
+            for (int k = 0; k < nodes; k++) {
+                model.phi_nodes[d][i][k] = u(rng) * (i + 1);
+                model.psi_nodes[d][i][k] = 1e3 * u(rng); // rotations take no part
+            }
+    ASSERT_EQ(study_build_tmarker(), 1);
+    study_state s;
+    ASSERT_EQ(study_begin(&s), 1);
+    for (int trial = 0; trial < 5; trial++) {
+        std::vector<double> q(modes);
+        for (double& v : q)
+            v = u(rng);
+        double direct = 0.0, via_r = 0.0;
+        for (int k = 0; k < nodes; k++)
+            for (int d = 0; d < 3; d++) {
+                double x = 0.0;
+                for (int i = 0; i < modes; i++)
+                    x += model.phi_nodes[d][i][k] * q[i];
+                direct += x * x;
+            }
+        for (int i = 0; i < modes; i++) {
+            double y = 0.0;
+            for (int j = i; j < modes; j++)
+                y += s.r[i * modes + j] * q[j];
+            via_r += y * y;
+        }
+        EXPECT_NEAR(std::sqrt(via_r), std::sqrt(direct), 1e-12 * std::sqrt(direct));
     }
 }

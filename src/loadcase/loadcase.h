@@ -69,6 +69,9 @@ void store_node_case(int k, const int constr[6], const double force[6]);
 // What the acceleration panel's done stores: the nine motion values (angular velocities
 // signed) on the main panel's indicators and in v_acc with its squares and products.
 void store_motion(const double values[9]);
+// v_acc of a motion (ddX..ddGAMMA, dALPHA, dBETA, dGAMMA): the accelerations, the squares of
+// the angular velocities and their products, as store_motion keeps them.
+void motion_products(const double values[9], double acc[12]);
 // The current load case: one entry per file node that holds a degree of freedom or carries a
 // non-zero load, in node order, and the signed motion shown on the main panel's indicators.
 load_case current_load_case();

@@ -32,7 +32,7 @@ namespace {
 const char usage_text[] =
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
     "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
-    "                      [--plot-size WxH] MODEL.SID_FEM\n"
+    "                      [--plot-size WxH] [--plot-by-rank] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
@@ -53,6 +53,7 @@ const char usage_text[] =
     "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
+    "  --plot-by-rank the chart's bars in rank order (default: mode order)\n"
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
@@ -126,6 +127,29 @@ bool parse_size(const std::string& v, int* w, int* h) {
     return true;
 }
 
+// The chart of the solution in the model state with its truncation curve, written to `path`;
+// says on stdout or stderr how that went.
+bool write_case_chart(const std::string& path,
+                      const std::vector<truncation_point>& curve,
+                      double tolerance,
+                      bool by_rank,
+                      const std::string& case_name,
+                      int w,
+                      int h) {
+    std::string sid_file, error;
+    GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &sid_file);
+    chart_options o = curve_chart_options(curve, tolerance);
+    o.by_rank = by_rank;
+    o.title = sid_file + (case_name.empty() ? "" : ", case " + case_name) +
+              ": participation of the modes";
+    if (!write_chart_file(path, results_chart(model, mode_list_labels(), o), w, h, &error)) {
+        std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    std::printf("Chart written to %s\n", path.c_str());
+    return true;
+}
+
 bool last_popup_is(const char* text) {
     const std::vector<popup_rec>& p = headless_popups();
     return !p.empty() && p.back().text == text;
@@ -153,6 +177,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C");
     std::string case_path, report_path, model_path, json_path, csv_path, plot_path;
     int plot_w = 1200, plot_h = 800;
+    bool plot_by_rank = false;
     double limit = 0.0, tolerance = 1.0;
     bool check = false, report_given = false, no_mpf = false;
     for (int i = 1; i < argc; i++) {
@@ -187,6 +212,10 @@ int main(int argc, char** argv) {
                 return usage_error(std::string(a == "-l" ? "LIMIT" : "PCT") +
                                    " must be a number from 0 to 100, not \"" + v + "\"");
             }
+            continue;
+        }
+        if (a == "--plot-by-rank") {
+            plot_by_rank = true;
             continue;
         }
         if (a == "--plot" || a == "--plot-size") {
@@ -290,6 +319,13 @@ int main(int argc, char** argv) {
                 user_commit(res_pnl, RES_CLOSE);
                 return ok;
             };
+            if (!plot_path.empty() && plot_path.find("{case}") == std::string::npos)
+                return usage_error("with several cases, CHART must hold {case}");
+            if (!plot_path.empty())
+                so.also = [&](const std::string& name, const case_result& r) {
+                    return write_case_chart(study_report_path(plot_path, name), r.curve, tolerance,
+                                            plot_by_rank, name, plot_w, plot_h);
+                };
             return study_batch(cases, so);
         }
         apply_load_case(cases[0].lc);
@@ -332,16 +368,10 @@ int main(int argc, char** argv) {
         std::printf("Report written to %s\n", report_path.c_str());
     }
     if (!plot_path.empty()) {
-        chart_options o;
-        o.title = sid_file + ": participation of the modes";
-        std::string error;
-        if (!write_chart_file(plot_path, results_chart(model, mode_list_labels(), o), plot_w,
-                              plot_h, &error)) {
-            std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", plot_path.c_str(), error.c_str());
+        case_result r;
+        study_solution(tolerance, &r);
+        if (!write_case_chart(plot_path, r.curve, tolerance, plot_by_rank, "", plot_w, plot_h))
             status = 5;
-        } else {
-            std::printf("Chart written to %s\n", plot_path.c_str());
-        }
     }
     // The results as data, each tried even when another file could not be written.
     if (!json_path.empty() && export_results_file(json_path, EXPORT_JSON))

@@ -1,6 +1,7 @@
 // The results panel's chart: res_draw_chart draws it for the current solution (bars in the
-// order RES_CHART_BY_RANK asks for); res_chart turns a click on a bar into the choice of that
-// bar's mode in the main panel's mode list; res_chart_order redraws after the order changed.
+// order RES_CHART_BY_RANK asks for, the truncation curve with TOLERANCE and k*); res_chart
+// turns a click on a bar into the choice of that bar's mode in the main panel's mode list;
+// res_chart_order redraws after the order changed.
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -11,7 +12,9 @@ static bool by_rank() {
 }
 
 void res_draw_chart() {
-    chart_options o;
+    double tolerance = 1.0;
+    GetCtrlVal(model.res_pnl, RES_TOLERANCE, &tolerance);
+    chart_options o = curve_chart_options(res_keep_curve(), tolerance);
     o.by_rank = by_rank();
     SetChartData(model.res_pnl, RES_CHART, results_chart(model, mode_list_labels(), o));
 }

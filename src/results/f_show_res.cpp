@@ -50,8 +50,8 @@ int show_res(int, int, int event, void*, int, int) {
             return 0;
         }
         fill_overall();
+        res_keep_refresh(); // the truncation curve, which the chart draws too
         res_draw_chart();
-        res_keep_refresh();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);
         res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);

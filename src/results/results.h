@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "study/study.h"
 #include "ui/chart_data.h"
 
 #include <string>
@@ -155,3 +156,7 @@ void res_draw_chart();
 // The labels of the modes as the main panel's mode list shows them: the text after a row's
 // first column escape (the whole row when it has none).
 std::vector<std::string> mode_list_labels();
+
+// The chart options that show a truncation curve: e_k per k (NaN where it has none), the
+// tolerance in percent and k* for it.
+chart_options curve_chart_options(const std::vector<truncation_point>& curve, double tolerance);

@@ -24,17 +24,8 @@ keep_cache& cache() {
 
 void compute_curve() {
     keep_cache& c = cache();
-    c.valid = false;
     c.r = case_result();
-    if (!solution_usable(model))
-        return;
-    study_state s;
-    std::vector<case_result> res;
-    if (!study_begin(&s) || !study_add_load_case(&s, "", model.sol_case))
-        return;
-    study_run(s, 1.0, &res);
-    c.r = res[0];
-    c.valid = true;
+    c.valid = study_solution(1.0, &c.r) == 1;
 }
 
 std::string keep_text(double tolerance) {
@@ -53,14 +44,21 @@ std::string keep_text(double tolerance) {
     return text + e;
 }
 
+// RES_KEEP, and the chart that draws the curve with the tolerance and k*.
 void show_keep() {
     const int p = model.res_pnl;
     double tolerance = 1.0;
     GetCtrlVal(p, RES_TOLERANCE, &tolerance);
     SetCtrlVal(p, RES_KEEP, keep_text(tolerance));
+    res_draw_chart();
 }
 
 } // namespace
+
+const std::vector<truncation_point>& res_keep_curve() {
+    static const std::vector<truncation_point> none;
+    return cache().valid && cache().r.status == CASE_SOLVED ? cache().r.curve : none;
+}
 
 void res_keep_refresh() {
     try {

@@ -126,6 +126,8 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         }
         if (!o.no_mpf && o.save && !o.save(study_report_path(o.report, name)))
             unwritten = true;
+        if (o.also && !o.also(name, r))
+            unwritten = true;
         char e[64] = "";
         if (r.keep > 0) {
             std::snprintf(e, sizeof e, "%.3g %%", 100.0 * r.curve[r.keep - 1].error);

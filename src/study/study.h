@@ -168,6 +168,9 @@ struct study_batch_options {
     std::string csv;        // the study table's path, or ""
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
+    // When set: writes what else belongs to a solved case (its chart), with the solution in the
+    // model state; whether it was written.
+    std::function<bool(const std::string& name, const case_result& result)> also;
 };
 // `pattern` with every "{case}" replaced by `name`.
 std::string study_report_path(const std::string& pattern, const std::string& name);
@@ -182,6 +185,12 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
 // computed with) and shows the modes to keep for RES_TOLERANCE in RES_KEEP; the results panel
 // calls it when it opens.
 void res_keep_refresh();
+// The truncation curve that res_keep_refresh computed last (empty when there is none).
+const std::vector<truncation_point>& res_keep_curve();
+// The study of the solution in the model state alone, from the load case it was computed with
+// (whatever the panels hold now): its curve and k* at `tolerance_pct`. Returns 1 when the study
+// was made (r->status says how the case came out), 0 when there is no solution or no room.
+int study_solution(double tolerance_pct, case_result* r);
 // Value changed of RES_TOLERANCE: RES_KEEP shows the modes to keep for the new tolerance.
 int res_tolerance(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

@@ -172,4 +172,17 @@ TEST_F(qt_chart, velmora_report_plot_writes_an_svg_and_a_png_of_the_asked_size) 
     EXPECT_EQ(read_file(dir + "/boom.pdf").rfind("%PDF-", 0), 0u);
 }
 
+TEST_F(qt_chart, a_study_writes_a_chart_per_case_at_a_path_that_holds_the_case) {
+    const std::string dir = temp_dir();
+    const std::string common = "-c '" + example("lattice_boom_study.json") + "' -o '" + dir +
+                               "/boom.{case}.MPF' '" + example("lattice_boom.SID_FEM") + "'";
+    EXPECT_EQ(run("--plot '" + dir + "/boom.png' " + common + " 2>/dev/null") >> 8, 2)
+        << "several charts need {case} in the path";
+    ASSERT_EQ(run("--plot '" + dir + "/boom.{case}.png' " + common), 0);
+    for (const char* name : {"gravity", "tip_force", "spin"}) {
+        QImage png(QString::fromStdString(dir + "/boom." + name + ".png"));
+        EXPECT_EQ(png.size(), QSize(1200, 800)) << name;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The participation chart of a solution and the results panel's chart commands: bars per mode
 // in mode or rank order with their tooltips, the cumulative line, the truncation curve with
 // its tolerance and k*, a click on a bar choosing its mode in the main list, and ANIMATE/STOP.
+#include "loadcase/loadcase.h"
 #include "results/results.h"
 #include "results_fixture.h"
 #include "test_support.h"
@@ -139,6 +140,73 @@ TEST_F(results_chart_test, a_chart_whose_series_do_not_fit_its_bars_is_a_bad_cal
     EXPECT_EQ(headless_bad_calls(), 3);
     ui_reset_panels(); // the three bad calls above were meant
     ASSERT_EQ(init_panels(), 1);
+}
+
+// The example boom under its example load case, loaded, computed and shown.
+class results_curve_test : public ui_test {
+  protected:
+    void SetUp() override {
+        ui_test::SetUp();
+        headless_answer_files({source_dir() + "/examples/lattice_boom.SID_FEM"});
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_LOAD), 0);
+        std::string text, error;
+        load_case lc;
+        ASSERT_EQ(read_text_file(source_dir() + "/examples/lattice_boom_case.json", &text, &error),
+                  1);
+        ASSERT_EQ(parse_load_case(text, &lc, &error), 1) << error;
+        apply_load_case(lc);
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_COMPUTE), 0);
+    }
+    std::string keep() {
+        std::string s;
+        GetCtrlVal(model.res_pnl, RES_KEEP, &s);
+        return s;
+    }
+    const chart_data& shown() {
+        return headless_ctrl(model.res_pnl, RES_CHART)->chart;
+    }
+};
+
+TEST_F(results_curve_test, the_panel_shows_the_truncation_curve_and_the_modes_to_keep) {
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    const std::vector<truncation_point>& curve = res_keep_curve();
+    ASSERT_EQ(static_cast<int>(curve.size()), model.modes_a);
+    EXPECT_EQ(curve.back().error, 0.0) << "all modes kept leave no error";
+    ASSERT_EQ(shown().curve.size(), curve.size());
+    case_result at1;
+    study_keep(curve, 1.0, &at1);
+    ASSERT_GT(at1.keep, 1);
+    EXPECT_EQ(shown().mark, at1.keep);
+    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at1.keep) + " of ", 0), 0u) << keep();
+
+    // A looser tolerance keeps fewer modes, at once on the field and on the chart.
+    ASSERT_EQ(user_set_value(model.res_pnl, RES_TOLERANCE, 50.0), 0);
+    case_result at50;
+    study_keep(curve, 50.0, &at50);
+    EXPECT_LT(at50.keep, at1.keep);
+    EXPECT_EQ(shown().mark, at50.keep);
+    EXPECT_EQ(shown().reference, 50.0);
+    EXPECT_EQ(keep().rfind("k* = " + std::to_string(at50.keep) + " of ", 0), 0u) << keep();
+}
+
+TEST_F(results_curve_test, the_curve_belongs_to_the_solution_whatever_the_motion_panel_says_now) {
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    const std::vector<truncation_point> before = res_keep_curve();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
+
+    // A new motion committed after the computation leaves the shown solution as it was.
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SET_ACC), 0);
+    ASSERT_EQ(user_set_value(model.acc_pnl, ACC_DD_X, 30.0), 0);
+    ASSERT_EQ(user_set_value(model.acc_pnl, ACC_D_ALPHA, -4.0), 0);
+    ASSERT_EQ(user_commit(model.acc_pnl, ACC_DONE), 0);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    const std::vector<truncation_point>& after = res_keep_curve();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); k++) {
+        EXPECT_EQ(after[k].modes, before[k].modes) << "k = " << k + 1;
+        EXPECT_EQ(after[k].error, before[k].error) << "k = " << k + 1;
+    }
 }
 
 } // namespace

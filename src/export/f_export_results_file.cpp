@@ -1,12 +1,13 @@
 // export_results_file: writes the results of the current solution (the JSON document or the CSV
-// mode table, by `kind`) to `path` through the report's file replacement: an existing file is
-// replaced only by the complete new one. A solution that cannot be shown (none, or all
-// weighing coefficients zero) has nothing to export. Returns 1, or 0 after the error popup
-// "Cannot write data file <path>" with the reason.
+// mode table, by `kind`) to `path` through the report's file replacement, the JSON written while
+// it is made: an existing file is replaced only by the complete new one. A solution that cannot
+// be shown (none, or all weighing coefficients zero) has nothing to export. Returns 1, or 0 after
+// the error popup "Cannot write data file <path>" with the reason.
 #include "export/export.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -25,22 +26,25 @@ static bool trivial(const model_state& m) {
 int export_results_file(const std::string& path, export_kind kind) {
     if (!solution_usable(model) || trivial(model))
         return cannot_write(path, "there are no results to export");
-    // About 22 characters a number: six deflections and 6 * modes_a percentages a node.
+    // The document is written while it is made, a piece of about a megabyte at a time; the
+    // node names are held whole (about 22 characters a number, 6 * modes_a + 6 a node).
+    const double nodes = model.nodes_a - 1.0;
     const double bytes = kind == EXPORT_CSV
                              ? 4096.0 + 200.0 * model.modes_a
-                             : 65536.0 + 120.0 * model.modes_a +
-                                   (model.nodes_a - 1.0) * (300.0 + 6.0 * 22.0 * model.modes_a);
+                             : 65536.0 + 120.0 * model.modes_a + nodes * 100.0 +
+                                   std::min(nodes * (300.0 + 6.0 * 22.0 * model.modes_a), 4.0e6);
     if (!memory_fits(bytes))
         return cannot_write(path, "not enough memory to hold the results");
     try {
         const results_info info = current_results_info();
-        std::vector<std::string> text;
-        if (kind == EXPORT_CSV)
-            text.push_back(write_modes_csv(mode_results(model), info.mode_labels));
-        else
-            write_results_json(info, model, &text);
+        const auto document = [&](const report_sink& put) {
+            if (kind == EXPORT_CSV)
+                put(write_modes_csv(mode_results(model), info.mode_labels));
+            else
+                write_results_json(info, model, [&put](std::string&& piece) { put(piece); });
+        };
         std::string why;
-        if (!write_report_file(path, text, &why))
+        if (!write_report_file(path, document, &why))
             return cannot_write(path, why);
     } catch (const std::bad_alloc&) {
         return cannot_write(path, "not enough memory to hold the results");

@@ -1,6 +1,7 @@
 // append_node_blocks: appends the report's node data to the pieces of a report: for every file
-// node in node order a block of the node field and the column heads, then one line per degree
-// of freedom with the node-data ranking of its modes above `limit` (percent). The nodes are
+// node in node order (or every node of a range) a block of the node field and the column
+// heads, then one line per degree of freedom with the node-data ranking of its modes above
+// `limit` (percent). The nodes are
 // split into `parts` runs of consecutive nodes, formatted by as many threads into as many
 // pieces (0: as many as the machine and the size of the model make worthwhile); the text is
 // the same for any split. The "%3d" and "%5.1f" fields go through the quick formatters.
@@ -70,13 +71,25 @@ void append_node_blocks(std::vector<std::string>* pieces,
                         double limit,
                         const model_state& m,
                         int parts) {
+    append_node_blocks(pieces, labels, limit, m, parts, 0, m.nodes_a - 1);
+}
+
+void append_node_blocks(std::vector<std::string>* pieces,
+                        const std::vector<std::string>& labels,
+                        double limit,
+                        const model_state& m,
+                        int parts,
+                        int first_node,
+                        int end_node) {
     std::string heads;
     for (int r = 1; r <= m.modes_a; r++) {
         heads += "   NR. ";
         res_append_3d(&heads, r);
         heads += "            ";
     }
-    const int nodes = m.nodes_a - 1;
+    const int nodes = end_node - first_node;
+    if (nodes <= 0)
+        return;
     if (parts <= 0) {
         // A thread is worth its start only for some hundred thousand entries of work.
         const long cells = static_cast<long>(nodes) * m.modes_a;
@@ -91,8 +104,9 @@ void append_node_blocks(std::vector<std::string>* pieces,
     std::vector<int> done(parts, 0), out_of_memory(parts, 0);
     auto run = [&](int p) {
         try {
-            const int k0 = static_cast<int>(static_cast<long>(nodes) * p / parts);
-            const int k1 = static_cast<int>(static_cast<long>(nodes) * (p + 1) / parts);
+            const int k0 = first_node + static_cast<int>(static_cast<long>(nodes) * p / parts);
+            const int k1 =
+                first_node + static_cast<int>(static_cast<long>(nodes) * (p + 1) / parts);
             std::string& text = (*pieces)[first + p];
             text.reserve(per_node * static_cast<size_t>(k1 - k0) + 64);
             blocks(&text, labels, limit, m, heads, k0, k1);

@@ -1,13 +1,14 @@
 // res_save (commit): asks for a report file and writes the MPF report of the current load case
-// and solution there, with the limit RES_LIMIT as it stands now. An existing file is replaced
-// only once the whole new report is on the disk; a report that cannot be written is reported
-// by an error popup and leaves the old file as it was. Cancelling writes nothing. The dialog
-// proposes "<model>.MPF" in the folder the last report went to, else beside the model; a name
-// typed without extension gets ".MPF" from the dialog's filter. Returns 0.
+// and solution there, with the limit RES_LIMIT as it stands now, written while it is made. An
+// existing file is replaced only once the whole new report is on the disk; a report that cannot be
+// written is reported by an error popup and leaves the old file as it was. Cancelling writes
+// nothing. The dialog proposes "<model>.MPF" in the folder the last report went to, else beside the
+// model; a name typed without extension gets ".MPF" from the dialog's filter. Returns 0.
 #include "recent/recent.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <new>
 
 // Whether the load-case tables hold a row for every file node.
@@ -39,8 +40,11 @@ int res_save(int, int, int event, void*, int, int) {
                         VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0 ||
         path.empty())
         return 0;
+    // The report is written while it is made: the node labels, the head and a run of node
+    // blocks of some megabytes (write_mpf) are held at a time, never the whole text.
     const double nodes = model.nodes_a - 1.0;
-    const double bytes = 4096.0 + nodes * (200.0 + 7.0 * (40.0 + 22.0 * model.modes_a));
+    const double block = 200.0 + 7.0 * (40.0 + 22.0 * model.modes_a);
+    const double bytes = 4096.0 + nodes * 400.0 + std::min(nodes * block, 64.0 * 1024 * 1024);
     if (!memory_fits(bytes)) {
         cannot_write(path, "not enough memory to hold the report");
         return 0;
@@ -53,10 +57,11 @@ int res_save(int, int, int event, void*, int, int) {
         std::vector<std::string> labels(static_cast<size_t>(model.nodes_a - 1));
         for (int k = 0; k < model.nodes_a - 1; k++)
             labels[k] = main_node_label(k);
-        std::vector<std::string> text;
-        write_mpf(path, sid_file, limit, labels, model, &text);
         std::string why;
-        if (!write_report_file(path, text, &why)) {
+        const auto report = [&](const report_sink& put) {
+            write_mpf(path, sid_file, limit, labels, model, put);
+        };
+        if (!write_report_file(path, report, &why)) {
             cannot_write(path, why);
             return 0;
         }

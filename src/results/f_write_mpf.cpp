@@ -1,11 +1,12 @@
-// write_mpf: the whole MPF report as text, in consecutive pieces: the header (report path, SID
-// file, counts, limit, reference-frame motion), the held degrees of freedom, the loads, the
-// ranking of the weighing coefficients, then one block per file node with the ranking in each
-// degree of freedom above the limit. Lines end in "\n"; the text ends with "NODE DATA END"
-// and no line end.
+// write_mpf: the whole MPF report as text, in consecutive pieces handed over as they are made:
+// the header (report path, SID file, counts, limit, reference-frame motion), the held degrees
+// of freedom, the loads, the ranking of the weighing coefficients, then one block per file node
+// with the ranking in each degree of freedom above the limit, made in runs of nodes. Lines end
+// in "\n"; the text ends with "NODE DATA END" and no line end.
 #include "results/results.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <cmath>
 
 static void append_header(std::string* s,
@@ -73,6 +74,53 @@ append_load_case(std::string* s, const std::vector<std::string>& labels, const m
     *s += any ? "APPLIED FORCES END" : "NO APPLIED FORCES";
 }
 
+// Text of the node data is made in runs of nodes of about this size, each written before the
+// next is made (enough nodes for the threads of append_node_blocks to be worth their start).
+static const double run_bytes = 16.0 * 1024 * 1024;
+
+void write_mpf(const std::string& path,
+               const std::string& sid_file,
+               double limit,
+               const std::vector<std::string>& labels,
+               const model_state& m,
+               const std::function<void(const std::string&)>& put) {
+    const int nodes = m.nodes_a > 1 ? m.nodes_a - 1 : 0;
+    const size_t modes = static_cast<size_t>(m.modes_a);
+    std::string s;
+    s.reserve(4096 + path.size() + sid_file.size() + static_cast<size_t>(nodes) * 200 + modes * 64);
+
+    append_header(&s, path, sid_file, limit, m);
+    append_load_case(&s, labels, m);
+
+    std::vector<double> x(modes);
+    rank_work work;
+    std::vector<rank_row> rows;
+
+    s += "\n\n\nWEIGHING COEFFICIENTS q(t) (ONLY NON-ZERO ELEMENTS):";
+    double total = overall_weights(m, x.data());
+    rank_modes(x.data(), m.modes_a, total, RANK_REPORT_Q, 0.0, &work, &rows);
+    for (const rank_row& r : rows)
+        AppendPrintf(&s, "\nNR. %3d: MODE %3d  %5.1f %%  REAL VALUE: %1.6E", r.rank, r.mode,
+                     r.percent, m.v_sol[5 + r.mode]);
+
+    s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "
+         "ELEMENTS):";
+    put(s);
+    std::string().swap(s);
+
+    // A block of the usual size at most: field and heads, six headings, every mode listed.
+    const double per_node = 40.0 + 22.0 * modes + 6.0 * (40.0 + 22.0 * modes);
+    const int run = static_cast<int>(std::max(1.0, std::min<double>(nodes, run_bytes / per_node)));
+    std::vector<std::string> pieces;
+    for (int k = 0; k < nodes; k += run) {
+        pieces.clear();
+        append_node_blocks(&pieces, labels, limit, m, 0, k, std::min(nodes, k + run));
+        for (const std::string& piece : pieces)
+            put(piece);
+    }
+    put("\nNODE DATA END");
+}
+
 void write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
@@ -80,28 +128,6 @@ void write_mpf(const std::string& path,
                const model_state& m,
                std::vector<std::string>* out) {
     out->clear();
-    out->emplace_back();
-    std::string* s = &out->back();
-    const size_t nodes = static_cast<size_t>(m.nodes_a > 1 ? m.nodes_a - 1 : 0);
-    const size_t modes = static_cast<size_t>(m.modes_a);
-    s->reserve(4096 + path.size() + sid_file.size() + nodes * 200 + modes * 64);
-
-    append_header(s, path, sid_file, limit, m);
-    append_load_case(s, labels, m);
-
-    std::vector<double> x(modes);
-    rank_work work;
-    std::vector<rank_row> rows;
-
-    *s += "\n\n\nWEIGHING COEFFICIENTS q(t) (ONLY NON-ZERO ELEMENTS):";
-    double total = overall_weights(m, x.data());
-    rank_modes(x.data(), m.modes_a, total, RANK_REPORT_Q, 0.0, &work, &rows);
-    for (const rank_row& r : rows)
-        AppendPrintf(s, "\nNR. %3d: MODE %3d  %5.1f %%  REAL VALUE: %1.6E", r.rank, r.mode,
-                     r.percent, m.v_sol[5 + r.mode]);
-
-    *s += "\n\n\nNODE DATA (ONLY ELEMENTS GREATER THAN LIMIT - IF LIMIT IS ZERO, ONLY NON-ZERO "
-          "ELEMENTS):";
-    append_node_blocks(out, labels, limit, m, 0); // s is not used after: out grows here
-    out->emplace_back("\nNODE DATA END");
+    write_mpf(path, sid_file, limit, labels, m,
+              [out](const std::string& piece) { out->push_back(piece); });
 }

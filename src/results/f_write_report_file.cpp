@@ -1,13 +1,13 @@
-// write_report_file: writes a report's text, given in pieces, to `path` without ever leaving a
-// partial file there. What the path names decides how (output_path_kind): a character device
-// such as /dev/null is written in place; a new path, a regular file or a link to one gets the
-// text in a temporary file beside it (one that vanishes with the process where the system
-// allows), flushed to the disk and then renamed over the file in one step, so an existing file
-// is replaced only by the complete new report and a link stays a link; anything else, and the
-// loaded model's own file however it is named, is refused.
-// After any failure the temporary file is gone and `path` is as it was; stale temporary files
-// of earlier writers that died are removed from the folder. Returns 1, or 0 with what failed
-// in *error.
+// write_report_file: writes a report's text, given in pieces or made piece by piece while it is
+// written, to `path` without ever leaving a partial file there. What the path names decides how
+// (output_path_kind): a character device such as /dev/null is written in place; a new path, a
+// regular file or a link to one gets the text in a temporary file beside it (one that vanishes
+// with the process where the system allows), flushed to the disk and then renamed over the file
+// in one step, so an existing file is replaced only by the complete new report and a link stays
+// a link; anything else, and the loaded model's own file however it is named, is refused.
+// After any failure (the maker of the text throwing included) the temporary file is gone and
+// `path` is as it was; stale temporary files of earlier writers that died are removed from the
+// folder. Returns 1, or 0 with what failed in *error.
 #include "files/files.h"
 #include "results/results.h"
 
@@ -47,34 +47,59 @@ static mode_t mode_for(const std::string& target) {
     return 0666 & ~mask;
 }
 
-// All of `pieces` to fd. 0 with errno set when a write fails.
-static int write_all(int fd, const std::vector<std::string>& pieces) {
-    for (const std::string& piece : pieces) {
-        const char* p = piece.data();
-        size_t left = piece.size();
-        while (left > 0) {
-            const ssize_t n = write(fd, p, left);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                if (n == 0)
-                    errno = EIO;
-                return 0;
-            }
-            p += n;
-            left -= static_cast<size_t>(n);
+// All of `piece` to fd. 0 with errno set when a write fails.
+static int write_piece(int fd, const std::string& piece) {
+    const char* p = piece.data();
+    size_t left = piece.size();
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return 0;
         }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+namespace {
+// Thrown out of the sink to stop the maker of the text at the first failed write.
+struct write_failed {
+    int err;
+};
+} // namespace
+
+// Every piece that `produce` makes to fd, as it is made. 0 with errno set when a write fails;
+// what `produce` itself throws passes on.
+static int write_all(int fd, const report_source& produce) {
+    try {
+        produce([fd](const std::string& piece) {
+            if (!write_piece(fd, piece))
+                throw write_failed{errno};
+        });
+    } catch (const write_failed& f) {
+        errno = f.err;
+        return 0;
     }
     return 1;
 }
 
 // A character device is written in place: it is never replaced, and nothing is kept of it.
-static int
-write_device(const std::string& path, const std::vector<std::string>& pieces, std::string* error) {
+static int write_device(const std::string& path, const report_source& produce, std::string* error) {
     const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return fail(error, "cannot open it for writing", errno);
-    const bool written = write_all(fd, pieces);
+    bool written = false;
+    try {
+        written = write_all(fd, produce);
+    } catch (...) {
+        close(fd);
+        throw;
+    }
     const int err = errno;
     if (close(fd) != 0 && written)
         return fail(error, "cannot close it", errno);
@@ -84,6 +109,16 @@ write_device(const std::string& path, const std::vector<std::string>& pieces, st
 int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error) {
+    return write_report_file(
+        path,
+        [&pieces](const report_sink& put) {
+            for (const std::string& piece : pieces)
+                put(piece);
+        },
+        error);
+}
+
+int write_report_file(const std::string& path, const report_source& produce, std::string* error) {
     std::string why;
     if (is_loaded_model_file(path)) {
         *error = "it is the file of the loaded model";
@@ -94,7 +129,7 @@ int write_report_file(const std::string& path,
             *error = why;
             return 0;
         case OUTPUT_DEVICE:
-            return write_device(path, pieces, error);
+            return write_device(path, produce, error);
         case OUTPUT_REPLACE:
             break;
     }
@@ -103,7 +138,14 @@ int write_report_file(const std::string& path,
     if (!create_temp_file(target, mode_for(target), &t, error))
         return 0;
     remove_stale_temps(t.folder);
-    if (!write_all(t.fd, pieces)) {
+    int written = 0;
+    try {
+        written = write_all(t.fd, produce);
+    } catch (...) {
+        discard_temp_file(&t);
+        throw;
+    }
+    if (!written) {
         const int err = errno;
         discard_temp_file(&t);
         return fail(error, "cannot write it", err);

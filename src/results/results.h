@@ -5,6 +5,7 @@
 #include "study/study.h"
 #include "ui/chart_data.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,14 @@ void write_mpf(const std::string& path,
                const std::vector<std::string>& labels,
                const model_state& m,
                std::vector<std::string>* out);
+// The same report handed to `put` piece by piece as it is made, the node data in runs of
+// consecutive nodes of some megabytes, so that a writer never holds it whole.
+void write_mpf(const std::string& path,
+               const std::string& sid_file,
+               double limit,
+               const std::vector<std::string>& labels,
+               const model_state& m,
+               const std::function<void(const std::string&)>& put);
 
 // Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
 // complete new text: it goes to a new file beside it first, which is then renamed over the old one.
@@ -91,6 +100,14 @@ void write_mpf(const std::string& path,
 int write_report_file(const std::string& path,
                       const std::vector<std::string>& pieces,
                       std::string* error);
+// A text made piece by piece: `produce` hands its pieces in order to the sink it is given.
+using report_sink = std::function<void(const std::string&)>;
+using report_source = std::function<void(const report_sink&)>;
+// The same for a text that is written while it is made, so that it never has to be held whole:
+// each piece goes to the file as `produce` hands it over. A failed write stops `produce` (by an
+// exception of the writer's own, which `produce` must let pass); what `produce` throws leaves
+// `path` as it was, removes the new file and passes on to the caller.
+int write_report_file(const std::string& path, const report_source& produce, std::string* error);
 
 // Write exactly what printf's "%3d" and "%5.1f" would, quickly, to `at` (room for 3 and 5
 // characters); return the number of characters, or 0 for a value they leave to printf.
@@ -111,6 +128,14 @@ void append_node_blocks(std::vector<std::string>* pieces,
                         double limit,
                         const model_state& m,
                         int parts);
+// The same for the file nodes first .. end-1 only.
+void append_node_blocks(std::vector<std::string>* pieces,
+                        const std::vector<std::string>& labels,
+                        double limit,
+                        const model_state& m,
+                        int parts,
+                        int first,
+                        int end);
 // Append exactly what printf's "%3d" and "%5.1f" would.
 void res_append_3d(std::string* out, int value);
 void res_append_5_1f(std::string* out, double value);

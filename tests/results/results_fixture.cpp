@@ -30,9 +30,13 @@ void set_node_label(int k, const std::string& label) {
     InsertListItem(model.main_pnl, MAIN_NODE_LIST, k, label.c_str(), k);
 }
 
+void set_mode_shape(int i, int c, double value) {
+    model.m_tmarker[6 + i][c] = value;
+}
+
 // Mode m's shape (1-based) at file node k in degree of freedom d.
 static void shape(int m, int k, int d, double value) {
-    model.m_tmarker[5 + m][6 * k + d] = value;
+    set_mode_shape(m - 1, 6 * k + d, value);
 }
 
 void make_small_model() {

@@ -13,3 +13,5 @@ void make_solved_model(int nodes, int modes, int held);
 void set_node_label(int k, const std::string& label);
 // The small model of the report test: 3 nodes, 4 modes, holds, loads, motion and a solution.
 void make_small_model();
+// Sets the value of mode i (0-based) in column c = 6k + d (node k, degree of freedom TX..RZ).
+void set_mode_shape(int i, int c, double value);

@@ -1,6 +1,8 @@
 // The MPF report: a golden report written by hand for a small model, the table layout of the
-// node blocks, the empty load case, cancelling, and reports that cannot be written (the old
-// file then stays as it was) or that replace an existing file.
+// node blocks, the empty load case, cancelling, reports (and JSON results) written while they
+// are made against those made whole, and reports that cannot be written (the old file then
+// stays as it was) or that replace an existing file.
+#include "export/export.h"
 #include "results/results.h"
 #include "results_fixture.h"
 #include "test_support.h"
@@ -10,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
@@ -32,6 +35,22 @@ class res_save_test : public ui_test {
         headless_clear_popups();
         headless_answer_files({path});
         ASSERT_EQ(user_commit(model.res_pnl, RES_SAVE), 0);
+    }
+    // Saves to `path` (an old report "old.MPF") while files may grow to `bytes` only, so that
+    // every write beyond fails as on a full disk; the old report must stay as it was.
+    void save_to_full_disk(const std::string& path, rlim_t bytes) {
+        struct rlimit saved;
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        struct rlimit small = saved;
+        small.rlim_cur = bytes;
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        save_to(path);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        expect_write_error(path);
+        EXPECT_EQ(read_file(path), "old report\n");
+        EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"old.MPF"}));
     }
     void expect_success() {
         ASSERT_EQ(headless_popups().size(), 1u);
@@ -183,6 +202,15 @@ TEST_F(res_save_test, node_data_are_the_same_for_any_split_into_threads) {
         append_node_blocks(&pieces, labels, 5.0, model, parts);
         EXPECT_EQ(joined(pieces), "head" + serial) << parts << " parts";
     }
+    // Runs of nodes made one after the other give the same text.
+    pieces.clear();
+    for (int k : {0, 1, 20, 36})
+        append_node_blocks(&pieces, labels, 5.0, model, 0, k,
+                           k == 36   ? 37
+                           : k == 20 ? 36
+                           : k == 1  ? 20
+                                     : 1);
+    EXPECT_EQ(joined(pieces), serial);
 }
 
 TEST_F(res_save_test, empty_load_case_and_report_only_rows_below_the_panel_floor) {
@@ -263,19 +291,91 @@ TEST_F(res_save_test, a_full_disk_leaves_the_old_report_untouched) {
     make_small_model();
     open_results(0.0);
     const std::string path = write_temp_file("old.MPF", "old report\n");
-    // Files may grow to 100 bytes only: every write beyond fails as on a full disk.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit small = saved;
-    small.rlim_cur = 100;
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    save_to(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    expect_write_error(path);
+    save_to_full_disk(path, 100);
+}
+
+TEST_F(res_save_test, a_report_written_while_it_is_made_equals_the_report_made_whole) {
+    // 1,200 nodes of 200 modes: the node data are made and written in several runs of nodes.
+    const int nodes = 1200, modes = 200;
+    make_solved_model(nodes, modes, 0);
+    std::mt19937 rng(17);
+    for (int i = 0; i < modes; i++) {
+        model.v_sol[6 + i] = (rng() % 8 ? 1.0 : -1.0) * static_cast<double>(1 + rng() % 40); // ties
+        for (int c = 0; c < 6 * nodes; c++)
+            set_mode_shape(i, c, rng() % 5 ? static_cast<double>(rng() % 1000) / 7.0 - 50.0 : 0.0);
+    }
+    model.v_constr[7][2] = 1;
+    model.v_force[9][4] = -3.25;
+    std::vector<std::string> labels;
+    for (int k = 0; k < nodes; k++)
+        labels.push_back(main_node_label(k));
+    for (double limit : {0.0, 1.5}) {
+        open_results(limit);
+        const std::string path = temp_dir() + "/big.MPF";
+        save_to(path);
+        expect_success();
+        const std::string text = read_file(path);
+        // The plain form: everything before the node data, then all blocks made in one piece.
+        std::vector<std::string> whole;
+        write_mpf(path, "small.SID_FEM", limit, labels, model, &whole);
+        ASSERT_GT(whole.size(), 3u);
+        std::vector<std::string> blocks;
+        append_node_blocks(&blocks, labels, limit, model, 1);
+        ASSERT_EQ(blocks.size(), 1u);
+        EXPECT_TRUE(text == whole[0] + blocks[0] + "\nNODE DATA END") << "limit " << limit;
+        EXPECT_TRUE(text == joined(whole)) << "limit " << limit;
+        EXPECT_GT(text.size(), 20000000u * (limit == 0.0));
+
+        // The JSON results, written while they are made, against the document made whole.
+        const std::string json = temp_dir() + "/big.json";
+        ASSERT_EQ(export_results_file(json, EXPORT_JSON), 1);
+        std::vector<std::string> doc;
+        write_results_json(current_results_info(), model, &doc);
+        EXPECT_GT(doc.size(), 10u);
+        EXPECT_TRUE(read_file(json) == joined(doc)) << "limit " << limit;
+        ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
+    }
+}
+
+TEST_F(res_save_test, a_write_that_fails_while_the_report_is_made_keeps_the_old_file) {
+    make_solved_model(1200, 200, 0);
+    for (int i = 0; i < 200; i++) {
+        model.v_sol[6 + i] = 1.0 + i;
+        for (int c = 0; c < 6 * 1200; c++)
+            set_mode_shape(i, c, 1.0 + (c + i) % 11);
+    }
+    open_results(0.0);
+    const std::string path = write_temp_file("old.MPF", "old report\n");
+    // The disk is full after 5 MB: the head and the first run of nodes go through, a later fails.
+    save_to_full_disk(path, 5 << 20);
+
+    // A maker of the text that gives up half way: its exception passes, nothing is left behind.
+    std::string error;
+    int pieces = 0;
+    EXPECT_THROW(write_report_file(
+                     path,
+                     [&pieces](const report_sink& put) {
+                         put(std::string(3 << 20, 'a'));
+                         pieces++;
+                         throw std::bad_alloc();
+                     },
+                     &error),
+                 std::bad_alloc);
+    EXPECT_EQ(pieces, 1);
     EXPECT_EQ(read_file(path), "old report\n");
     EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"old.MPF"}));
+    // And one that goes through replaces the file with all its pieces.
+    ASSERT_EQ(write_report_file(
+                  path,
+                  [](const report_sink& put) {
+                      put("new ");
+                      put(std::string());
+                      put("report");
+                  },
+                  &error),
+              1)
+        << error;
+    EXPECT_EQ(read_file(path), "new report");
 }
 
 TEST_F(res_save_test, an_existing_file_is_replaced_by_the_complete_report_keeping_its_mode) {

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 static double ms_since(std::chrono::steady_clock::time_point t0) {
@@ -162,6 +163,37 @@ static void whole_compute(int file_nodes, int modes, int held) {
     free_sol();
 }
 
+// The cost of many small-pivot warnings in the batch command (redundant holds at 1,000 nodes
+// of a large body give 5,894): the warnings lin_solve shows, each recorded by the headless
+// backend and printed to stderr (sent to a file, as `2> file` does), timed on their own; the
+// elimination calls them between its steps and does nothing else for them.
+static void many_warnings(int count) {
+    headless_clear_popups();
+    headless_print_popups(PRINT_ERRORS_ONLY);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    const std::string log = "/tmp/velmora-bench-warnings-" + std::to_string(getpid()) + ".txt";
+    if (!std::freopen(log.c_str(), "w", stderr))
+        return;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int k = 0; k < count; k++)
+        MessagePopup("VELMORA: WARNING",
+                     "Pivot element is very small, matrix is ill-conditioned.\n"
+                     "Computed results may not be very accurate. Try to change\n"
+                     "the constraints or their number or the loads.");
+    std::fflush(stderr);
+    const double ms = ms_since(t0);
+    dup2(saved, 2);
+    close(saved);
+    std::remove(log.c_str());
+    headless_print_popups(PRINT_NONE);
+    const size_t recorded = headless_popups().size();
+    headless_clear_popups();
+    std::printf("small-pivot warnings in the batch command: %d warnings (%zu recorded)\n", count,
+                recorded);
+    std::printf("  shown, recorded and printed to a file:        %9.1f ms\n", ms);
+}
+
 int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int nodes = argc > 2 ? std::atoi(argv[2]) : 5000;
@@ -173,6 +205,7 @@ int main(int argc, char** argv) {
     if (n < 1 || held < 1 || nodes < held || modes < 1 || repeats < 1 || !init_panels())
         return 1;
     dense_solve(n, repeats);
+    many_warnings(5894);
     whole_compute(nodes, modes, held);
     return 0;
 }

@@ -208,6 +208,7 @@ void fill(sid_file* f, int threads) {
 
 } // namespace
 
+static const int RANGES_PER_THREAD = 2;
 static size_t window_for_tests = 0;
 static std::vector<part> window_parts;
 
@@ -250,19 +251,20 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
     const size_t start = f->begin, size = f->end;
     if (size == start)
         return 0;
-    // One range per thread, each but the first starting behind an LF.
-    // The parts' stores are kept from window to window (and released after the section), so
-    // that the threads obtain their memory once.
+    // A few ranges per thread (so that a thread that the system holds back is not waited for),
+    // each but the first starting behind an LF. The parts' stores are kept from window to
+    // window (and released after the section), so that the threads obtain their memory once.
+    const int ranges = threads * RANGES_PER_THREAD;
     std::vector<part>& parts = window_parts;
-    parts.resize(threads);
+    parts.resize(ranges);
     for (part& pt : parts) {
         pt.nodes.clear();
         pt.values.clear();
         pt.next_found = false;
         pt.first = pt.next = 0;
     }
-    for (int k = 0; k < threads; k++) {
-        size_t from = start + (size - start) / threads * k;
+    for (int k = 0; k < ranges; k++) {
+        size_t from = start + (size - start) / ranges * k;
         if (k > 0) {
             const void* lf = std::memchr(buf + from, '\n', size - from);
             from = lf ? static_cast<const char*>(lf) - buf + 1 : size;
@@ -271,10 +273,10 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
         if (k > 0)
             parts[k - 1].to = from;
     }
-    parts[threads - 1].to = size;
+    parts[ranges - 1].to = size;
     const int modes = model.modes_a;
     const bool eof = f->at_eof;
-    parallel_for(threads, threads, [&](int k, int) {
+    parallel_for(ranges, threads, [&](int k, int) {
         if (parts[k].from < parts[k].to)
             read_part(buf, size, eof, modes, count, parts[k]);
     });
@@ -283,7 +285,7 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
     int taken = 0;
     size_t expected = parts[0].first, resume = start;
     bool known = !parts[0].nodes.empty() || parts[0].next_found;
-    for (int k = 0; k < threads && known && taken < count; k++) {
+    for (int k = 0; k < ranges && known && taken < count; k++) {
         part& pt = parts[k];
         if (expected >= pt.to)
             continue; // the walk starts no node in this range (what the part found is not one)

@@ -74,6 +74,11 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
             }
             if (outcome == DONE) {
                 study_run(s, tolerance, &st->results);
+                for (size_t i = 0; i < st->results.size(); i++) {
+                    headless_clear_popups();
+                    study_tell(st->names[i], st->results[i]);
+                    st->messages.push_back(popup_texts(""));
+                }
                 st->selection = study_selection(st->results);
                 std::shared_ptr<model_state> base = take_solution_base();
                 for (size_t i = 0; i < st->results.size(); i++) {

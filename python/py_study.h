@@ -17,6 +17,7 @@ class py_study {
     std::vector<std::string> names;
     std::vector<load_case> applied; // each case as SAVE CASE would write it
     std::vector<case_result> results;
+    std::vector<std::vector<std::string>> messages;    // per case, as velmora-report shows them
     std::vector<std::shared_ptr<py_result>> solutions; // null where not solved or trivial
     std::vector<int> selection;                        // mode numbers, ascending
 

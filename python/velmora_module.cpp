@@ -127,6 +127,10 @@ so it stays valid whatever the body solves afterwards.)")
                                "e_k for k = 1 .. modes as a float64 array, NaN where the curve "
                                "holds None (read-only).")
         .def_property_readonly(
+            "messages", [](const py_study_case& c) { return to_py_list(c.study->messages[c.i]); },
+            "The warnings and errors of this case, each prefixed by its name (and ', k=<k>' for "
+            "a truncated system), as velmora-report shows them.")
+        .def_property_readonly(
             "small_pivots",
             [](const py_study_case& c) { return static_cast<int>(c.r().small_steps.size()); },
             "How many very small pivots (below 1e-10) the case's full system met: each is a "

@@ -20,28 +20,6 @@
 
 namespace {
 
-const char small_text[] = "Pivot element is very small, matrix is ill-conditioned.\n"
-                          "Computed results may not be very accurate. Try to change\n"
-                          "the constraints or their number or the loads.";
-const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
-                             "Please modify the constraints or change their number.";
-const char failed_text[] = "Computation of weighing coefficients not successful";
-
-void say(const char* title, const std::string& who, const char* text) {
-    MessagePopup(title, (who + ": " + text).c_str());
-}
-
-// The compute command's messages for one elimination: a warning per small pivot, then the two
-// errors when it failed.
-void tell_solve(const std::string& who, int small, bool solved) {
-    for (int i = 0; i < small; i++)
-        say("VELMORA: WARNING", who, small_text);
-    if (!solved) {
-        say("VELMORA: ERROR", who, singular_text);
-        say("VELMORA: ERROR", who, failed_text);
-    }
-}
-
 // "a b c" of mode numbers.
 std::string mode_list(const std::vector<int>& modes) {
     std::string s;
@@ -101,9 +79,7 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         const std::string& name = cases[i].name;
         const case_result& r = res[i];
         names.push_back(name);
-        tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
-        for (const truncation_point& p : r.curve)
-            tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+        study_tell(name, r);
         // The case as SAVE CASE would write it, and its solution in the model state as the
         // compute command leaves it.
         apply_load_case(cases[i].lc);
@@ -119,7 +95,6 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
             continue;
         }
         if (r.status == CASE_TRIVIAL) {
-            say("VELMORA: ERROR", name, "Trivial solution vector, all elements are zero");
             trivial = true;
             lines.push_back(name + ": trivial solution, no mode kept");
             continue;

@@ -157,6 +157,11 @@ void study_documents(const results_info& info,
 // holds and the curve of r.
 void study_csv_rows(std::string* out, const std::string& name, const case_result& r);
 
+// Shows the messages of case `name` of a study as popups, each prefixed by the name: the
+// compute command's warnings and errors for its full system and for every truncated one
+// (", k=<k>" after the name), and the error of a trivial solution.
+void study_tell(const std::string& name, const case_result& r);
+
 // ---- The batch command's run of several cases -------------------------------------------
 
 struct study_batch_options {

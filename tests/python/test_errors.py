@@ -79,4 +79,5 @@ def test_small_pivots_are_warnings_not_errors(tmp_path):
     assert res.q[0] > 1e11
     study = body.study([dict(case, name="soft")])
     assert study["soft"].small_pivots == 1
+    assert study["soft"].messages[0] == "soft: " + res.warnings[0]
     assert study["soft"].result.q.tobytes() == res.q.tobytes()

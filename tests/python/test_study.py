@@ -44,13 +44,13 @@ def batch_documents(tmp_path, case_file, *args):
     js, csv = tmp_path / "study.json", tmp_path / "study.csv"
     run = subprocess.run([REPORT, "-c", str(case_file), "--json", str(js), "--csv", str(csv),
                           "--no-mpf", *args, str(EXAMPLE)], capture_output=True, text=True)
-    return run.returncode, js.read_text(), csv.read_text()
+    return run.returncode, js.read_text(), csv.read_text(), run.stderr
 
 
 @pytest.mark.parametrize("tolerance, limit", [(1.0, 0.0), (0.25, 2.5)])
 def test_documents_are_the_batch_commands(body, tmp_path, tolerance, limit):
-    status, js, csv = batch_documents(tmp_path, STUDY, "--tolerance", repr(tolerance),
-                                      "-l", repr(limit))
+    status, js, csv, _ = batch_documents(tmp_path, STUDY, "--tolerance", repr(tolerance),
+                                         "-l", repr(limit))
     s = body.study(STUDY, tolerance=tolerance)
     assert status == 0 and s.to_json(limit) == js and s.to_csv() == csv
     doc = json.loads(js)
@@ -97,8 +97,14 @@ def test_tolerance_and_failed_cases(body, tmp_path):
     # velmora-report writes the same study document for them, and exits 3 (a case not solved).
     path = tmp_path / "failing.json"
     path.write_text(json.dumps({"cases": cases}))
-    status, js, csv = batch_documents(tmp_path, path, "--tolerance", "0")
+    status, js, csv, err = batch_documents(tmp_path, path, "--tolerance", "0")
     assert status == 3 and s.to_json() == js and s.to_csv() == csv
+    # ... and shows the messages that the study keeps with each case.
+    shown = err.replace("VELMORA: WARNING: ", "").replace("VELMORA: ERROR: ", "")
+    assert shown == "".join(m + "\n" for c in s.cases for m in c.messages)
+    assert s["loose"].messages[-1] == "loose: Computation of weighing coefficients not successful"
+    assert s["idle"].messages == ["idle: Trivial solution vector, all elements are zero"]
+    assert s["held"].messages == []
     with pytest.raises(ValueError):
         body.study(cases, tolerance=101)
 

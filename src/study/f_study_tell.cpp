@@ -1,0 +1,40 @@
+// study_tell: the messages of one case of a study, shown as the compute command and the results
+// command show theirs, each text prefixed by the case name: a warning per small pivot of the
+// case's full system and the two errors when it could not be solved, then the same for each
+// truncated system (the name followed by ", k=<k>"), and the error of a trivial solution.
+#include "study/study.h"
+#include "ui/ui.h"
+
+namespace {
+
+const char small_text[] = "Pivot element is very small, matrix is ill-conditioned.\n"
+                          "Computed results may not be very accurate. Try to change\n"
+                          "the constraints or their number or the loads.";
+const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
+                             "Please modify the constraints or change their number.";
+const char failed_text[] = "Computation of weighing coefficients not successful";
+
+void say(const char* title, const std::string& who, const char* text) {
+    MessagePopup(title, (who + ": " + text).c_str());
+}
+
+// The compute command's messages for one elimination: a warning per small pivot, then the two
+// errors when it failed.
+void tell_solve(const std::string& who, int small, bool solved) {
+    for (int i = 0; i < small; i++)
+        say("VELMORA: WARNING", who, small_text);
+    if (!solved) {
+        say("VELMORA: ERROR", who, singular_text);
+        say("VELMORA: ERROR", who, failed_text);
+    }
+}
+
+} // namespace
+
+void study_tell(const std::string& name, const case_result& r) {
+    tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
+    for (const truncation_point& p : r.curve)
+        tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+    if (r.status == CASE_TRIVIAL)
+        say("VELMORA: ERROR", name, "Trivial solution vector, all elements are zero");
+}

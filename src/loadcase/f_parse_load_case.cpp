@@ -41,7 +41,7 @@ void parse_motion(const json& m, load_case& lc) {
         while (i < 9 && it.key() != motion_keys[i])
             i++;
         if (i == 9)
-            throw case_error{"motion: unknown key \"" + it.key() + "\""};
+            throw case_error{"motion: unknown key " + json_quoted(it.key())};
         lc.motion[i] = number_of(it.value(), "motion", it.key());
     }
 }
@@ -79,12 +79,12 @@ int resolve_node(const json& e, const std::string& where, const std::vector<std:
     for (int k = 0; k < count; k++)
         if (names[k] == name) {
             if (found >= 0)
-                throw case_error{where + ": several nodes are named \"" + name +
-                                 "\"; name it by \"index\""};
+                throw case_error{where + ": several nodes are named " + json_quoted(name) +
+                                 "; name it by \"index\""};
             found = k;
         }
     if (found < 0)
-        throw case_error{where + ": no node is named \"" + name + "\""};
+        throw case_error{where + ": no node is named " + json_quoted(name)};
     return found;
 }
 
@@ -116,7 +116,7 @@ parse_node(const json& e, const std::string& where, const std::vector<std::strin
         while (j < 6 && key != load_keys[j])
             j++;
         if (j == 6)
-            throw case_error{where + ": unknown key \"" + key + "\""};
+            throw case_error{where + ": unknown key " + json_quoted(key)};
         n.load[j] = number_of(it.value(), where, key);
     }
     return n;
@@ -144,14 +144,15 @@ int parse_load_case(const std::string& text, load_case* out, std::string* error)
                     case_node_entry n = parse_node(e, where, names);
                     auto seen = named.find(n.node);
                     if (seen != named.end())
-                        throw case_error{where + ": node \"" + names[n.node] + "\" (index " +
-                                         std::to_string(n.node) + ") is already given by " +
-                                         seen->second};
+                        throw case_error{where + ": node " + json_quoted(names[n.node]) +
+                                         " (index " + std::to_string(n.node) +
+                                         ") is already given by " + seen->second};
                     named[n.node] = where;
                     lc.nodes.push_back(n);
                 }
             } else {
-                throw case_error{"unknown key \"" + it.key() + "\" (use \"motion\" and \"nodes\")"};
+                throw case_error{"unknown key " + json_quoted(it.key()) +
+                                 " (use \"motion\" and \"nodes\")"};
             }
         }
         *out = lc;

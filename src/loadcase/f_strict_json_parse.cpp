@@ -2,7 +2,8 @@
 // events: each open list or object is a frame (an object's keys so far, a list's position), so
 // that a key given twice in one object, or a list or object opened at a depth beyond
 // STRICT_JSON_MAX_DEPTH, is refused at once with the entry named as the case file's messages
-// name it ("motion", "nodes[2]", then the key).
+// name it ("motion", "nodes[2]", then the key). Keys are quoted as JSON strings, so that a
+// message stays one line whatever a key holds.
 #include "loadcase/strict_json.h"
 
 #include <set>
@@ -19,6 +20,15 @@ struct frame {
     std::set<std::string> keys;
 };
 
+// A key in a path: bare as it stands, quoted as JSON when it holds a character that would make
+// the message ambiguous or span lines.
+std::string path_key(const std::string& key) {
+    for (unsigned char c : key)
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\' || c == '.' || c == '[')
+            return json_quoted(key);
+    return key;
+}
+
 // The path of the frames below `end`: the first key bare, list positions as "[i]", later keys
 // after a ".".
 std::string path_of(const std::vector<frame>& frames, size_t end) {
@@ -27,7 +37,7 @@ std::string path_of(const std::vector<frame>& frames, size_t end) {
         if (frames[k].list)
             path += "[" + std::to_string(frames[k].index) + "]";
         else
-            path += (path.empty() ? "" : ".") + frames[k].key;
+            path += (path.empty() ? "" : ".") + path_key(frames[k].key);
     }
     return path;
 }
@@ -48,9 +58,9 @@ strict_json_refusal too_deep(const std::vector<frame>& frames) {
     // the entry: the top key, then one list position or one key below it
     size_t entry = frames.size() > 1 && frames[1].list ? 2 : 1;
     if (entry < frames.size() && !frames[entry].list)
-        return {path_of(frames, entry) + ": \"" + frames[entry].key + "\" is" + tail};
+        return {path_of(frames, entry) + ": " + json_quoted(frames[entry].key) + " is" + tail};
     if (entry == 1)
-        return {"\"" + frames[0].key + "\" is" + tail};
+        return {json_quoted(frames[0].key) + " is" + tail};
     return {path_of(frames, entry) + " is" + tail};
 }
 
@@ -81,8 +91,8 @@ json strict_json_parse(const std::string& text) {
                 frame& f = frames.back();
                 f.key = parsed.get<std::string>();
                 if (!f.keys.insert(f.key).second)
-                    throw strict_json_refusal{where_prefix(frames, frames.size() - 1) + "\"" +
-                                              f.key + "\" is given twice"};
+                    throw strict_json_refusal{where_prefix(frames, frames.size() - 1) +
+                                              json_quoted(f.key) + " is given twice"};
                 break;
             }
             case json::parse_event_t::value:

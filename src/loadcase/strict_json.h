@@ -13,6 +13,10 @@ struct strict_json_refusal {
     std::string text;
 };
 
+// `text` as a JSON string literal: in double quotes, with quotes, backslashes and control
+// characters escaped, so that it stays on one line of a message.
+std::string json_quoted(const std::string& text);
+
 // Parses `text`. Throws strict_json_refusal for a repeated key or a nesting deeper than
 // STRICT_JSON_MAX_DEPTH, nlohmann::json::parse_error for text that is not JSON.
 nlohmann::json strict_json_parse(const std::string& text);

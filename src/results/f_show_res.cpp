@@ -1,6 +1,7 @@
 // show_res (commit): opens the results panel as a modal dialog for the current solution: the
 // node list (main node list labels cut to 51 characters, value = node index), the overall
-// ranking by |q|, then the six degree-of-freedom lists through res_limit. A solution whose
+// ranking by |q|, the modes to keep and the chart with the main panel's amplitude for its
+// animation, then the six degree-of-freedom lists through res_limit. A solution whose
 // weighing coefficients are all zero is refused with a popup, and released. Returns 0.
 #include "results/results.h"
 #include "study/study.h"
@@ -50,6 +51,9 @@ int show_res(int, int, int event, void*, int, int) {
             return 0;
         }
         fill_overall();
+        double amplitude = 1.0;
+        GetCtrlVal(model.main_pnl, MAIN_AMPLITUDE, &amplitude);
+        SetCtrlVal(p, RES_AMPLITUDE, amplitude);
         res_keep_refresh(); // the truncation curve, which the chart draws too
         res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);

@@ -174,6 +174,11 @@ int res_chart_order(
 // mode list in the main graph, the main panel staying dimmed; RES_STOP ends it.
 int res_animate(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// res_amplitude (commit of RES_AMPLITUDE): the main panel's AMPLITUDE takes the value, so that
+// an animation that runs follows it from its next frame; the results panel shows the main
+// panel's amplitude when it opens.
+int res_amplitude(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 // Ends an animation that res_animate started (closing the results panel does this).
 void res_stop_animation();
 // Draws the results panel's chart for the current solution, or empties it without one.

@@ -115,6 +115,7 @@ enum control_id {
     RES_CHART_BY_RANK, // bars in rank order instead of mode order
     RES_ANIMATE,       // runs the chosen mode's animation in the main graph
     RES_STOP,          // stops it
+    RES_AMPLITUDE,     // the animation's amplitude (the main panel's, which is dimmed then)
     RES_TOLERANCE,     // truncation error in percent that the modes kept may leave
     RES_KEEP,          // the modes to keep for it: k* and the list
     RES_FOCUS = RES_NODE_LIST,

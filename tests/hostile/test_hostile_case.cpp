@@ -86,6 +86,33 @@ TEST_F(hostile_case, a_key_given_twice_is_refused_naming_it) {
     EXPECT_EQ(refusal(R"({"nodes": [{"index": 1, "FX": 1}, {"index": 2, "FX": 2}]})"), "");
 }
 
+// Names and keys are quoted as JSON in the messages, so that a refusal stays one line whatever
+// they hold (found by the load-case fuzz target: a name with "\n" gave a message of two lines).
+TEST_F(hostile_case, a_refusal_is_one_line_whatever_the_names_and_keys_hold) {
+    const struct {
+        const char *text, *error;
+    } cases[] = {
+        {R"({"nodes": [{"index": 1, "hold": ["TX"], "FX": 1e-3}, {"index": 3, "FY": -4.0}, )"
+         R"({"node": "T:\nod77p150lX", "LZ": 2}]})",
+         "nodes[2]: no node is named \"T:\\nod77p150lX\""},
+        {R"({"nodes": [{"node": "a\"b\\c\u0007"}]})",
+         "nodes[0]: no node is named \"a\\\"b\\\\c\\u0007\""},
+        {R"({"nodes": [{"index": 0, "F\rX": 1}]})", "nodes[0]: unknown key \"F\\rX\""},
+        {R"({"motion": {"dd\nX": 1}})", "motion: unknown key \"dd\\nX\""},
+        {R"({"x\ny": 1})", "unknown key \"x\\ny\" (use \"motion\" and \"nodes\")"},
+        {R"({"x\ny": 1, "x\ny": 2})", "\"x\\ny\" is given twice"},
+        {R"({"nodes": [{"index": 0, "a\nb": {"c": 1, "c": 2}}]})",
+         "nodes[0].\"a\\nb\": \"c\" is given twice"},
+        {R"({"nodes": [{"node": "tip"}, {"node": "tip"}]})",
+         "nodes[1]: node \"tip\" (index 3) is already given by nodes[0]"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = refusal(c.text);
+        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(error.find_first_of("\r\n"), std::string::npos) << c.text;
+    }
+}
+
 // OPEN CASE with the nested file: the popup names the entry and the load case is unchanged.
 TEST_F(hostile_case, open_case_refuses_a_nested_file_with_its_popup) {
     const std::string path = write_temp_file(

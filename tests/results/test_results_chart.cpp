@@ -105,6 +105,11 @@ TEST_F(results_chart_test, animate_runs_the_chosen_mode_until_stop_or_close) {
     for (int stopper : {RES_STOP, RES_CLOSE}) {
         ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
         user_click_chart(model.res_pnl, RES_CHART, 4);
+        // The dimmed main panel's amplitude is set from the results panel.
+        ASSERT_EQ(user_set_value(model.res_pnl, RES_AMPLITUDE, 12.5), 0);
+        double amplitude = 0.0;
+        GetCtrlVal(main_pnl(), MAIN_AMPLITUDE, &amplitude);
+        EXPECT_EQ(amplitude, 12.5);
         headless_clear_popups();
         const size_t delays = headless_delays().size();
         int frames_seen = 0;

@@ -1,9 +1,10 @@
 // init_panels and start_up: the start values of the model state, the panels loaded in the
 // order main, node, acceleration, results, model check (only the main panel shown), the structure
-// graph's plotting area of 530 x 445, then the model given on the command line (if any), then the
-// event loop, whose result start_up returns.
+// graph's plotting area of 530 x 445, the recent models as LOAD's menu, then the model given on the
+// command line (if any), then the event loop, whose result start_up returns.
 #include "main/app.h"
 #include "model/model.h"
+#include "recent/recent.h"
 #include "ui/ui.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ int init_panels() {
     HidePanel(model.check_pnl);
     SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_HEIGHT, 445);
     SetCtrlAttribute(model.main_pnl, MAIN_GRAPH, ATTR_PLOT_AREA_WIDTH, 530);
+    show_recent_models();
     DisplayPanel(model.main_pnl);
     SetActivePanel(model.main_pnl);
     return 1;

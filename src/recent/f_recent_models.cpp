@@ -1,6 +1,7 @@
 // The model loaded now (kept in the model state) and the recent models: the list is kept as one
-// user setting, its paths one per line, most recent first. Paths are made absolute, so that a model
-// given on the command line relative to one folder is found again from any other.
+// user setting, its paths one per line, most recent first, offered as LOAD's menu. Paths are made
+// absolute, so that a model given on the command line relative to one folder is found again from
+// any other.
 #include "model/model.h"
 #include "recent/recent.h"
 #include "ui/ui.h"
@@ -11,11 +12,16 @@ namespace {
 
 const char* const RECENT_KEY = "recent/models";
 
-void keep(const std::vector<std::string>& paths) {
-    std::string joined;
+std::string joined(const std::vector<std::string>& paths) {
+    std::string text;
     for (const std::string& p : paths)
-        joined += p + "\n";
-    SetUserSetting(RECENT_KEY, joined);
+        text += p + "\n";
+    return text;
+}
+
+void keep(const std::vector<std::string>& paths) {
+    SetUserSetting(RECENT_KEY, joined(paths));
+    show_recent_models();
 }
 
 std::string absolute(const std::string& path) {
@@ -64,4 +70,10 @@ void forget_recent_model(const std::string& path) {
         if (p != path)
             list.push_back(p);
     keep(list);
+}
+
+void show_recent_models() {
+    if (model.main_pnl > 0)
+        SetCtrlAttribute(model.main_pnl, MAIN_LOAD, ATTR_MENU_ITEMS,
+                         joined(recent_models()).c_str());
 }

@@ -22,6 +22,8 @@ const std::string& model_file();
 std::vector<std::string> recent_models();
 // Takes `path` out of the recent models (a file that is gone).
 void forget_recent_model(const std::string& path);
+// Offers the recent models as the LOAD command's menu of files (ATTR_MENU_ITEMS).
+void show_recent_models();
 
 // The folder that a dialog for `kind` opens in: the one it was last used in when that still
 // exists, else the loaded model's folder, else "" (the current folder).

@@ -36,9 +36,16 @@ int SetCtrlAttribute(int panel, int control, int attribute, const char* value) {
     ui_ctrl* c = ui_ctrl_of("SetCtrlAttribute", panel, control, &p);
     if (!c)
         return ui_last_error();
-    if ((attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT) || !value)
+    if ((attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT &&
+         attribute != ATTR_MENU_ITEMS) ||
+        !value || (attribute == ATTR_MENU_ITEMS && c->def->kind != KIND_COMMAND))
         return ui_bad_call("SetCtrlAttribute", panel, control, "attribute does not take text",
                            UI_ERR_TYPE);
+    if (attribute == ATTR_MENU_ITEMS) {
+        c->menu = value;
+        ui_backend_now().ctrl_changed(*p, *c, CH_MENU);
+        return 0;
+    }
     if (attribute == ATTR_TOOLTIP_TEXT) {
         c->tooltip = value;
         ui_backend_now().ctrl_changed(*p, *c, CH_TOOLTIP);
@@ -76,9 +83,12 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) 
     ui_ctrl* c = ui_ctrl_of("GetCtrlAttribute", panel, control);
     if (!c)
         return ui_last_error();
-    if (attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT)
+    if (attribute != ATTR_LABEL_TEXT && attribute != ATTR_TOOLTIP_TEXT &&
+        attribute != ATTR_MENU_ITEMS)
         return ui_bad_call("GetCtrlAttribute", panel, control, "attribute is not text",
                            UI_ERR_TYPE);
-    *value = attribute == ATTR_TOOLTIP_TEXT ? c->tooltip : c->label;
+    *value = attribute == ATTR_TOOLTIP_TEXT ? c->tooltip
+             : attribute == ATTR_MENU_ITEMS ? c->menu
+                                            : c->label;
     return 0;
 }

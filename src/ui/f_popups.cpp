@@ -6,6 +6,7 @@
 #include "ui/ui_state.h"
 
 #include <exception>
+#include <sys/stat.h>
 
 void ui_set_popup_grouping(bool on) {
     ui_flush_popups();
@@ -62,6 +63,15 @@ int FileSelectPopup(const char* default_directory,
                     int allow_make_directory,
                     std::string* path) {
     ui_flush_popups(); // what the command said before it asks comes first
+    ui_globals& g = ui_state();
+    if (g.file_chosen) { // chosen already (user_choose_file): no dialog
+        g.file_chosen = false;
+        struct stat st;
+        const int result = stat(g.chosen_file.c_str(), &st) == 0 ? 1 : 2;
+        if (path)
+            *path = g.chosen_file;
+        return result;
+    }
     file_request r;
     r.directory = default_directory ? default_directory : "";
     r.file_spec = default_file_spec ? default_file_spec : "";

@@ -103,6 +103,20 @@ int user_select_row(int panel, int control, int index) {
     return 0;
 }
 
+int user_choose_file(int panel, int control, const std::string& path) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = input_ctrl(panel, control, &p);
+    if (!c || c->def->kind != KIND_COMMAND || path.empty())
+        return -1;
+    ui_globals& g = ui_state();
+    g.chosen_file = path;
+    g.file_chosen = true;
+    fire(c, panel, control, EVENT_COMMIT);
+    g.file_chosen = false; // a command that asked for no file leaves no answer behind
+    g.chosen_file.clear();
+    return 0;
+}
+
 int user_graph_mouse(int panel, int control, const graph_mouse& m) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);

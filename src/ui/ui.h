@@ -49,6 +49,7 @@ enum {
     ATTR_PLOT_AREA_HEIGHT = 701, // int: graph plotting area height in pixels
     ATTR_VISIBLE = 530,          // int: 1 shown, 0 hidden
     ATTR_TOOLTIP_TEXT = 1200,    // string: the tip shown while the pointer rests on a control
+    ATTR_MENU_ITEMS = 1201,      // string: a command's menu of files, one path a line ("" none)
 };
 
 // Error results of the operations.

@@ -16,6 +16,10 @@ int user_select_row(int panel, int control, int index); // list row chosen: even
 int user_right_click(int panel, int control);           // right click on a list: 5
 // A click on bar `position` (1-based) of a chart: event 1 with event_data1 = position.
 int user_click_chart(int panel, int control, int position);
+// A file chosen without the dialog (dropped on the window, picked from a command's menu of
+// files): the command is committed as user_commit does, and the first file dialog it opens is
+// answered with `path` at once.
+int user_choose_file(int panel, int control, const std::string& path);
 // The mouse or an arrow key in a graph: its callback gets EVENT_GRAPH_MOUSE with `m` as the
 // callback data.
 int user_graph_mouse(int panel, int control, const graph_mouse& m);

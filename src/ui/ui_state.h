@@ -32,6 +32,7 @@ struct ui_ctrl {
     std::string sval;
     std::string label;   // ATTR_LABEL_TEXT
     std::string tooltip; // ATTR_TOOLTIP_TEXT
+    std::string menu;    // ATTR_MENU_ITEMS
     int dimmed = 0;
     int visible = 1;
     std::vector<list_row> rows;
@@ -68,6 +69,7 @@ enum change_kind {
     CH_ACTIVE,  // panel made active
     CH_FOCUS,   // control given the focus
     CH_TOOLTIP, // tooltip text
+    CH_MENU,    // a command's menu of files
 };
 
 struct file_request {
@@ -120,6 +122,8 @@ struct ui_globals {
     int callback_depth = 0;    // callbacks running now (nested ones count too)
     std::vector<pending_popup> pending_popups;
     std::map<std::string, std::string> settings; // the default backend settings
+    std::string chosen_file; // user_choose_file: the answer of the next file dialog
+    bool file_chosen = false;
     int active_panel = 0;
     ui_backend* backend = nullptr;
     int bad_calls = 0;

@@ -168,6 +168,9 @@ TEST_F(qt_backend, numbers_round_trip_between_stored_values_and_spin_boxes) {
     double v = 0;
     GetCtrlVal(node, NODE_FX, &v);
     EXPECT_EQ(v, -3.25);
+    // Enter in the node panel also acts as its DONE, which closed it: open it again.
+    EXPECT_FALSE(qt_test_window(node)->isVisible());
+    DisplayPanel(node);
 
     // One arrow step of the table's increment.
     seen.clear();

@@ -15,17 +15,24 @@
 #include <filesystem>
 #include <string>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 #include <QWheelEvent>
 
 namespace fs = std::filesystem;
@@ -470,6 +477,104 @@ TEST_F(qt_graph_mouse, arrow_keys_in_the_graph_turn_the_view) {
     QTest::keyClick(graph(), Qt::Key_Right);
     EXPECT_DOUBLE_EQ(field(MAIN_BETA), beta);
     EXPECT_DOUBLE_EQ(field(MAIN_ALPHA), alpha);
+}
+
+// The keys: Ctrl+O is LOAD, F5 COMPUTE, Ctrl+S SAVE CASE; Enter in the node and motion panels
+// enters the number being typed and acts as DONE.
+TEST_F(qt_desktop, keys_load_compute_save_and_enter_acts_as_done) {
+    const int main = model.main_pnl, node = model.node_pnl, acc = model.acc_pnl;
+    QWidget* win = qt_test_window(main);
+    win->activateWindow();
+    QApplication::setActiveWindow(win);
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    QTest::keyClick(win, Qt::Key_O, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(model.memory_flag, 1) << "Ctrl+O did not load";
+
+    click_row(main, MAIN_NODE_LIST, 0, Qt::RightButton);
+    QWidget* node_win = qt_test_window(node);
+    ASSERT_TRUE(node_win->isVisible());
+    for (int id : {NODE_TX, NODE_TY, NODE_TZ, NODE_RX, NODE_RY, NODE_RZ})
+        QTest::mouseClick(widget(node, id), Qt::LeftButton, {}, QPoint(8, 12));
+    auto* fy = qobject_cast<QAbstractSpinBox*>(widget(node, NODE_FY));
+    fy->setFocus();
+    fy->selectAll();
+    QTest::keyClicks(fy, "-12.5");
+    QTest::keyClick(fy, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(node_win->isVisible()) << "Enter acts as DONE";
+    EXPECT_EQ(model.v_force[0][1], -12.5);
+    EXPECT_EQ(model.v_constr[0], (std::vector<int>{1, 1, 1, 1, 1, 1}));
+
+    click(main, MAIN_SET_ACC);
+    auto* ddz = qobject_cast<QAbstractSpinBox*>(widget(acc, ACC_DD_Z));
+    ddz->setFocus();
+    ddz->selectAll();
+    QTest::keyClicks(ddz, "-9.81");
+    QTest::keyClick(ddz, Qt::Key_Enter);
+    QApplication::processEvents();
+    EXPECT_FALSE(qt_test_window(acc)->isVisible());
+    EXPECT_EQ(model.v_acc[2], -9.81);
+
+    QApplication::setActiveWindow(win);
+    qt_test_clear_popups();
+    QTest::keyClick(win, Qt::Key_F5);
+    QApplication::processEvents();
+    ASSERT_FALSE(qt_test_popups().empty()) << "F5 did not compute";
+    EXPECT_EQ(model.sol_flag, 1);
+
+    const std::string saved = temp_dir() + "/keys_case.json";
+    qt_test_answer_files({saved});
+    QTest::keyClick(win, Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(fs::exists(saved)) << "Ctrl+S did not save the case";
+}
+
+// Files from the desktop: a model file dropped on the main window loads as LOAD would with it
+// chosen, a case file dropped opens as OPEN CASE would; other files are refused. The models
+// loaded last are LOAD's menu of files, most recent first, and choosing one loads it.
+TEST_F(qt_desktop, dropped_files_load_or_open_and_recent_models_are_loads_menu) {
+    const int main = model.main_pnl;
+    QWidget* win = qt_test_window(main);
+    auto drop = [&](const std::string& path) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(win, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton,
+                           Qt::NoModifier);
+        QApplication::sendEvent(win, &dropped);
+        QApplication::processEvents();
+        return true;
+    };
+    const std::string boom = example("lattice_boom.SID_FEM");
+    EXPECT_FALSE(drop(write_temp_file("notes.txt", "x")));
+    ASSERT_TRUE(drop(boom));
+    EXPECT_EQ(model.memory_flag, 1);
+    EXPECT_TRUE(qt_test_file_requests().empty()) << "no dialog for a dropped file";
+    ASSERT_TRUE(drop(example("lattice_boom_case.json")));
+    EXPECT_EQ(model.v_constr[0], (std::vector<int>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(model.v_acc[2], -9.81);
+
+    // A second model, a copy under another name: both in LOAD's menu, the newest first.
+    const std::string copy = temp_dir() + "/copy.SID_FEM";
+    fs::copy_file(boom, copy, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(drop(copy));
+    QToolButton* arrow = widget(main, MAIN_LOAD)->findChild<QToolButton*>("file_menu");
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_FALSE(arrow->isHidden());
+    const QList<QAction*> items = arrow->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->toolTip().toStdString(), fs::canonical(copy).string());
+    EXPECT_EQ(items[1]->toolTip().toStdString(), fs::canonical(boom).string());
+    items[1]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(model.sid_path, fs::canonical(boom).string());
+    EXPECT_TRUE(qt_test_file_requests().empty());
+    EXPECT_EQ(model.v_constr[0], (std::vector<int>{0, 0, 0, 0, 0, 0})) << "a fresh model";
 }
 
 } // namespace

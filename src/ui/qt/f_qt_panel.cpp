@@ -10,19 +10,27 @@
 #include <cfloat>
 #include <climits>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 static const int CAPTION_GAP = 18; // a caption sits this far above its control
@@ -100,6 +108,8 @@ panel_window::panel_window(ui_panel& panel)
         apply(c, CH_VISIBLE);
     }
     setEnabled(!panel.dimmed);
+    add_shortcuts(panel.resource);
+    setAcceptDrops(panel.resource == PNL_MAIN);
     if (!scroll_) {
         setFixedSize(design_);
         return;
@@ -172,13 +182,85 @@ void panel_window::closeEvent(QCloseEvent* event) {
         qt_deliver([this] { return user_commit(handle_, close_ctrl_); });
 }
 
+// The command that Enter gives in a panel, as a dialog's default button: DONE in the node and
+// motion panels (a number being typed is entered first, by its field).
+static int enter_ctrl_of(int resource) {
+    return resource == PNL_NODE ? NODE_DONE : resource == PNL_ACC ? ACC_DONE : CTRL_NONE;
+}
+
 void panel_window::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && escape_ctrl_ != CTRL_NONE) {
         event->accept();
         qt_deliver([this] { return user_commit(handle_, escape_ctrl_); });
         return;
     }
+    const int enter = enter_ctrl_of(property("velmora_resource").toInt());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && enter != CTRL_NONE) {
+        event->accept();
+        // On a button, Enter presses that button.
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()))
+            if (b->window() == this) {
+                b->click();
+                return;
+            }
+        qt_deliver([this, enter] { return user_commit(handle_, enter); });
+        return;
+    }
     QWidget::keyPressEvent(event);
+}
+
+int panel_window::drop_target(const QMimeData* data, std::string* path) const {
+    if (property("velmora_resource").toInt() != PNL_MAIN || !data || !data->hasUrls())
+        return CTRL_NONE;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString file = url.toLocalFile();
+        const QString ext = QFileInfo(file).suffix().toLower();
+        const int control = ext == QLatin1String("sid_fem") ? MAIN_LOAD
+                            : ext == QLatin1String("json")  ? MAIN_OPEN_CASE
+                                                            : CTRL_NONE;
+        if (control == CTRL_NONE)
+            continue;
+        if (path)
+            *path = QFile::encodeName(file).toStdString();
+        return control;
+    }
+    return CTRL_NONE;
+}
+
+void panel_window::dragEnterEvent(QDragEnterEvent* event) {
+    if (drop_target(event->mimeData(), nullptr) != CTRL_NONE)
+        event->acceptProposedAction();
+}
+
+void panel_window::dropEvent(QDropEvent* event) {
+    std::string path;
+    const int control = drop_target(event->mimeData(), &path);
+    if (control == CTRL_NONE)
+        return;
+    event->acceptProposedAction();
+    qt_deliver([&] { return user_choose_file(handle_, control, path); });
+}
+
+// The main panel's keys: Ctrl+O LOAD, Ctrl+S SAVE CASE, F5 COMPUTE (each only while usable).
+void panel_window::add_shortcuts(int resource) {
+    if (resource != PNL_MAIN)
+        return;
+    const struct {
+        QKeySequence keys;
+        int control;
+    } keys[] = {
+        {QKeySequence(QKeySequence::Open), MAIN_LOAD},
+        {QKeySequence(QKeySequence::Save), MAIN_SAVE_CASE},
+        {QKeySequence(Qt::Key_F5), MAIN_COMPUTE},
+    };
+    for (const auto& k : keys) {
+        QShortcut* s = new QShortcut(k.keys, this);
+        const int control = k.control;
+        connect(s, &QShortcut::activated, this,
+                [this, control] { qt_deliver([=] { return user_commit(handle_, control); }); });
+    }
 }
 
 static QLineEdit* read_only_field(QWidget* parent, Qt::Alignment align) {

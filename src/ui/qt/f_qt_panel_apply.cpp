@@ -2,6 +2,7 @@
 // dimmed or visible state, list rows or current row, plots, plotting area), with the widget's
 // signals blocked so that a command's change never reaches a callback.
 #include "ui/qt/qt_widgets.h"
+#include "ui/ui_input.h"
 
 #include <cstdio>
 
@@ -9,10 +10,15 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QToolTip>
 
 static void show_number(QLineEdit* e, double v, int precision) {
@@ -20,6 +26,36 @@ static void show_number(QLineEdit* e, double v, int precision) {
     std::snprintf(buf, sizeof buf, "%.*f", precision < 0 ? 0 : precision > 15 ? 15 : precision, v);
     e->setText(QString::fromLatin1(buf));
     e->setCursorPosition(0);
+}
+
+// A command's menu of files: a small arrow at the button's right end opens it; choosing a file
+// commits the command with that file chosen (user_choose_file). No files, no arrow.
+void panel_window::show_file_menu(QPushButton* button, const ui_ctrl& c) {
+    QToolButton* arrow = button->findChild<QToolButton*>(QStringLiteral("file_menu"));
+    if (!arrow) {
+        arrow = new QToolButton(button);
+        arrow->setObjectName(QStringLiteral("file_menu"));
+        arrow->setArrowType(Qt::DownArrow);
+        arrow->setAutoRaise(true);
+        arrow->setPopupMode(QToolButton::InstantPopup);
+        arrow->setToolTip(QStringLiteral("Recent files"));
+        arrow->setMenu(new QMenu(arrow));
+    }
+    const int side = std::max(12, button->height() - 8);
+    arrow->setGeometry(button->width() - side - 3, (button->height() - side) / 2, side, side);
+    QMenu* menu = arrow->menu();
+    menu->clear();
+    const int panel = handle_, id = c.def->id;
+    for (const QString& path : qt_text(c.menu).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QFileInfo info(path);
+        QAction* a = menu->addAction(QStringLiteral("%1    %2").arg(info.fileName(), info.path()));
+        a->setToolTip(path);
+        const std::string chosen = QFile::encodeName(path).toStdString();
+        connect(a, &QAction::triggered, this, [panel, id, chosen] {
+            qt_deliver([&] { return user_choose_file(panel, id, chosen); });
+        });
+    }
+    arrow->setVisible(!menu->isEmpty());
 }
 
 void panel_window::apply(const ui_ctrl& c, change_kind what) {
@@ -94,6 +130,10 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 QToolTip::showText(QCursor::pos(), tip, w);
             break;
         }
+        case CH_MENU:
+            if (auto* b = qobject_cast<QPushButton*>(w))
+                show_file_menu(b, c);
+            break;
         case CH_ACTIVE:
         case CH_FOCUS:
             break;

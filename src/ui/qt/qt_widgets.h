@@ -162,6 +162,8 @@ struct ctrl_widgets {
     bool grows = false; // lists, graphs and charts grow with the window; the rest moves
 };
 
+class QMimeData;
+class QPushButton;
 class QScrollArea;
 class QTimer;
 
@@ -193,9 +195,15 @@ class panel_window final : public QWidget {
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void build(ui_ctrl& ctrl);
+    void add_shortcuts(int resource);
+    void show_file_menu(QPushButton* button, const ui_ctrl& ctrl);
+    // A model or case file dropped on the main panel: LOAD or OPEN CASE with it chosen.
+    int drop_target(const QMimeData* data, std::string* path) const;
     // Places every control for the canvas' size now.
     void lay_out();
     QString settings_key() const;

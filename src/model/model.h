@@ -119,6 +119,10 @@ bool model_tables_fit();
 // The estimated bytes of those tables (0 for counts below 2 and 1).
 double model_tables_bytes();
 
+// Returns memory that was freed but is still held by the allocator to the system (after the
+// large transient arrays of COMPUTE and of opening the results).
+void return_free_memory();
+
 // True when `bytes` more bytes can be obtained without pressing this machine out of memory:
 // checked before large allocations, since the system may grant memory that it cannot back.
 bool memory_fits(double bytes);

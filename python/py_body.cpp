@@ -36,6 +36,9 @@ std::shared_ptr<model_state> take_solution_base() {
     base->modes_a = model.modes_a;
     base->body_mass = model.body_mass;
     base->m_tmarker = std::move(model.m_tmarker);
+    // The mode rows of the transformation are the body's mode shapes, which the body keeps.
+    base->phi_nodes = model.phi_nodes;
+    base->psi_nodes = model.psi_nodes;
     base->sol_flag = 1;
     return base;
 }

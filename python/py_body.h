@@ -22,9 +22,9 @@ struct body_info {
     std::vector<std::string> mode_labels; // mode list texts after their column escape
 };
 
-// One solution: the body's share (counts, mass, m_tmarker) in `base`, which the cases of a study
-// share, and the solution's own v_sol and load case. The routines read a model state, so the
-// solution is lent to `base` for the time of each call (a swap of vectors).
+// One solution: the body's share (counts, mass, m_tmarker and the mode shapes) in `base`, which the
+// cases of a study share, and the solution's own v_sol and load case. The routines read a model
+// state, so the solution is lent to `base` for the time of each call (a swap of vectors).
 class py_result {
   public:
     std::shared_ptr<const body_info> body;
@@ -78,8 +78,9 @@ class py_result {
     mutable load_case case_;
 };
 
-// The body's share of the current model's solution for results: counts, mass and m_tmarker,
-// which is taken over from the model state (the caller then releases the rest with free_sol).
+// The body's share of the current model's solution for results: counts, mass, m_tmarker, which
+// is taken over from the model state, and a copy of the mode shapes (the caller then releases the
+// rest with free_sol).
 std::shared_ptr<model_state> take_solution_base();
 
 class py_study;

@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < modes; i++)
         info.mode_labels.push_back(" Eigen Mode " + std::to_string(i + 1));
     model.v_sol.assign(static_cast<size_t>(modes + 6 + held), 0.0);
-    model.m_tmarker.assign(static_cast<size_t>(modes + 6), std::vector<double>(6 * nodes));
     for (double& v : model.v_sol)
         v = u(rng);
     for (int i = 0; i < modes; i++)
-        for (double& t : model.m_tmarker[6 + i])
-            t = u(rng) + (t >= 0.0 ? 1e-3 : 0.0); // never 0
+        for (int d = 0; d < 3; d++)
+            for (int k = 0; k < nodes; k++) {
+                model.phi_nodes[d][i][k] = u(rng) + 1e-3; // never 0
+                model.psi_nodes[d][i][k] = u(rng) + 1e-3;
+            }
     model.sol_flag = 1;
 
     using clock = std::chrono::steady_clock;
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     double shapes = 8.0 * modes * 6.0 * nodes / 1e6;
-    std::printf("peak resident %.0f MB (the modal rows of m_tmarker alone: %.0f MB)\n",
-                ru.ru_maxrss / 1024.0, shapes);
+    std::printf("peak resident %.0f MB (the mode shapes alone: %.0f MB)\n", ru.ru_maxrss / 1024.0,
+                shapes);
     return 0;
 }

@@ -41,11 +41,13 @@ int main(int argc, char** argv) {
         }
     }
     model.v_sol.assign(static_cast<size_t>(modes + 6 + held), 0.0);
-    model.m_tmarker.assign(static_cast<size_t>(modes + 6), std::vector<double>(6 * nodes));
     for (int i = 0; i < modes; i++) {
         model.v_sol[6 + i] = u(rng) * (1.0 + i);
-        for (double& t : model.m_tmarker[6 + i])
-            t = u(rng) + (t >= 0.0 ? 1e-3 : 0.0); // never 0
+        for (int d = 0; d < 3; d++)
+            for (int k = 0; k < nodes; k++) {
+                model.phi_nodes[d][i][k] = u(rng) + 1e-3; // never 0
+                model.psi_nodes[d][i][k] = u(rng) + 1e-3;
+            }
     }
     model.sol_flag = 1;
     model.v_acc[2] = -9.81;

@@ -51,11 +51,14 @@ struct model_state {
     double v_acc[12];                       // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
 
     // solution (created by the compute command)
-    table_d m_tmarker; // [modes_a+6][6*(nodes_a-1)], kept until free_sol
-    table_d m_amat;    // [n][n], during one computation only
-    table_d m_coupl;   // [modes_a+6][12], during one computation only
-    row_d v_hmat;      // [n], during one computation only
-    row_d v_sol;       // [n], kept until free_sol
+    // [6][6*(nodes_a-1)], kept until free_sol: the frame rows of the degree-of-freedom
+    // transformation (unit entries and lever arms). Its mode rows 6 + i are the mode shapes
+    // themselves and are read from phi_nodes and psi_nodes (tmarker_entry), never copied.
+    table_d m_tmarker;
+    table_d m_amat;  // [n][n], during one computation only
+    table_d m_coupl; // [modes_a+6][12], during one computation only
+    row_d v_hmat;    // [n], during one computation only
+    row_d v_sol;     // [n], kept until free_sol
     // The load case that v_sol was computed with, taken when the compute command obtains the
     // solution arrays and released with them: the panels may change the load case later.
     load_case sol_case;
@@ -85,6 +88,20 @@ struct model_state {
 };
 
 extern model_state model;
+
+// Mode i's value in column c = 6k + j of the degree-of-freedom transformation of m: the shape of
+// node k in degree of freedom j (TX..TZ from phi_nodes, RX..RZ from psi_nodes), exactly the value
+// that a mode row of the transformation would hold.
+inline double tmarker_mode(const model_state& m, int i, size_t c) {
+    const size_t k = c / 6;
+    const size_t j = c % 6;
+    return j < 3 ? m.phi_nodes[j][i][k] : m.psi_nodes[j - 3][i][k];
+}
+// Entry (r, c) of the degree-of-freedom transformation: the frame rows r < 6 from m_tmarker, the
+// mode rows r = 6 + i from the mode shapes.
+inline double tmarker_entry(const model_state& m, int r, size_t c) {
+    return r < 6 ? m.m_tmarker[r][c] : tmarker_mode(m, r - 6, c);
+}
 
 // Start values: every number 0, m_rot the identity, zoom_bas = f_zoom = 1, no tables.
 void model_reset();

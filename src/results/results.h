@@ -54,7 +54,7 @@ void rank_modes(const double* x,
 // sum, added in mode order.
 double overall_weights(const model_state& m, double* x);
 // Weights at file node k in degree of freedom d (0..5 = TX..RZ):
-// x[i] = |v_sol[6+i] * m_tmarker[6+i][6k+d]|; returns their sum, added in mode order.
+// x[i] = |v_sol[6+i] * tmarker_mode(m, i, 6k+d)|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
 // Participation at file node k in degree of freedom d, in percent: out[i] = 100 * x[i] / total
 // of dof_weights, 0 for every mode when the total is not above 0 (out: modes_a entries).
@@ -62,11 +62,11 @@ void dof_percent(const model_state& m, int k, int d, double* out);
 
 // Elastic deflection of file node `node` (TX..RZ, body frame) for the modal coordinates
 // q[0..modes_a-1] (mode order): out[d] = sum over modes i ascending of
-// m_tmarker[6+i][6*node+d] * q[i], one rounding per operation, starting from 0.0.
+// tmarker_mode(m, i, 6*node+d) * q[i], one rounding per operation, starting from 0.0.
 void modal_displacement(const model_state& m, const double* q, int node, double out[6]);
 
-// Whether m holds a solution that the results can read: sol_flag set, and v_sol and m_tmarker
-// of the sizes that nodes_a and modes_a give.
+// Whether m holds a solution that the results can read: sol_flag set, and v_sol and the mode
+// shapes of the sizes that nodes_a and modes_a give.
 bool solution_usable(const model_state& m);
 
 // Label of row k of the main panel's node list, or "" when the list has no such row.

@@ -19,7 +19,8 @@ static bool index_at(const char** at, int* value) {
     }
     int v = 0, n = 0;
     for (; is_digit(*s); s++, n++)
-        v = v * 10 + (*s - '0');
+        if (n < 9) // nine digits always fit an int
+            v = v * 10 + (*s - '0');
     if (n > 9)
         return false;
     *value = v;

@@ -36,11 +36,11 @@ static void no_space() {
 static int obtain_tables(int n_g, long long n) {
     if (n > INT_MAX)
         return 0;
-    const double bytes = (2.0 * n_g + n) * sizeof(row_d) + 2.0 * n * sizeof(double);
+    const double bytes = (6.0 + n_g + n) * sizeof(row_d) + 2.0 * n * sizeof(double);
     if (!memory_fits(bytes))
         return 0;
     try {
-        model.m_tmarker.resize(n_g);
+        model.m_tmarker.resize(6);
         model.m_coupl.resize(n_g);
         model.m_amat.resize(n);
         model.v_hmat.assign(n, 0.0);
@@ -53,19 +53,22 @@ static int obtain_tables(int n_g, long long n) {
     return 1;
 }
 
-// The rows of m_amat, then row by row those of m_tmarker and m_coupl; 1, or 0 when they
-// cannot be held. The whole is checked first so that a system too large for this machine is
-// refused before any of it is touched.
+// The rows of m_amat, then row by row those of m_coupl and the six frame rows of m_tmarker (its
+// mode rows are the mode shapes, held by the model already); 1, or 0 when they cannot be held. The
+// whole is checked first so that a system too large for this machine is refused before any of it is
+// touched.
 static int obtain_rows(int n_g, int n, int n_c) {
     const double bytes = static_cast<double>(n) * (n * sizeof(double) + row_cost) +
-                         static_cast<double>(n_g) * ((n_c + 12.0) * sizeof(double) + 2 * row_cost);
+                         static_cast<double>(n_g) * (12.0 * sizeof(double) + row_cost) +
+                         6.0 * (n_c * sizeof(double) + row_cost);
     if (!memory_fits(bytes))
         return 0;
     try {
         for (int i = 0; i < n; i++)
             model.m_amat[i].assign(n, 0.0);
         for (int r = 0; r < n_g; r++) {
-            model.m_tmarker[r].assign(n_c, 0.0);
+            if (r < 6)
+                model.m_tmarker[r].assign(n_c, 0.0);
             model.m_coupl[r].assign(12, 0.0);
         }
     } catch (const std::bad_alloc&) {

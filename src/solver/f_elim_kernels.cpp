@@ -10,10 +10,18 @@
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kernels_avx2 {
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 #include "solver/elim_kernels.inc"
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 } // namespace kernels_avx2
 
 namespace kernels_base {

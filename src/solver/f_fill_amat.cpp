@@ -1,7 +1,8 @@
 // fill_amat: fills the system matrix m_amat (N x N, zero-filled): the modal stiffness Ke in the
 // modal block, then for every held degree of freedom (nodes ascending, TX..RZ within a node,
 // numbered p = 0, 1, ... as met) the column and the row modes_a + 6 + p with minus the
-// m_tmarker column of that degree of freedom. The frame block and the multiplier block stay 0.
+// column of the degree-of-freedom transformation (frame rows of m_tmarker, then the mode
+// shapes) at that degree of freedom. The frame block and the multiplier block stay 0.
 #include "solver/solver.h"
 
 void fill_amat() {
@@ -18,7 +19,7 @@ void fill_amat() {
                 continue;
             const int c = 6 * k + j;
             for (int m = 0; m < n_g; m++) {
-                const double v = -1.0 * model.m_tmarker[m][c];
+                const double v = -1.0 * tmarker_entry(model, m, c);
                 a[m][q] = v;
                 a[q][m] = v;
             }

@@ -1,7 +1,8 @@
-// fill_tmarker: fills m_tmarker, which maps the generalised coordinates (3 frame translations,
-// 3 small frame rotations, then the modes) to the six degrees of freedom of every file node
-// (column 6k + j, TX..RZ): a node at r moves by t + theta x r and by its mode shapes.
-// Expects m_tmarker zero-filled with modes_a + 6 rows of 6 (nodes_a - 1) entries.
+// fill_tmarker: fills the frame rows of m_tmarker, which map the 3 frame translations and the 3
+// small frame rotations to the six degrees of freedom of every file node (column 6k + j, TX..RZ):
+// a node at r moves by t + theta x r. The mode rows of the transformation are the mode shapes
+// themselves (tmarker_mode), read where they are used. Expects m_tmarker zero-filled with 6 rows
+// of 6 (nodes_a - 1) entries.
 #include "solver/solver.h"
 
 void fill_tmarker() {
@@ -21,17 +22,5 @@ void fill_tmarker() {
         t[4][c + 2] = -x;
         t[5][c] = -y;
         t[5][c + 1] = x;
-    }
-    // Mode by mode, so that each row and each mode shape is walked along its length.
-    for (int i = 0; i < model.modes_a; i++) {
-        double* row = t[6 + i].data();
-        for (int j = 0; j < 3; j++) {
-            const double* phi = model.phi_nodes[j][i].data();
-            const double* psi = model.psi_nodes[j][i].data();
-            for (int k = 0; k < n_r; k++) {
-                row[6 * k + j] = phi[k];
-                row[6 * k + 3 + j] = psi[k];
-            }
-        }
     }
 }

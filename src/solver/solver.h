@@ -21,7 +21,7 @@ int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)());
 
 // Assembly steps of comp_mpf on the model state; each expects the solution arrays obtained
 // (zero-filled) for the current counts and load case.
-void fill_tmarker(); // unit entries, lever arms, mode-shape rows
-void fill_amat();    // Ke block and one -m_tmarker row and column per held degree of freedom
+void fill_tmarker(); // the frame rows of m_tmarker: unit entries and lever arms
+void fill_amat();    // Ke block and one row and column per held degree of freedom
 void fill_coupl();   // inertia coupling of the generalised coordinates to v_acc
 void build_hmat();   // right-hand side from v_force and v_acc

@@ -1,6 +1,7 @@
 // study_begin: the share of a study that depends on the body only, made once for all cases:
 // the inertia coupling m_coupl (filled by the compute command's own routine), whether every
-// m_tmarker entry is finite, and the triangular factor R of the translational mode shapes Phi
+// entry of the degree-of-freedom transformation is finite (the frame rows of m_tmarker and the
+// mode shapes of the file nodes), and the triangular factor R of the translational mode shapes Phi
 // (rows TX, TY, TZ of every file node, one column per mode; Householder QR of block after
 // block of rows), so that the norm of a deflection Phi d is the norm of R d, a product of
 // modes_a x modes_a entries.
@@ -31,6 +32,12 @@ int study_begin(study_state* s) {
             for (double v : row)
                 if (!std::isfinite(v))
                     s->tmarker_finite = 0;
+        for (int d = 0; d < 3; d++)
+            for (int i = 0; i < m; i++)
+                for (int k = 0; k < n_r; k++)
+                    if (!std::isfinite(model.phi_nodes[d][i][k]) ||
+                        !std::isfinite(model.psi_nodes[d][i][k]))
+                        s->tmarker_finite = 0;
 
         // R block by block: the R of the rows so far stacked on the next block of rows gives the
         // R of them all (Q of an orthogonal stack), so only a block is ever held, however many
@@ -45,10 +52,9 @@ int study_begin(study_state* s) {
             stack.resize(r_top.rows() + count, m);
             stack.topRows(r_top.rows()) = r_top;
             for (int i = 0; i < m; i++) {
-                const double* t = model.m_tmarker[6 + i].data();
                 for (long q = 0; q < count; q++) {
                     const long row = first + q; // TX, TY, TZ of node row / 3
-                    stack(r_top.rows() + q, i) = t[6L * (row / 3) + row % 3];
+                    stack(r_top.rows() + q, i) = model.phi_nodes[row % 3][i][row / 3];
                 }
             }
             Eigen::HouseholderQR<Eigen::MatrixXd> qr(stack);

@@ -1,5 +1,6 @@
-// study_build_tmarker: the degree-of-freedom transformation m_tmarker of the loaded model,
-// obtained and filled as the compute command does, for a study that solves its cases itself:
+// study_build_tmarker: the frame rows m_tmarker of the degree-of-freedom transformation of the
+// loaded model (its mode rows are the mode shapes), obtained and filled as the compute command
+// does, for a study that solves its cases itself:
 // the previous solution is released first, sol_flag covers the new arrays, v_sol stays empty
 // until a case's solution is put there. Returns 1, or 0 when the rows cannot be held.
 #include "solver/solver.h"
@@ -10,12 +11,11 @@
 
 int study_build_tmarker() {
     free_sol();
-    const int n_g = model.modes_a + 6;
-    const double bytes = static_cast<double>(n_g) * 6.0 * (model.nodes_a - 1) * sizeof(double);
+    const double bytes = 6.0 * 6.0 * (model.nodes_a - 1) * sizeof(double);
     if (!memory_fits(bytes))
         return 0;
     try {
-        model.m_tmarker.assign(n_g, row_d(6 * static_cast<size_t>(model.nodes_a - 1), 0.0));
+        model.m_tmarker.assign(6, row_d(6 * static_cast<size_t>(model.nodes_a - 1), 0.0));
         model.v_sol.clear();
     } catch (const std::bad_alloc&) {
         table_d().swap(model.m_tmarker);

@@ -84,15 +84,15 @@ struct hold_group {
 // of holds with its matrix, and the cases in the order given.
 struct study_state {
     int n_g = 0;            // modes_a + 6
-    int tmarker_finite = 1; // every m_tmarker entry finite (zero loads may then be skipped)
+    int tmarker_finite = 1; // every transformation entry finite (zero loads may be skipped)
     table_d coupl;          // m_coupl
     std::vector<double> r;  // R, modes_a x modes_a, by rows
     std::vector<hold_group> groups;
     std::vector<case_input> cases;
 };
 
-// Obtains and fills m_tmarker in the model state as the compute command does (the previous
-// solution released, sol_flag set, v_sol empty). Returns 1, or 0 when it cannot be held.
+// Obtains and fills the frame rows m_tmarker in the model state as the compute command does (the
+// previous solution released, sol_flag set, v_sol empty). Returns 1, or 0 when it cannot be held.
 int study_build_tmarker();
 // Prepares a study of the loaded model, whose m_tmarker must describe it (after
 // study_build_tmarker or a computation). Returns 1, or 0 when the arrays cannot be held.

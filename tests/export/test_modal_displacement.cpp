@@ -62,18 +62,19 @@ TEST_F(modal_displacement_test, held_nodes_of_the_example_boom_do_not_move) {
 TEST_F(modal_displacement_test, adds_in_mode_order_with_one_rounding_per_operation) {
     model.nodes_a = 2;
     model.modes_a = 4;
-    model.m_tmarker.assign(10, row_d(6, 0.0));
+    ASSERT_EQ(alloc_model_tables(), 1);
+    // The shapes of node 0, phi_nodes[direction][mode][node].
     // TX: 1 + 1e16 - 1e16 is 0 in mode order (1 is lost against 1e16), 1 in the reverse one.
-    model.m_tmarker[6][0] = 1.0;
-    model.m_tmarker[7][0] = 1e16;
-    model.m_tmarker[8][0] = -1e16;
+    model.phi_nodes[0][0][0] = 1.0;
+    model.phi_nodes[0][1][0] = 1e16;
+    model.phi_nodes[0][2][0] = -1e16;
     // TY: -1 + (1 + 2^-27)(1 - 2^-27) (modes 1 and 4): the product 1 - 2^-54 rounds to 1, so
     // the sum is 0; fused, it would be -2^-54.
     const double e = std::ldexp(1.0, -27);
-    model.m_tmarker[6][1] = -1.0;
-    model.m_tmarker[9][1] = 1.0 + e;
+    model.phi_nodes[1][0][0] = -1.0;
+    model.phi_nodes[1][3][0] = 1.0 + e;
     // TZ: all zero products, some negative: the sum stays +0.
-    model.m_tmarker[6][2] = -0.0;
+    model.phi_nodes[2][0][0] = -0.0;
     const double q[4] = {1.0, 1.0, 1.0, 1.0 - e};
     double out[6];
     modal_displacement(model, q, 0, out);

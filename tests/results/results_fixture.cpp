@@ -20,7 +20,7 @@ void make_solved_model(int nodes, int modes, int held) {
     }
     SetCtrlVal(model.main_pnl, MAIN_SID_FILE, "small.SID_FEM");
     model.v_sol.assign(static_cast<size_t>(modes + 6 + held), 0.0);
-    model.m_tmarker.assign(static_cast<size_t>(modes + 6), std::vector<double>(6 * nodes, 0.0));
+    model.m_tmarker.assign(6, std::vector<double>(6 * nodes, 0.0));
     model.sol_flag = 1;
     SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
 }
@@ -31,7 +31,11 @@ void set_node_label(int k, const std::string& label) {
 }
 
 void set_mode_shape(int i, int c, double value) {
-    model.m_tmarker[6 + i][c] = value;
+    const int k = c / 6, d = c % 6;
+    if (d < 3)
+        model.phi_nodes[d][i][k] = value;
+    else
+        model.psi_nodes[d - 3][i][k] = value;
 }
 
 // Mode m's shape (1-based) at file node k in degree of freedom d.

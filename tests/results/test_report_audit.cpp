@@ -34,9 +34,9 @@ const char* const row1 = "Node WING_TIP_LEFT_OUTER1:\033p150lx: -1.500000E+00\03
 const char* const row2 = "Node N3:\033p150lx: 0.000000E+00\033p260ly: 0.000000E+00\033p370lz: "
                          "1.000000E+01             FX=-250.5";
 
-// Shape of mode m (1-based) at file node k in degree of freedom d.
+// Shape of mode m (1-based) at file node k in degree of freedom d (TX..RZ).
 void shape(int m, int k, int d, double value) {
-    model.m_tmarker[5 + m][6 * k + d] = value;
+    (d < 3 ? model.phi_nodes[d] : model.psi_nodes[d - 3])[m - 1][k] = value;
 }
 
 // The audit model. q = 2, -5, -2, 0.004: W = 9.004; modes 1 and 3 tie at |q| = 2; mode 4 has
@@ -71,7 +71,7 @@ void make_audit_model() {
     const double q[4] = {2.0, -5.0, -2.0, 0.004};
     for (int i = 0; i < 4; i++)
         model.v_sol[6 + i] = q[i];
-    model.m_tmarker.assign(6 + 4, std::vector<double>(6 * 3, 0.0));
+    model.m_tmarker.assign(6, std::vector<double>(6 * 3, 0.0));
     shape(1, 0, 0, 1.0);
     shape(2, 0, 0, -1.0);
     shape(1, 0, 2, 1.0);

@@ -141,7 +141,7 @@ TEST_F(res_save_test, mode_entries_stand_under_their_column_heads_and_the_file_e
     for (int i = 0; i < 12; i++) {
         model.v_sol[6 + i] = (i % 2 ? -1.0 : 1.0) * (1.0 + i);
         for (int c = 0; c < 24; c++)
-            model.m_tmarker[6 + i][c] = 1.0 + static_cast<double>(rng() % 1000) / 7.0;
+            set_mode_shape(i, c, 1.0 + static_cast<double>(rng() % 1000) / 7.0);
     }
     open_results(0.0);
     const std::string path = temp_dir() + "/table.MPF";
@@ -188,7 +188,7 @@ TEST_F(res_save_test, node_data_are_the_same_for_any_split_into_threads) {
     for (int i = 0; i < 7; i++) {
         model.v_sol[6 + i] = 0.5 + static_cast<double>(rng() % 5); // ties
         for (int c = 0; c < 6 * 37; c++)
-            model.m_tmarker[6 + i][c] = rng() % 4 ? static_cast<double>(rng() % 9) / 3.0 : 0.0;
+            set_mode_shape(i, c, rng() % 4 ? static_cast<double>(rng() % 9) / 3.0 : 0.0);
     }
     std::vector<std::string> labels;
     for (int k = 0; k < 37; k++)
@@ -217,7 +217,7 @@ TEST_F(res_save_test, empty_load_case_and_report_only_rows_below_the_panel_floor
     make_solved_model(1, 3, 0);
     model.v_sol[6] = 1000.0;
     model.v_sol[7] = -0.4; // 0.04 %: no row in the panel, a row in the report
-    model.m_tmarker[6][0] = 1.0;
+    set_mode_shape(0, 0, 1.0);
     open_results(0.0);
     EXPECT_EQ(headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows.size(), 1u);
     const std::string path = temp_dir() + "/empty.MPF";

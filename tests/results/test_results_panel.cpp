@@ -155,7 +155,7 @@ TEST_F(results_panel, node_list_shorter_than_the_model_gives_empty_rows_not_bad_
     make_solved_model(2, 1, 0);
     DeleteListItem(model.main_pnl, MAIN_NODE_LIST, 1, 1); // reading stopped after node 1
     model.v_sol[6] = 1.0;
-    model.m_tmarker[6][6] = 2.0; // node 2, TX
+    set_mode_shape(0, 6, 2.0); // node 2, TX
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
     EXPECT_EQ(rows_of(RES_NODE_LIST), (rows{"Node 1:\033p150lx: 0.000000E+00\033p260ly: "
                                             "0.000000E+00\033p",

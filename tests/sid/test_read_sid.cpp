@@ -452,6 +452,48 @@ TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
     EXPECT_TRUE(headless_popups().empty());
 }
 
+// Numbers of 16 to 19 digits and powers of ten up to 10^-54 and 10^54 are read in extended
+// precision where one rounding to double is certain, else the long way: every one of them,
+// written in full and with "D", with eight or more digits in a row, and the decimals closest to
+// the points halfway between two doubles, reads to strtod's double.
+TEST_F(sid_reader, values_beyond_fifteen_digits_or_ten_to_the_22_are_strtods_doubles) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    ASSERT_TRUE(c);
+    std::mt19937_64 rng(2026);
+    char text[64], line[96];
+    int compared = 0;
+    for (int k = 0; k < 200000; k++) {
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        unsigned long long m = rng() % 10000000000000000000ULL;
+        for (int d = digits; d < 19; d++)
+            m /= 10;
+        const int exponent = static_cast<int>(rng() % 140) - 70;
+        std::snprintf(text, sizeof text, "%llu.%lluE%d", m / 10, m % 10, exponent);
+        if (k % 7 == 0) { // a double's halfway point, printed to 17 and 19 digits
+            double lo = std::ldexp(1.0 + static_cast<double>(rng() % (1ULL << 52)) / 0x1p52,
+                                   static_cast<int>(rng() % 300) - 150);
+            long double half = (static_cast<long double>(lo) +
+                                static_cast<long double>(std::nextafter(lo, 2 * lo))) /
+                               2;
+            std::snprintf(text, sizeof text, k % 2 ? "%.18LE" : "%.16LE", half);
+        }
+        std::snprintf(line, sizeof line, "  m0( 1, 1)   =%s", text);
+        for (char* ch = line; *ch; ch++)
+            if (*ch == 'E' && k % 3 == 0)
+                *ch = 'D';
+        const double expected = strtod_l(text, nullptr, c);
+        const double got = get_float(line);
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << line;
+        int i = 0, j = 0;
+        double fused = 0.0;
+        ASSERT_TRUE(get_index_line(line, &i, &j, &fused));
+        ASSERT_EQ(std::memcmp(&fused, &expected, sizeof got), 0) << line;
+        compared++;
+    }
+    freelocale(c);
+    EXPECT_EQ(compared, 200000);
+}
+
 TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_end_a_block) {
     sid_parts p;
     p.node1 = "                new node        =    4\n"

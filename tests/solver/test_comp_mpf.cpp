@@ -179,7 +179,7 @@ TEST_F(compute, three_two_one_supports_balance_the_load_and_do_not_move) {
             // The displacement of this degree of freedom, from the kept transformation.
             double u = 0.0;
             for (int g = 0; g < MODES + 6; g++)
-                u += model.m_tmarker[g][6 * k + j] * model.v_sol[g];
+                u += tmarker_entry(model, g, 6 * k + j) * model.v_sol[g];
             EXPECT_NEAR(u, 0.0, 1e-12) << "node " << k << " dof " << j;
         }
     for (int d = 0; d < 3; d++) {
@@ -196,7 +196,7 @@ TEST_F(compute, kept_transformation_moves_each_node_rigidly_and_by_its_mode_shap
     give_modes(0, 2);
     hold_node(0);
     press_compute();
-    ASSERT_EQ(model.m_tmarker.size(), size_t(MODES + 6));
+    ASSERT_EQ(model.m_tmarker.size(), size_t(6)); // the mode rows are the mode shapes
     const vec3 t = {0.1, -0.2, 0.3}, th = {0.04, -0.05, 0.06};
     const double g[6] = {t.x, t.y, t.z, th.x, th.y, th.z};
     for (int k = 0; k < 3; k++) {
@@ -209,7 +209,7 @@ TEST_F(compute, kept_transformation_moves_each_node_rigidly_and_by_its_mode_shap
             const double want = j < 3 ? at(t, j) + at(rot, j) : g[j];
             EXPECT_NEAR(u, want, 1e-15) << "node " << k << " dof " << j;
             for (int i = 0; i < MODES; i++)
-                EXPECT_EQ(model.m_tmarker[6 + i][6 * k + j],
+                EXPECT_EQ(tmarker_entry(model, 6 + i, 6 * k + j),
                           j < 3 ? model.phi_nodes[j][i][k] : model.psi_nodes[j - 3][i][k]);
         }
     }
@@ -227,7 +227,7 @@ TEST_F(compute, without_held_dofs_the_system_is_singular_and_results_stay_dimmed
     EXPECT_TRUE(show_res_dimmed());
     EXPECT_EQ(model.sol_flag, 1);
     EXPECT_EQ(model.v_sol, row_d(MODES + 6, 0.0));
-    EXPECT_EQ(model.m_tmarker.size(), size_t(MODES + 6));
+    EXPECT_EQ(model.m_tmarker.size(), size_t(6));
     EXPECT_TRUE(model.m_amat.empty() && model.v_hmat.empty() && model.m_coupl.empty());
 }
 
@@ -371,8 +371,8 @@ TEST_F(compute, bodies_written_by_other_tools_are_in_equilibrium_when_held_at_on
         for (int j = 0; j < 6; j++) {
             double u = 0.0, size = 0.0;
             for (int g = 0; g < n_g; g++) {
-                u += model.m_tmarker[g][j] * model.v_sol[g];
-                size += std::fabs(model.m_tmarker[g][j] * model.v_sol[g]);
+                u += tmarker_entry(model, g, j) * model.v_sol[g];
+                size += std::fabs(tmarker_entry(model, g, j) * model.v_sol[g]);
             }
             EXPECT_LE(std::fabs(u), 1e-10 * (1.0 + size)) << "held dof " << j;
         }
@@ -383,8 +383,9 @@ TEST_F(compute, bodies_written_by_other_tools_are_in_equilibrium_when_held_at_on
                 size += std::fabs(model.m_ke[i][k] * model.v_sol[6 + k]);
             }
             for (int j = 0; j < 6; j++) {
-                const double load = model.m_tmarker[6 + i][6 * last + j] * model.v_force[last][j];
-                const double held = model.m_tmarker[6 + i][j] * model.v_sol[n_g + j];
+                const double load =
+                    tmarker_entry(model, 6 + i, 6 * last + j) * model.v_force[last][j];
+                const double held = tmarker_entry(model, 6 + i, j) * model.v_sol[n_g + j];
                 r -= load + held;
                 size += std::fabs(load) + std::fabs(held);
             }

@@ -333,13 +333,22 @@ TEST_F(solver_audit, coupling_rows_take_each_tabulated_entry_and_sign) {
 TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion) {
     make_body(2, 1);
     const int n_c = 12, n = 7;
-    model.m_tmarker.assign(n, row_d(n_c, 0.0));
+    // The transformation: its frame rows in m_tmarker, its mode row in the mode shapes.
+    table_d t(n, row_d(n_c, 0.0));
+    model.m_tmarker.assign(6, row_d(n_c, 0.0));
     model.m_coupl.assign(n, row_d(12, 0.0));
     model.v_hmat.assign(n + 3, 5.0);
     const double big = 0x1p60;
     for (int r = 0; r < n; r++) {
-        for (int c = 0; c < n_c; c++)
-            model.m_tmarker[r][c] = (c + r) % 3 == 0 ? big : 1.0 + 0.25 * c;
+        for (int c = 0; c < n_c; c++) {
+            t[r][c] = (c + r) % 3 == 0 ? big : 1.0 + 0.25 * c;
+            if (r < 6)
+                model.m_tmarker[r][c] = t[r][c];
+            else if (c % 6 < 3)
+                model.phi_nodes[c % 6][r - 6][c / 6] = t[r][c];
+            else
+                model.psi_nodes[c % 6 - 3][r - 6][c / 6] = t[r][c];
+        }
         for (int s = 0; s < 12; s++)
             model.m_coupl[r][s] = (s + r) % 4 == 0 ? -big : 0.5 + s;
     }
@@ -352,7 +361,7 @@ TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion)
     for (int r = 0; r < n; r++) {
         double s = 0.0;
         for (int c = 0; c < n_c; c++)
-            s = s + model.v_force[c / 6][c % 6] * model.m_tmarker[r][c];
+            s = s + model.v_force[c / 6][c % 6] * t[r][c];
         for (int k = 0; k < 12; k++)
             s = s + model.m_coupl[r][k] * model.v_acc[k];
         EXPECT_EQ(std::memcmp(&model.v_hmat[r], &s, sizeof s), 0) << "row " << r;
@@ -487,10 +496,16 @@ TEST_F(solver_audit, compute_gives_the_bits_of_an_independent_assembly_and_plain
     EXPECT_EQ(popup_list(), std::vector<std::string>{POP_SUCCESS});
     ASSERT_EQ(model.v_sol.size(), size_t(n));
     EXPECT_EQ(std::memcmp(model.v_sol.data(), x.data(), n * sizeof(double)), 0);
-    ASSERT_EQ(model.m_tmarker.size(), size_t(n_g));
-    for (int r = 0; r < n_g; r++)
+    // The frame rows are held, the mode rows are the mode shapes read in place.
+    ASSERT_EQ(model.m_tmarker.size(), size_t(6));
+    for (int r = 0; r < 6; r++)
         EXPECT_EQ(std::memcmp(model.m_tmarker[r].data(), t[r].data(), n_c * sizeof(double)), 0)
             << "row " << r;
+    for (int r = 6; r < n_g; r++)
+        for (int c = 0; c < n_c; c++) {
+            const double v = tmarker_entry(model, r, c);
+            EXPECT_EQ(std::memcmp(&v, &t[r][c], sizeof v), 0) << "row " << r << ", column " << c;
+        }
 }
 
 } // namespace

@@ -9,5 +9,7 @@ void note_case_kept() {
 }
 
 bool case_changed() {
-    return model.memory_flag == 1 && format_load_case() != model.case_kept;
+    // A model that came by another way than a load (no case kept yet) has nothing to lose.
+    return model.memory_flag == 1 && !model.case_kept.empty() &&
+           format_load_case() != model.case_kept;
 }

@@ -48,6 +48,7 @@ int load_path(const std::string& path) {
         free_memory();
         free_sol();
         model.sid_path.clear();
+        model.case_kept.clear();
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 

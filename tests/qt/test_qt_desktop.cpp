@@ -577,4 +577,22 @@ TEST_F(qt_desktop, dropped_files_load_or_open_and_recent_models_are_loads_menu) 
     EXPECT_EQ(model.v_constr[0], (std::vector<int>{0, 0, 0, 0, 0, 0})) << "a fresh model";
 }
 
+// Closing the main window with a changed load case asks first; Cancel keeps the program.
+TEST_F(qt_desktop, closing_the_window_with_a_changed_case_asks_and_cancel_stays) {
+    load_example();
+    const int main = model.main_pnl;
+    click_row(main, MAIN_NODE_LIST, 2);
+    click_row(main, MAIN_NODE_LIST, 2, Qt::RightButton);
+    QTest::mouseClick(widget(model.node_pnl, NODE_TX), Qt::LeftButton, {}, QPoint(8, 12));
+    click(model.node_pnl, NODE_DONE);
+    qt_test_clear_popups();
+    ui_answer_questions({3});
+    qt_test_window(main)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(qt_test_popups().size(), 1u);
+    EXPECT_NE(qt_test_popups()[0].text.find("Save it before leaving?"), std::string::npos);
+    EXPECT_TRUE(qt_test_window(main)->isVisible());
+    EXPECT_EQ(model.v_constr[2][0], 1);
+}
+
 } // namespace

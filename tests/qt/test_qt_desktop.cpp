@@ -595,4 +595,26 @@ TEST_F(qt_desktop, closing_the_window_with_a_changed_case_asks_and_cancel_stays)
     EXPECT_EQ(model.v_constr[2][0], 1);
 }
 
+// The read-only fields (counts, file name, the motion indicators) look read-only and leave the
+// tab order: Tab from ZOOM reaches the next field the user can change.
+TEST_F(qt_desktop, read_only_fields_leave_the_tab_order) {
+    const int main = model.main_pnl;
+    for (int id : {MAIN_DD_X, MAIN_D_GAMMA, MAIN_SID_FILE, MAIN_NODES}) {
+        auto* e = qobject_cast<QLineEdit*>(widget(main, id));
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isReadOnly());
+        EXPECT_FALSE(e->focusPolicy() & Qt::TabFocus) << find_ctrl_def(id)->name;
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
+    }
+    load_example();
+    QWidget* w = widget(main, MAIN_DD_Z);
+    // No widget that Tab stops at is an indicator, along the whole focus chain.
+    QWidget* f = widget(main, MAIN_ZOOM);
+    for (int i = 0; i < 200; i++) {
+        f = f->nextInFocusChain();
+        if ((f->focusPolicy() & Qt::TabFocus) && f->isEnabled() && f->isVisible())
+            EXPECT_NE(f, w);
+    }
+}
+
 } // namespace

@@ -17,8 +17,9 @@ const char* status_text(check_status s) {
 
 std::string check_table_text(const model_check& c) {
     std::string s;
-    AppendPrintf(&s, "Model check of %s: %d nodes, %d modes, mass %s\n\n", c.file.c_str(), c.nodes,
-                 c.modes, check_number(c.mass).c_str());
+    AppendPrintf(&s, "Model check of %s: %d node%s, %d mode%s, mass %s\n\n", c.file.c_str(),
+                 c.nodes, c.nodes == 1 ? "" : "s", c.modes, c.modes == 1 ? "" : "s",
+                 check_number(c.mass).c_str());
     AppendPrintf(&s, "%-16s %-8s %s\n", "check", "status", "findings");
     for (const check_item& i : c.checks)
         AppendPrintf(&s, "%-16s %-8s %s\n", i.name.c_str(), status_text(i.status), i.text.c_str());

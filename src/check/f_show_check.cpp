@@ -17,8 +17,10 @@ int show_check(int, int, int event, void*, int, int) {
             return 0;
         std::vector<std::string> checks, frequencies;
         check_list_rows(c, &checks, &frequencies);
-        std::string title = c.file + ": " + std::to_string(c.nodes) + " nodes, " +
-                            std::to_string(c.modes) + " modes, mass " + check_number(c.mass);
+        std::string title = c.file + ": " + std::to_string(c.nodes) +
+                            (c.nodes == 1 ? " node, " : " nodes, ") + std::to_string(c.modes) +
+                            (c.modes == 1 ? " mode, mass " : " modes, mass ") +
+                            check_number(c.mass);
         SetCtrlVal(p, CHECK_TITLE, title.c_str());
         ClearListCtrl(p, CHECK_LIST);
         ClearListCtrl(p, CHECK_FREQ_LIST);

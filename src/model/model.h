@@ -83,6 +83,8 @@ struct model_state {
 
     // the loaded model's file as an absolute path ("" while none is loaded)
     std::string sid_path;
+    // the load case as it was last kept (loaded, opened or saved), as load-case file text
+    std::string case_kept;
 };
 
 extern model_state model;

@@ -201,7 +201,8 @@ int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)()) {
     e.row.resize(n);
     for (int i = 0; i < n; i++)
         e.row[i] = a[i].data();
-    e.threads = thread_count();
+    // Below this size no update reaches PARALLEL_WORK: one thread, one scratch space.
+    e.threads = n >= 192 ? thread_count() : 1;
     const int ok = n > LEAF && prepare_grouping(e) ? factor(e, 0, n) : eliminate_plain(e);
     if (!ok)
         return 0;

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <QAbstractSpinBox>
@@ -528,4 +530,20 @@ TEST_F(qt_commands, export_button_writes_json_and_csv_through_the_save_dialog) {
     EXPECT_EQ(read_file(dir + "/small.json"), read_file(export_data("small.json")));
     EXPECT_EQ(read_file(dir + "/modes.csv"), read_file(export_data("small.csv")));
     EXPECT_TRUE(qt_test_window(res)->isVisible()); // the panel stays open
+}
+
+// LOAD given a FIFO with no writer in the real GUI: the reader refuses it without opening it,
+// so the program does not block, and the popup is the reader's own.
+TEST_F(qt_commands, load_of_a_fifo_is_refused_without_blocking) {
+    const std::string fifo = temp_dir() + "/pipe.SID_FEM";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    qt_test_clear_popups();
+    qt_test_answer_files({fifo});
+    alarm(20); // a load that blocks ends the test process
+    click(model.main_pnl, MAIN_LOAD);
+    alarm(0);
+    ASSERT_EQ(qt_test_popups().size(), 1u);
+    EXPECT_EQ(qt_test_popups()[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(qt_test_popups()[0].text, "Cannot open selected file");
+    EXPECT_EQ(model.memory_flag, 0);
 }

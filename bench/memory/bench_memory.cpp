@@ -144,6 +144,7 @@ static int report_and_export(int nodes, int modes) {
     head(nodes, modes, f);
     if (!compute())
         return 1;
+    line("resident after COMPUTE", status_mb("VmRSS") - f.base, f);
     user_commit(model.main_pnl, MAIN_SHOW_RES);
     const double shown = status_mb("VmRSS") - f.base;
     line("resident after COMPUTE and SHOW RESULTS", shown, f);

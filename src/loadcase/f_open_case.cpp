@@ -31,5 +31,6 @@ int open_case(int, int, int event, void*, int, int) {
             return 0;
     }
     apply_load_case(cases[chosen].lc);
+    note_case_kept();
     return 0;
 }

@@ -25,6 +25,7 @@ int save_case(int, int, int event, void*, int, int) {
         return 0;
     }
     note_dialog_folder(FILE_CASE, path);
+    note_case_kept();
     MessagePopup("VELMORA", "Load case file successfully written");
     return 0;
 }

@@ -78,6 +78,10 @@ load_case current_load_case();
 // A load case as the text of a load-case file, names[k] being file node k's name (see
 // format_load_case.cpp for its form).
 std::string format_load_case(const load_case& lc, const std::vector<std::string>& names);
+// Notes the current load case as kept (after a load, OPEN CASE or SAVE CASE); case_changed
+// says whether it differs from that now.
+void note_case_kept();
+bool case_changed();
 // The current load case as the text of a load-case file.
 std::string format_load_case();
 // The node names as the model file gives them, as the reader read them (none without a model).

@@ -6,6 +6,7 @@
 // (centred), makes the model's controls usable and notes the file as the model loaded now and
 // the most recent one (recent_models). A failed read stops with the panel dimmed
 // (the reader has shown its message). Returns 1 when the model was loaded, else 0.
+#include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
 #include "recent/recent.h"
@@ -47,6 +48,7 @@ int load_path(const std::string& path) {
         free_memory();
         free_sol();
         model.sid_path.clear();
+        model.case_kept.clear();
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 
@@ -58,6 +60,7 @@ int load_path(const std::string& path) {
         set_angle(model.main_pnl, MAIN_VIEW, EVENT_COMMIT, nullptr, 0, 0);
         dim_res_ctrls(1);
         note_model_file(path);
+        note_case_kept();
         return 1;
     } catch (const std::bad_alloc&) {
         MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");

@@ -83,6 +83,8 @@ struct model_state {
 
     // the loaded model's file as an absolute path ("" while none is loaded)
     std::string sid_path;
+    // the load case as it was last kept (loaded, opened or saved), as load-case file text
+    std::string case_kept;
 };
 
 extern model_state model;
@@ -118,6 +120,10 @@ int alloc_model_tables();
 bool model_tables_fit();
 // The estimated bytes of those tables (0 for counts below 2 and 1).
 double model_tables_bytes();
+
+// Returns memory that was freed but is still held by the allocator to the system (after the
+// large transient arrays of COMPUTE and of opening the results).
+void return_free_memory();
 
 // True when `bytes` more bytes can be obtained without pressing this machine out of memory:
 // checked before large allocations, since the system may grant memory that it cannot back.

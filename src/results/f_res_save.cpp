@@ -69,6 +69,7 @@ int res_save(int, int, int event, void*, int, int) {
         cannot_write(path, "not enough memory to hold the report");
         return 0;
     }
+    return_free_memory(); // the runs of the report that its threads made
     note_dialog_folder(FILE_REPORT, path);
     MessagePopup("VELMORA", "Data file sucessfully written");
     return 0;

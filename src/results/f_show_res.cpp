@@ -54,7 +54,8 @@ int show_res(int, int, int event, void*, int, int) {
         double amplitude = 1.0;
         GetCtrlVal(model.main_pnl, MAIN_AMPLITUDE, &amplitude);
         SetCtrlVal(p, RES_AMPLITUDE, amplitude);
-        res_keep_refresh(); // the truncation curve, which the chart draws too
+        res_keep_refresh();   // the truncation curve, which the chart draws too
+        return_free_memory(); // its working arrays are gone
         res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);

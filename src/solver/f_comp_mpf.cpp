@@ -134,5 +134,6 @@ int comp_mpf(int, int, int event, void*, int, int) {
         MessagePopup("VELMORA: ERROR", "Computation of weighing coefficients not successful");
     }
     release_run_arrays();
+    return_free_memory(); // the rows of m_amat would otherwise stay resident
     return 0;
 }

@@ -109,3 +109,33 @@ int ListSelectPopup(const char* title,
     *chosen = index;
     return 1;
 }
+
+void ui_answer_questions(const std::vector<int>& answers) {
+    for (int a : answers)
+        ui_state().question_answers.push_back(a);
+}
+
+int ui_backend::ask(const std::string& title,
+                    const std::string& text,
+                    const std::vector<std::string>& answers) {
+    message_popup(title, text); // recorded, or printed, as a message is
+    std::vector<int>& script = ui_state().question_answers;
+    if (script.empty())
+        return 0;
+    const int a = script.front();
+    script.erase(script.begin());
+    return a >= 1 && a <= static_cast<int>(answers.size()) ? a : 0;
+}
+
+int GenericMessagePopup(const char* title,
+                        const char* message,
+                        const char* button1,
+                        const char* button2,
+                        const char* button3) {
+    ui_flush_popups();
+    std::vector<std::string> answers;
+    for (const char* b : {button1, button2, button3})
+        if (b && *b)
+            answers.push_back(b);
+    return ui_backend_now().ask(title ? title : "", message ? message : "", answers);
+}

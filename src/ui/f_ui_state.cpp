@@ -28,6 +28,7 @@ void ui_reset_panels() {
     g.panels.clear();
     g.active_panel = 0;
     g.bad_calls = 0;
+    g.question_answers.clear();
 }
 
 ui_ctrl* ui_panel::find(int id) {

@@ -157,6 +157,14 @@ int ListSelectPopup(const char* title,
                     const std::vector<std::string>& items,
                     int* chosen);
 
+// A question with up to three answers (a button label "" or nullptr is left out); returns the
+// number of the answer chosen, 1 to 3, or 0 when the question was closed without one.
+int GenericMessagePopup(const char* title,
+                        const char* message,
+                        const char* button1,
+                        const char* button2,
+                        const char* button3);
+
 // Event loop.
 int RunUserInterface();
 int QuitUserInterface(int result);

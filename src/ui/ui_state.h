@@ -108,6 +108,9 @@ class ui_backend {
     // the backend keeps between runs (window places).
     virtual void before_exit() {
     }
+    // A question (GenericMessagePopup): by default answered from ui_answer_questions, else 0.
+    virtual int
+    ask(const std::string& title, const std::string& text, const std::vector<std::string>& answers);
 };
 
 // A message waiting to be shown, with how many identical ones came in a row.
@@ -124,6 +127,7 @@ struct ui_globals {
     std::map<std::string, std::string> settings; // the default backend settings
     std::string chosen_file; // user_choose_file: the answer of the next file dialog
     bool file_chosen = false;
+    std::vector<int> question_answers; // scripted answers of the coming questions, in order
     int active_panel = 0;
     ui_backend* backend = nullptr;
     int bad_calls = 0;
@@ -143,6 +147,9 @@ void ui_reset_panels();
 void ui_set_popup_grouping(bool on);
 // Shows the held messages now.
 void ui_flush_popups();
+// Answers for the coming questions (GenericMessagePopup), in order, for tests: 1 to 3 the
+// answer, 0 closed without one.
+void ui_answer_questions(const std::vector<int>& answers);
 // Marks a callback as running for its lifetime; at its end the held messages are shown.
 class ui_callback_scope {
   public:

@@ -1,11 +1,14 @@
 // The main panel's commands on the headless backend: the states that the load command leaves
 // (loaded, dialog cancelled, read failed), what every load resets, the file name, the dimmed
 // set, the about box and the exit status.
+#include "loadcase/loadcase.h"
 #include "sid_builder.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
+#include "ui/ui_state.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -445,6 +448,64 @@ TEST(gui_args, help_version_one_file_and_usage_errors) {
         else
             EXPECT_EQ(err, "") << what;
     }
+}
+
+// EXIT asks before a changed load case is lost: Save (leaves once it is written), Discard, or
+// Cancel and a closed question (stay). A case as loaded, opened or saved asks nothing.
+TEST_F(main_test, exit_asks_before_a_changed_load_case_is_lost) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    auto hold_first = [&](int held) {
+        ASSERT_EQ(user_select_row(main_pnl(), MAIN_NODE_LIST, 0), 0);
+        ASSERT_EQ(user_right_click(main_pnl(), MAIN_NODE_LIST), 0);
+        ASSERT_EQ(user_set_value(model.node_pnl, NODE_TX, held), 0);
+        ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+    };
+    const char* question = "The load case has changed since it was last saved or opened.\n"
+                           "Save it before leaving?";
+    // Changed, then undone: nothing to ask.
+    hold_first(1);
+    EXPECT_TRUE(case_changed());
+    hold_first(0);
+    EXPECT_FALSE(case_changed());
+
+    hold_first(1);
+    for (int answer : {3, 0}) {
+        headless_clear_popups();
+        ui_answer_questions({answer});
+        ASSERT_EQ(user_commit(main_pnl(), MAIN_EXIT), 0) << "stays after answer " << answer;
+        ASSERT_EQ(headless_popups().size(), 1u);
+        EXPECT_EQ(headless_popups()[0].text, question);
+        EXPECT_EQ(model.v_constr[0][0], 1);
+    }
+    // Save with the dialog cancelled: stays.
+    ui_answer_questions({1});
+    headless_answer_files({""});
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_EXIT), 0);
+    EXPECT_TRUE(case_changed());
+    // Discard leaves at once, with the status of every exit.
+    ui_answer_questions({2});
+    EXPECT_EXIT(user_commit(main_pnl(), MAIN_EXIT), ::testing::ExitedWithCode(1), "");
+    ui_state().question_answers.clear();
+    // Save with a file: written, then the program ends.
+    const std::string saved = temp_dir() + "/kept.json";
+    ui_answer_questions({1});
+    headless_answer_files({saved});
+    EXPECT_EXIT(
+        {
+            user_commit(main_pnl(), MAIN_EXIT);
+            std::_Exit(7); // not reached when EXIT ended the process
+        },
+        ::testing::ExitedWithCode(1), "");
+    ui_state().question_answers.clear();
+    // Saved, and opened: nothing changed since, EXIT asks nothing.
+    headless_answer_files({saved});
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SAVE_CASE), 0);
+    EXPECT_FALSE(case_changed());
+    hold_first(0);
+    headless_answer_files({saved});
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_OPEN_CASE), 0);
+    EXPECT_FALSE(case_changed());
+    EXPECT_EQ(model.v_constr[0][0], 1);
 }
 
 } // namespace

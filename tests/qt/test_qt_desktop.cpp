@@ -577,4 +577,44 @@ TEST_F(qt_desktop, dropped_files_load_or_open_and_recent_models_are_loads_menu) 
     EXPECT_EQ(model.v_constr[0], (std::vector<int>{0, 0, 0, 0, 0, 0})) << "a fresh model";
 }
 
+// Closing the main window with a changed load case asks first; Cancel keeps the program.
+TEST_F(qt_desktop, closing_the_window_with_a_changed_case_asks_and_cancel_stays) {
+    load_example();
+    const int main = model.main_pnl;
+    click_row(main, MAIN_NODE_LIST, 2);
+    click_row(main, MAIN_NODE_LIST, 2, Qt::RightButton);
+    QTest::mouseClick(widget(model.node_pnl, NODE_TX), Qt::LeftButton, {}, QPoint(8, 12));
+    click(model.node_pnl, NODE_DONE);
+    qt_test_clear_popups();
+    ui_answer_questions({3});
+    qt_test_window(main)->close();
+    QApplication::processEvents();
+    ASSERT_EQ(qt_test_popups().size(), 1u);
+    EXPECT_NE(qt_test_popups()[0].text.find("Save it before leaving?"), std::string::npos);
+    EXPECT_TRUE(qt_test_window(main)->isVisible());
+    EXPECT_EQ(model.v_constr[2][0], 1);
+}
+
+// The read-only fields (counts, file name, the motion indicators) look read-only and leave the
+// tab order: Tab from ZOOM reaches the next field the user can change.
+TEST_F(qt_desktop, read_only_fields_leave_the_tab_order) {
+    const int main = model.main_pnl;
+    for (int id : {MAIN_DD_X, MAIN_D_GAMMA, MAIN_SID_FILE, MAIN_NODES}) {
+        auto* e = qobject_cast<QLineEdit*>(widget(main, id));
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->isReadOnly());
+        EXPECT_FALSE(e->focusPolicy() & Qt::TabFocus) << find_ctrl_def(id)->name;
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
+    }
+    load_example();
+    QWidget* w = widget(main, MAIN_DD_Z);
+    // No widget that Tab stops at is an indicator, along the whole focus chain.
+    QWidget* f = widget(main, MAIN_ZOOM);
+    for (int i = 0; i < 200; i++) {
+        f = f->nextInFocusChain();
+        if ((f->focusPolicy() & Qt::TabFocus) && f->isEnabled() && f->isVisible())
+            EXPECT_NE(f, w);
+    }
+}
+
 } // namespace

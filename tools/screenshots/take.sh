@@ -1,9 +1,19 @@
 #!/bin/bash
 # Takes the screenshots in docs/ the way a user sees the program: starts a virtual screen with a
 # plain window manager, drives the real velmora (build/velmora) with mouse clicks and typing, and
-# saves each state. Needs the Debian packages xvfb, twm, xdotool and imagemagick.
+# saves each state. Needs the Debian packages xvfb, twm, xfonts-base (twm's fonts), xdotool and
+# imagemagick; installs the missing ones, and stops when the window manager does not run.
 set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
+missing=()
+for p in xvfb twm xfonts-base xdotool imagemagick; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 export DISPLAY=${SCREENSHOT_DISPLAY:-:77}   # another number when :77 is taken
 D=$top/docs
 work=$(mktemp -d)
@@ -14,8 +24,12 @@ twm -f "$top/tools/screenshots/twmrc" >"$work/twm.log" 2>&1 &
 twm=$!
 trap 'kill $velmora $twm $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
+if ! kill -0 $twm 2>/dev/null; then
+  echo "take.sh: the window manager twm did not start:" >&2; cat "$work/twm.log" >&2; exit 1
+fi
 cd "$top/examples"
-LC_ALL=C.UTF-8 "$top/build/velmora" >"$work/velmora.log" 2>&1 &
+# Settings of its own: no window place or recent file of the user's own runs.
+XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 "$top/build/velmora" >"$work/velmora.log" 2>&1 &
 velmora=$!
 sleep 2
 # A window's content origin: xdotool reports it 18 px below the top of the content under twm.
@@ -27,6 +41,8 @@ click() { xdotool mousemove $1 $2 click ${3:-1}; sleep ${4:-0.4}; }
 # The pointer into the dialog just opened (twm gives the keyboard to the window under it).
 todialog() { xdotool mousemove $((OX+600)) $((OY+400)); sleep 0.3; }
 typein() { xdotool key ctrl+a; xdotool type --delay 20 -- "$1"; xdotool key Return; sleep 0.3; }
+# In the node and motion panels Enter is DONE: a value is left with Tab instead.
+typefield() { xdotool key ctrl+a; xdotool type --delay 20 -- "$1"; xdotool key Tab; sleep 0.3; }
 click $((OX+615)) $((OY+671)) 1 1.5
 todialog
 xdotool type --delay 20 "lattice_boom.SID_FEM"; xdotool key Return; sleep 1.5
@@ -38,14 +54,14 @@ click $((OX+600)) $((OY+200)) 3 1
 read X Y < <(origin "VELMORA: Node")
 click $((X+28)) $((Y+107)) 1 0.2
 click $((X+98)) $((Y+207)) 1 0.2
-click $((X+230)) $((Y+157)) 1 0.1; typein -250.5
-click $((X+230)) $((Y+207)) 1 0.1; typein 100
+click $((X+230)) $((Y+157)) 1 0.1; typefield -250.5
+click $((X+230)) $((Y+207)) 1 0.1; typefield 100
 shot node-panel.png
 click $((X+80)) $((Y+271)) 1 0.6
 true
 click $((OX+1125)) $((OY+396)) 1 1
 read X Y < <(origin "VELMORA: Motion of the reference frame")
-click $((X+85)) $((Y+162)) 1 0.1; typein -9.81
+click $((X+85)) $((Y+162)) 1 0.1; typefield -9.81
 click $((X+385)) $((Y+42)) 1 0.1; xdotool key ctrl+a; xdotool type --delay 20 "0.5"; xdotool key Tab
 shot acc-panel.png
 click $((X+85)) $((Y+226)) 1 0.5

@@ -105,6 +105,12 @@ class qt_ui final : public ui_backend {
     int file_select(const file_request& request, std::string* path) override {
         return qt_file_select(request, path);
     }
+    int ask(const std::string& title,
+            const std::string& text,
+            const std::vector<std::string>& answers) override {
+        return qt_ask(title, text, answers);
+    }
+
     int list_select(const choice_request& request, int* chosen) override {
         return qt_list_select(request, chosen);
     }

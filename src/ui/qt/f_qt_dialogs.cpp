@@ -6,6 +6,7 @@
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
+#include "ui/ui_state.h"
 
 #include <deque>
 
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -213,4 +215,35 @@ void qt_test_reset_dialogs() {
     bool never_block = hooks().never_block;
     hooks() = dialog_hooks{};
     hooks().never_block = never_block;
+}
+
+// A question with up to three answers: a message box with one button per answer, the last one
+// also taken by Escape and the title-bar close (0). In tests without a dialog handler it is
+// recorded as a popup and answered from ui_answer_questions.
+int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a) {
+    dialog_hooks& h = hooks();
+    if ((h.never_block && !h.handler) || !ui_state().question_answers.empty()) {
+        h.popups.push_back({title, text});
+        std::vector<int>& script = ui_state().question_answers;
+        if (script.empty())
+            return 0;
+        const int answer = script.front();
+        script.erase(script.begin());
+        return answer >= 1 && answer <= static_cast<int>(a.size()) ? answer : 0;
+    }
+    h.popups.push_back({title, text});
+    QMessageBox box(QMessageBox::Question, qt_text(title), qt_text(text));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QAbstractButton*> buttons;
+    for (size_t i = 0; i < a.size(); i++)
+        buttons.push_back(box.addButton(qt_text(a[i]), i + 1 == a.size() && a.size() > 1
+                                                           ? QMessageBox::RejectRole
+                                                           : QMessageBox::AcceptRole));
+    if (!buttons.empty())
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front()));
+    run_dialog(box);
+    for (size_t i = 0; i < buttons.size(); i++)
+        if (box.clickedButton() == buttons[i])
+            return static_cast<int>(i) + 1;
+    return 0;
 }

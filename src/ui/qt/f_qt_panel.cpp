@@ -263,12 +263,16 @@ void panel_window::add_shortcuts(int resource) {
     }
 }
 
+// A field to read, not to type into: the window's own colour behind the text (no white
+// entry field), and out of the tab order, so Tab goes from one field the user can change to the
+// next; a click still selects its text for copying.
 static QLineEdit* read_only_field(QWidget* parent, Qt::Alignment align) {
     QLineEdit* e = new QLineEdit(parent);
     e->setReadOnly(true);
     e->setAlignment(align);
+    e->setFocusPolicy(Qt::ClickFocus);
     QPalette pal = e->palette();
-    pal.setColor(QPalette::Base, pal.color(QPalette::Window).lighter(104));
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     e->setPalette(pal);
     return e;
 }

@@ -238,4 +238,5 @@ panel_window* qt_window(int panel);
 // Dialogs (f_qt_dialogs.cpp), with the hooks that let tests answer them.
 void qt_message_popup(const std::string& title, const std::string& text);
 int qt_file_select(const file_request& request, std::string* path);
+int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a);
 int qt_list_select(const choice_request& request, int* chosen);

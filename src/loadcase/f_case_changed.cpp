@@ -1,0 +1,15 @@
+// note_case_kept and case_changed: whether the load case changed since it was last kept, that
+// is since the model was loaded or a case file was opened or saved. The case is compared as the
+// text of its load-case file, so a change that is undone again counts as no change.
+#include "loadcase/loadcase.h"
+#include "model/model.h"
+
+void note_case_kept() {
+    model.case_kept = model.memory_flag == 1 ? format_load_case() : std::string();
+}
+
+bool case_changed() {
+    // A model that came by another way than a load (no case kept yet) has nothing to lose.
+    return model.memory_flag == 1 && !model.case_kept.empty() &&
+           format_load_case() != model.case_kept;
+}

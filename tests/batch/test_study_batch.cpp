@@ -206,8 +206,9 @@ TEST_F(study_batch, study_json_and_csv_hold_every_case_its_curve_and_the_selecti
         EXPECT_EQ(t[1]["error"], 0.0);
         const int keep = e["keep"];
         EXPECT_LE(t[keep - 1]["error"].get<double>(), 0.02);
-        if (keep == 2)
+        if (keep == 2) {
             EXPECT_GT(t[0]["error"].get<double>(), 0.02);
+        }
         EXPECT_EQ(doc["selection"]["per_case"][solved[c].first], t[keep - 1]["modes"]);
         for (int m : t[keep - 1]["modes"])
             union_modes.push_back(m);

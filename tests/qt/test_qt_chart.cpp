@@ -5,6 +5,7 @@
 #include "chart/qt/chart_paint.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "qt_fixture.h"
 #include "test_support.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/ui.h"
@@ -29,19 +30,8 @@ std::string example(const char* name) {
     return source_dir() + "/examples/" + name;
 }
 
-class qt_chart : public ::testing::Test {
+class qt_chart : public qt_panels_test {
   protected:
-    void SetUp() override {
-        qt_test_reset();
-        ASSERT_EQ(init_panels(), 1);
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        model.mode_flag = 0;
-        free_memory();
-        free_sol();
-        EXPECT_EQ(ui_state().bad_calls, 0) << "a ui operation was called wrongly (see stderr)";
-    }
     void click(int panel, int control) {
         QWidget* b = qt_test_widget(panel, control);
         ASSERT_TRUE(b && b->isEnabled() && b->window()->isEnabled())
@@ -109,28 +99,10 @@ TEST_F(qt_chart, animate_paints_frames_in_the_main_graph_until_stop) {
     open_results();
     const int main = model.main_pnl, res = model.res_pnl;
     const QImage rest = qt_test_grab(main, MAIN_GRAPH);
-    std::vector<QImage> frames;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QImage now = qt_test_grab(main, MAIN_GRAPH);
-        if (now != rest && (frames.empty() || now != frames.back()))
-            frames.push_back(now);
-        if (frames.size() >= 3) {
-            watch.stop();
-            QTest::mouseClick(qt_test_widget(res, RES_STOP), Qt::LeftButton);
-        }
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { model.mode_flag = 0; });
-    watchdog.start(5000);
-    watch.start();
-    QElapsedTimer clock;
-    clock.start();
-    click(res, RES_ANIMATE); // returns when the run has ended
-    watch.stop();
-    EXPECT_LT(clock.elapsed(), 4000) << "STOP did not end the run";
+    qint64 elapsed = 0;
+    const std::vector<QImage> frames = watch_animation(
+        rest, res, RES_STOP, [&] { click(res, RES_ANIMATE); }, &elapsed);
+    EXPECT_LT(elapsed, 4000) << "STOP did not end the run";
     EXPECT_EQ(model.mode_flag, 0);
     EXPECT_GE(frames.size(), 3u);
     EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel stays dimmed";

@@ -8,6 +8,7 @@
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "qt_fixture.h"
 #include "test_support.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/ui.h"
@@ -56,20 +57,8 @@ double percent_of(const std::string& row) {
     return std::strtod(row.c_str() + at + 1, nullptr);
 }
 
-class qt_commands : public ::testing::Test {
+class qt_commands : public qt_panels_test {
   protected:
-    void SetUp() override {
-        qt_test_reset();
-        ASSERT_EQ(init_panels(), 1);
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        model.mode_flag = 0;
-        free_memory();
-        free_sol();
-        EXPECT_EQ(ui_state().bad_calls, 0) << "a ui operation was called wrongly (see stderr)";
-    }
-
     template <class W> W* widget(int panel, int control) {
         W* w = qobject_cast<W*>(qt_test_widget(panel, control));
         EXPECT_NE(w, nullptr) << find_ctrl_def(control)->name;
@@ -367,30 +356,12 @@ TEST_F(qt_commands, run_mode_paints_frames_until_stop_mode_is_clicked) {
     const std::vector<double> rest_x = model.plot_nodes[0], rest_y = model.plot_nodes[1];
     const QImage rest = qt_test_grab(main, MAIN_GRAPH);
 
-    // While the animation runs, a timer looks at the graph; once it has seen three different
-    // deflected frames it clicks STOP MODE as a user would. A watchdog ends the run in any case.
-    std::vector<QImage> frames;
-    QTimer watch;
-    watch.setInterval(5);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QImage now = qt_test_grab(main, MAIN_GRAPH);
-        if (now != rest && (frames.empty() || now != frames.back()))
-            frames.push_back(now);
-        if (frames.size() >= 3) {
-            watch.stop();
-            QTest::mouseClick(qt_test_widget(main, MAIN_STOP_MODE), Qt::LeftButton);
-        }
-    });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] { model.mode_flag = 0; });
-    watchdog.start(5000);
-    watch.start();
-    QElapsedTimer clock;
-    clock.start();
-    click(main, MAIN_RUN_MODE); // returns when the run has ended
-    watch.stop();
-    EXPECT_LT(clock.elapsed(), 4000) << "STOP MODE did not end the run";
+    // While the animation runs, the graph is watched; after three different deflected frames
+    // STOP MODE is clicked as a user would.
+    qint64 elapsed = 0;
+    const std::vector<QImage> frames = watch_animation(
+        rest, main, MAIN_STOP_MODE, [&] { click(main, MAIN_RUN_MODE); }, &elapsed);
+    EXPECT_LT(elapsed, 4000) << "STOP MODE did not end the run";
     EXPECT_EQ(model.mode_flag, 0);
     EXPECT_GE(frames.size(), 3u);
 

@@ -4,6 +4,7 @@
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "qt_fixture.h"
 #include "test_support.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
@@ -62,19 +63,8 @@ class event_counter final : public QObject {
     QEvent::Type type_;
 };
 
-class qt_desktop : public ::testing::Test {
+class qt_desktop : public qt_panels_test {
   protected:
-    void SetUp() override {
-        qt_test_reset();
-        ASSERT_EQ(init_panels(), 1);
-        QApplication::processEvents();
-    }
-    void TearDown() override {
-        model.mode_flag = 0;
-        free_memory();
-        free_sol();
-        EXPECT_EQ(ui_state().bad_calls, 0) << "a ui operation was called wrongly (see stderr)";
-    }
     QWidget* widget(int panel, int control) {
         QWidget* w = qt_test_widget(panel, control);
         EXPECT_NE(w, nullptr) << find_ctrl_def(control)->name;
@@ -612,8 +602,9 @@ TEST_F(qt_desktop, read_only_fields_leave_the_tab_order) {
     QWidget* f = widget(main, MAIN_ZOOM);
     for (int i = 0; i < 200; i++) {
         f = f->nextInFocusChain();
-        if ((f->focusPolicy() & Qt::TabFocus) && f->isEnabled() && f->isVisible())
+        if ((f->focusPolicy() & Qt::TabFocus) && f->isEnabled() && f->isVisible()) {
             EXPECT_NE(f, w);
+        }
     }
 }
 

@@ -1,33 +1,20 @@
 // results_chart: the participation chart of a solution. Percent = 100 * |q| / sum of |q| (the
 // sum in mode order, as the ranking adds it); rank order = |q| descending, equal |q| by mode
-// number; the cumulative line adds the percentages in that order.
+// number (the study's mode order, so that bar k stands for the k-th mode it keeps); the
+// cumulative line adds the percentages in that order.
 #include "results/results.h"
 #include "ui/ui.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
-
-namespace {
-
-std::vector<int> rank_order(const std::vector<double>& w) {
-    std::vector<int> order(w.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return w[a] > w[b]; });
-    return order;
-}
-
-} // namespace
 
 int chart_bar_mode(const model_state& m, bool by_rank, int position) {
     if (!solution_usable(m) || position < 1 || position > m.modes_a)
         return 0;
     if (!by_rank)
         return position;
-    std::vector<double> w(m.modes_a);
-    overall_weights(m, w.data());
-    return rank_order(w)[position - 1] + 1;
+    return mode_order(m.v_sol, m.modes_a)[position - 1] + 1;
 }
 
 chart_data results_chart(const model_state& m,
@@ -42,7 +29,7 @@ chart_data results_chart(const model_state& m,
     const int n = m.modes_a;
     std::vector<double> w(n);
     const double total = overall_weights(m, w.data());
-    const std::vector<int> order = rank_order(w);
+    const std::vector<int> order = mode_order(m.v_sol, n);
     std::vector<double> pct(n);
     for (int i = 0; i < n; i++)
         pct[i] = total > 0.0 ? 100.0 * w[i] / total : 0.0;

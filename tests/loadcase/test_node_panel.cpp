@@ -227,34 +227,86 @@ TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale)
     EXPECT_NE(text.find("FX=2.5"), std::string::npos) << text;
 }
 
-TEST_F(node_panel, selecting_a_row_marks_the_old_node_black_then_the_new_one_red) {
+// The nodes whose graph places a point set of `style` marks (the structure's plots of
+// display_view; the legend's single points are not node marks).
+std::vector<int> marked_nodes(const std::vector<plot_rec>& plots, int style) {
+    std::vector<int> nodes;
+    for (const plot_rec& p : plots)
+        if (p.kind == PLOT_XY && p.point_style == style)
+            for (size_t i = 0; i < p.x.size(); i++)
+                for (int k = 0; k < model.nodes_a - 1; k++)
+                    if (model.plot_nodes[0][k] == p.x[i] && model.plot_nodes[1][k] == p.y[i])
+                        nodes.push_back(k);
+    return nodes;
+}
+
+TEST_F(node_panel, selecting_a_row_redraws_with_the_new_node_red_and_larger) {
     ui_ctrl* graph = headless_ctrl(main_pnl(), MAIN_GRAPH);
     graph->plots.clear();
     ASSERT_EQ(user_select_row(main_pnl(), MAIN_NODE_LIST, 2), 0);
     EXPECT_EQ(model.selected_node, 2);
-    ASSERT_EQ(graph->plots.size(), 2u);
-    const plot_rec& black = graph->plots[0];
+    // Every node black, the selection red in the larger marker, the origin hollow white.
+    ASSERT_EQ(graph->plots.size(), 3u);
+    EXPECT_EQ(graph->plots[0].x, model.plot_nodes[0]);
+    EXPECT_EQ(graph->plots[0].color, 0x000000);
+    EXPECT_EQ(graph->plots[0].point_style, VAL_SOLID_SQUARE);
     const plot_rec& red = graph->plots[1];
-    EXPECT_EQ(black.kind, PLOT_POINT);
-    EXPECT_EQ(black.point_style, VAL_SOLID_SQUARE);
-    EXPECT_EQ(black.color, 0x000000);
-    EXPECT_EQ(black.x, std::vector<double>({100.0})); // node 0, selected after the load
-    EXPECT_EQ(black.y, std::vector<double>({50.0}));
-    EXPECT_EQ(red.kind, PLOT_POINT);
-    EXPECT_EQ(red.point_style, VAL_SOLID_SQUARE);
+    EXPECT_EQ(red.point_style, VAL_BIG_SOLID_SQUARE);
     EXPECT_EQ(red.color, 0xFF0000);
     EXPECT_EQ(red.x, std::vector<double>({120.0}));
     EXPECT_EQ(red.y, std::vector<double>({60.0}));
+    EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({2}));
 
-    // Done redraws the selection: the node itself in black, then in red.
-    graph->plots.clear();
+    // Done redraws once more, with the node still selected.
     user_right_click(main_pnl(), MAIN_NODE_LIST);
     user_commit(model.node_pnl, NODE_DONE);
-    ASSERT_EQ(graph->plots.size(), 2u);
-    EXPECT_EQ(graph->plots[0].color, 0x000000);
-    EXPECT_EQ(graph->plots[1].color, 0xFF0000);
-    EXPECT_EQ(graph->plots[1].x, std::vector<double>({120.0}));
+    ASSERT_EQ(graph->plots.size(), 3u) << "no plot piles up";
+    EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({2}));
     EXPECT_EQ(model.selected_node, 2);
+}
+
+// DONE redraws the case's markers: a triangle at each node that holds a degree of freedom, a
+// circle at each loaded one, and a legend while there is either; RESET then DONE takes a
+// node's away.
+TEST_F(node_panel, done_draws_a_marker_at_each_held_and_each_loaded_node) {
+    struct step {
+        int node;
+        int hold;   // NODE_TX.. control to tick, or 0
+        int load;   // NODE_FX.. control to set, or 0
+        bool reset; // RESET first
+        std::vector<int> held, loaded;
+    };
+    const step steps[] = {
+        {1, NODE_TX, 0, false, {1}, {}},
+        {3, 0, NODE_FZ, false, {1}, {3}},
+        {1, NODE_RZ, NODE_LX, false, {1}, {1, 3}},
+        {0, NODE_TY, NODE_FY, false, {0, 1}, {0, 1, 3}},
+        {1, 0, 0, true, {0}, {0, 3}},
+        {0, 0, 0, true, {}, {3}},
+        {3, 0, 0, true, {}, {}},
+    };
+    const ui_ctrl* graph = headless_ctrl(main_pnl(), MAIN_GRAPH);
+    for (const step& s : steps) {
+        SCOPED_TRACE("node " + std::to_string(s.node));
+        open(s.node);
+        if (s.reset) {
+            ASSERT_EQ(user_commit(model.node_pnl, NODE_RESET), 0);
+        }
+        if (s.hold) {
+            ASSERT_EQ(user_set_value(model.node_pnl, s.hold, 1), 0);
+        }
+        if (s.load) {
+            ASSERT_EQ(user_set_value(model.node_pnl, s.load, -5.0), 0);
+        }
+        ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_EMPTY_TRIANGLE), s.held);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_EMPTY_CIRCLE), s.loaded);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({s.node}));
+        int legend = 0;
+        for (const plot_rec& p : graph->plots)
+            legend += p.kind == PLOT_TEXT && (p.text == "held" || p.text == "loaded");
+        EXPECT_EQ(legend, s.held.empty() && s.loaded.empty() ? 0 : 2);
+    }
 }
 
 TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog) {

@@ -1,9 +1,10 @@
 // The graph: paints the stored plots of a graph control in graph units, 0..x_max by 0..y_max
 // mapped uniformly onto the widget (aspect kept, centred; the identity at the plotting area's
 // own size), (0, 0) at the bottom left and y upwards; a larger widget shows more around it. Point
-// sets are painted in one pass per plot (a filled square per point, or a larger hollow one for the
-// hollow style) into a canvas that is then shown; later plots paint over earlier ones; points
-// outside the area are dropped.
+// sets are painted in one pass per plot (a filled square per point, a larger one for the big
+// style, or a hollow square, triangle or circle around it) into a canvas that is then shown;
+// texts in a small font; later plots paint over earlier ones; points outside the area are
+// dropped.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_input.h"
@@ -12,13 +13,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
+static const int BIG_SIDE = 8;     // the big filled marker: the one node chosen
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
+static const int RING_SIDE = 13;   // hollow triangle and circle: around a big filled one too
 
 graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
@@ -187,8 +191,30 @@ void graph_widget::paintEvent(QPaintEvent*) {
             p.drawLine(a, b);
             continue;
         }
-        const bool hollow = plot.point_style == VAL_EMPTY_SQUARE;
-        const int side = qRound((hollow ? HOLLOW_SIDE : SOLID_SIDE) * dpr);
+        if (plot.kind == PLOT_TEXT) {
+            if (plot.x.empty() || plot.y.empty())
+                continue;
+            const QPointF at(ox + plot.x[0] * su, oy - plot.y[0] * su);
+            if (!std::isfinite(at.x() + at.y()))
+                continue;
+            QPainter p(&canvas_);
+            QFont f = font();
+            f.setPixelSize(qRound(11 * dpr));
+            p.setFont(f);
+            p.setPen(color);
+            const int line = QFontMetrics(f).height();
+            p.drawText(QRectF(at.x(), at.y() - line / 2.0, 100000, line),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qt_text(plot.text));
+            continue;
+        }
+        const int style = plot.point_style;
+        const bool ring = style == VAL_EMPTY_TRIANGLE || style == VAL_EMPTY_CIRCLE;
+        const bool hollow = style == VAL_EMPTY_SQUARE || ring;
+        const int side = qRound((ring                            ? RING_SIDE
+                                 : hollow                        ? HOLLOW_SIDE
+                                 : style == VAL_BIG_SOLID_SQUARE ? BIG_SIDE
+                                                                 : SOLID_SIDE) *
+                                dpr);
         const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
         size_t n = std::min(plot.x.size(), plot.y.size());
         marks_.clear();
@@ -210,7 +236,22 @@ void graph_widget::paintEvent(QPaintEvent*) {
         QPainter p(&canvas_);
         p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
+        if (style == VAL_EMPTY_SQUARE) {
+            p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
+            continue;
+        }
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (const QRect& r : marks_) {
+            const QRectF box(r);
+            if (style == VAL_EMPTY_CIRCLE) {
+                p.drawEllipse(box);
+            } else {
+                // Point up, base below the marker's middle: the sign of a support.
+                const QPointF corners[3] = {QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                            box.bottomLeft()};
+                p.drawPolygon(corners, 3);
+            }
+        }
     }
     canvas_.setDevicePixelRatio(dpr);
     QPainter(this).drawImage(0, 0, canvas_);

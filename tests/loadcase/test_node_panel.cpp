@@ -3,6 +3,7 @@
 // held degrees of freedom and loads and rebuilds the row, cancel and reset change only what
 // they should.
 #include "loadcase/loadcase.h"
+#include "main/app.h"
 #include "test_support.h"
 
 #include <clocale>
@@ -53,8 +54,10 @@ class node_panel : public ui_test {
             model.plot_nodes[1][k] = 50.0 + 5.0 * k;
             InsertListItem(main_pnl(), MAIN_NODE_LIST, -1,
                            reader_row(n.name, n.x, n.y, n.z).c_str(), static_cast<int>(k));
+            model.name_nodes.push_back(n.name);
         }
         SetCtrlAttribute(main_pnl(), MAIN_NODE_LIST, ATTR_DIMMED, 0);
+        SetCtrlAttribute(main_pnl(), MAIN_NODE_FILTER, ATTR_DIMMED, 0);
         SetCtrlAttribute(main_pnl(), MAIN_SET_ACC, ATTR_DIMMED, 0);
         SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0); // as after a computation
     }
@@ -307,6 +310,70 @@ TEST_F(node_panel, done_draws_a_marker_at_each_held_and_each_loaded_node) {
             legend += p.kind == PLOT_TEXT && (p.text == "held" || p.text == "loaded");
         EXPECT_EQ(legend, s.held.empty() && s.loaded.empty() ? 0 : 2);
     }
+}
+
+// The names that a filter text finds: anywhere in the name, ASCII letters without their case,
+// every other byte as it is.
+TEST(node_filter, finds_names_that_contain_the_text_whatever_the_case_of_its_letters) {
+    const std::vector<std::string> names = {
+        "12", "a:b", "ABCDEFGHIJKLMNOPQRST", "7", "Grid_12b", "\xC9tai 3", "\xE9tai 4"};
+    struct row {
+        const char* text;
+        std::vector<int> found;
+    };
+    for (const row& r :
+         {row{"", {0, 1, 2, 3, 4, 5, 6}}, row{"1", {0, 4}}, row{"12B", {4}}, row{"abc", {2}},
+          row{"rSt", {2}}, row{":", {1}}, row{"B", {1, 2, 4}}, row{"zz", {}}, row{"\xE9", {6}},
+          row{"tai ", {5, 6}}, row{"ABCDEFGHIJKLMNOPQRSTU", {}}})
+        EXPECT_EQ(node_filter_rows(names, r.text), r.found) << r.text;
+}
+
+// Typing in the filter field narrows the node list to the names that hold the text; the rows,
+// their indices and the selection stay; a click, a double click and DONE on a shown row act on
+// its own node and the row stays shown; a hidden row cannot be chosen; an empty field shows
+// every node again, and so does a new model.
+TEST_F(node_panel, the_filter_field_lists_the_nodes_whose_names_hold_the_text) {
+    const int m = main_pnl();
+    const ui_ctrl* list = headless_ctrl(m, MAIN_NODE_LIST);
+    const std::vector<list_row> rows_before = list->rows;
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "B"), 0);
+    EXPECT_TRUE(list->filtered);
+    EXPECT_EQ(list->shown, std::vector<int>({1, 2}));
+    ASSERT_EQ(list->rows.size(), rows_before.size());
+    for (size_t k = 0; k < rows_before.size(); k++)
+        EXPECT_EQ(list->rows[k].label, rows_before[k].label) << "rows stay as they are";
+    EXPECT_EQ(user_select_row(m, MAIN_NODE_LIST, 3), -1) << "node 3 is not shown";
+    ASSERT_EQ(user_select_row(m, MAIN_NODE_LIST, 2), 0);
+    EXPECT_EQ(model.selected_node, 2);
+
+    // A double click on the other shown row opens that node's panel.
+    ASSERT_EQ(user_double_click_row(m, MAIN_NODE_LIST, 1), 0);
+    EXPECT_EQ(model.selected_node, 1);
+    ASSERT_TRUE(headless_panel(model.node_pnl)->visible);
+    std::string title;
+    GetCtrlVal(model.node_pnl, NODE_NAME, &title);
+    EXPECT_EQ(title, node_title(row(1))) << "the panel names node 1";
+    ASSERT_EQ(user_set_value(model.node_pnl, NODE_TZ, 1), 0);
+    ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+    EXPECT_EQ(model.v_constr[1][2], 1);
+    EXPECT_EQ(list->shown, std::vector<int>({1, 2})) << "the node changed stays shown";
+    EXPECT_NE(row(1).find("TZ"), std::string::npos) << row(1);
+    EXPECT_EQ(user_double_click_row(m, MAIN_NODE_LIST, 0), -1) << "node 0 is not shown";
+    EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
+
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "zz"), 0);
+    EXPECT_TRUE(list->shown.empty());
+    EXPECT_EQ(model.selected_node, 1) << "the selection stays while its row is hidden";
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, ""), 0);
+    EXPECT_FALSE(list->filtered);
+
+    // A new model empties the field and lists every node.
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "7"), 0);
+    dim_res_ctrls(2);
+    std::string field = "x";
+    GetCtrlVal(m, MAIN_NODE_FILTER, &field);
+    EXPECT_EQ(field, "");
+    EXPECT_FALSE(list->filtered);
 }
 
 TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog) {

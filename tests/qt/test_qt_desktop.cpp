@@ -748,4 +748,64 @@ TEST_F(qt_desktop, a_mode_row_of_the_results_shows_the_mode_title_as_its_tip) {
     click(res, RES_CLOSE);
 }
 
+// The filter field over the node list: typing narrows the list to the nodes whose names hold
+// the text, the rows shown are the nodes' own rows byte for byte, a click and a double click on
+// a shown row act on its node, and the clear button shows every node again.
+TEST_F(qt_desktop, typing_in_the_filter_narrows_the_node_list_and_rows_act_on_their_node) {
+    const int main = model.main_pnl;
+    load_example();
+    auto* field = qobject_cast<QLineEdit*>(widget(main, MAIN_NODE_FILTER));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isEnabled());
+    auto* view = qobject_cast<QListView*>(widget(main, MAIN_NODE_LIST));
+    const int all = model.nodes_a - 1;
+    qt_test_sync_lists();
+    ASSERT_EQ(view->model()->rowCount(), all);
+    const std::vector<list_row> rows = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows;
+
+    field->setFocus();
+    QTest::keyClicks(field, "510");
+    qt_test_sync_lists();
+    std::vector<int> want;
+    for (int k = 0; k < all; k++)
+        if (model.name_nodes[k].find("510") != std::string::npos)
+            want.push_back(k);
+    ASSERT_GT(want.size(), 2u);
+    ASSERT_EQ(view->model()->rowCount(), int(want.size()));
+    for (int r = 0; r < int(want.size()); r++)
+        EXPECT_EQ(view->model()->index(r, 0).data().toString().toStdString(), rows[want[r]].label)
+            << r;
+
+    click_row(main, MAIN_NODE_LIST, 2);
+    EXPECT_EQ(model.selected_node, want[2]);
+    int current = -1;
+    GetCtrlIndex(main, MAIN_NODE_LIST, &current);
+    EXPECT_EQ(current, want[2]);
+
+    // A double click on the row below opens its node's panel.
+    const QModelIndex third = view->model()->index(3, 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+    QApplication::processEvents();
+    EXPECT_EQ(model.selected_node, want[3]);
+    ASSERT_TRUE(qt_test_window(model.node_pnl)->isVisible());
+    std::string title;
+    GetCtrlVal(model.node_pnl, NODE_NAME, &title);
+    EXPECT_EQ(title, "Node " + model.name_nodes[want[3]]);
+    click(model.node_pnl, NODE_CANCEL);
+
+    // Letters in either case; then the clear button.
+    field->selectAll();
+    QTest::keyClicks(field, "ZZ");
+    qt_test_sync_lists();
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    // The field's clear button, as the user clicks it.
+    QToolButton* clear = field->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QApplication::processEvents();
+    qt_test_sync_lists();
+    EXPECT_EQ(view->model()->rowCount(), all);
+    EXPECT_EQ(view->currentIndex().row(), want[3]) << "the selection shows again";
+}
+
 } // namespace

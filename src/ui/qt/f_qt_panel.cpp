@@ -330,7 +330,7 @@ void panel_window::build(ui_ctrl& c) {
             QLineEdit* e = new QLineEdit(canvas_);
             e->setPlaceholderText(qt_text(d->caption ? d->caption : ""));
             e->setClearButtonEnabled(true);
-            connect(e, &QLineEdit::textEdited, this, [this, panel, id](const QString& text) {
+            connect(e, &QLineEdit::textChanged, this, [this, panel, id](const QString& text) {
                 if (qt_deliver([&] { return user_set_text(panel, id, text.toStdString()); }) != 0)
                     if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
                         apply(*now, CH_VALUE);

@@ -38,6 +38,7 @@ struct elimination {
     std::vector<std::uint64_t> bits; // empty: the plain form, without grouping
     int words = 0;
     int threads = 1;
+    std::vector<double> panel; // a leaf's columns of its rows, LEAF entries per row
     std::vector<double> pack;
     std::vector<int> lists;
     std::vector<elim_scratch> scratch;
@@ -51,6 +52,17 @@ struct elimination {
 void sub_row(double* __restrict aj, const double* __restrict ai, double f, int from, int to) {
     for (int k = from; k < to; k++)
         aj[k] = aj[k] - ai[k] * f;
+}
+
+// Exchanges rows i and p (p > i): the rows themselves, their right-hand sides and their bits.
+void exchange(elimination& e, int i, int p) {
+    std::swap(e.a[p], e.a[i]);
+    std::swap(e.row[p], e.row[i]);
+    std::swap(e.b[p], e.b[i]);
+    if (!e.bits.empty())
+        std::swap_ranges(e.bits.begin() + static_cast<std::size_t>(p) * e.words,
+                         e.bits.begin() + static_cast<std::size_t>(p + 1) * e.words,
+                         e.bits.begin() + static_cast<std::size_t>(i) * e.words);
 }
 
 // Step i's pivot: row exchange done; 1, or 0 for a zero or NaN pivot.
@@ -67,15 +79,8 @@ int pivot(elimination& e, int i) {
         return 0;
     if (best < 1e-10 && e.small_pivot)
         e.small_pivot();
-    if (p != i) {
-        std::swap(e.a[p], e.a[i]);
-        std::swap(e.row[p], e.row[i]);
-        std::swap(e.b[p], e.b[i]);
-        if (!e.bits.empty())
-            std::swap_ranges(e.bits.begin() + static_cast<std::size_t>(p) * e.words,
-                             e.bits.begin() + static_cast<std::size_t>(p + 1) * e.words,
-                             e.bits.begin() + static_cast<std::size_t>(i) * e.words);
-    }
+    if (p != i)
+        exchange(e, i, p);
     return 1;
 }
 
@@ -97,6 +102,63 @@ void eliminate_step(elimination& e, int i, int to) {
         }
         e.b[j] = e.b[j] - e.b[i] * f;
     }
+}
+
+// Columns c0..c1-1 (at most LEAF) eliminated step by step, as pivot and eliminate_step do, on
+// a copy of their entries in rows c0..n-1 held one row after the other (the rows themselves lie
+// far apart in memory), copied back at the end or at a zero pivot. Each step's loop over the
+// rows also looks for the next step's pivot, in the same row order and by the same comparison.
+int factor_leaf(elimination& e, int c0, int c1) {
+    const int n = e.n, w = c1 - c0;
+    // at(j)[q]: row j's entry in column c0 + q.
+    auto at = [&](int j) { return e.panel.data() + static_cast<std::size_t>(j - c0) * LEAF; };
+    for (int j = c0; j < n; j++)
+        std::copy(e.row[j] + c0, e.row[j] + c1, at(j));
+    int p = c0;
+    double best = std::fabs(at(c0)[0]);
+    for (int j = c0 + 1; j < n; j++)
+        if (std::fabs(at(j)[0]) > best) {
+            p = j;
+            best = std::fabs(at(j)[0]);
+        }
+    int ok = 1;
+    for (int q = 0; q < w; q++) {
+        const int i = c0 + q;
+        if (!(best > 0.0)) {
+            ok = 0;
+            break;
+        }
+        if (best < 1e-10 && e.small_pivot)
+            e.small_pivot();
+        if (p != i) {
+            exchange(e, i, p);
+            std::swap_ranges(at(p), at(p) + w, at(i));
+        }
+        const double* ai = at(i);
+        p = i + 1;
+        best = 0.0;
+        for (int j = i + 1; j < n; j++) {
+            double* aj = at(j);
+            if (aj[q] != 0.0) {
+                const double f = aj[q] / ai[q];
+                sub_row(aj, ai, f, q + 1, w);
+                aj[q] = f;
+                e.bits[static_cast<std::size_t>(j) * e.words + (i >> 6)] |= 1ull << (i & 63);
+                e.b[j] = e.b[j] - e.b[i] * f;
+            }
+            if (q + 1 < w) { // the next step's pivot search, entry by entry
+                if (j == i + 1)
+                    best = std::fabs(aj[q + 1]);
+                else if (std::fabs(aj[q + 1]) > best) {
+                    p = j;
+                    best = std::fabs(aj[q + 1]);
+                }
+            }
+        }
+    }
+    for (int j = c0; j < n; j++)
+        std::copy(at(j), at(j) + w, e.row[j] + c0);
+    return ok;
 }
 
 // Rows r0..r1-1 take the steps s0..s1-1 on columns k0..k1-1; large blocks in parallel tasks of
@@ -146,14 +208,8 @@ void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
 
 // Eliminates columns c0..c1-1, whose entries have received every earlier step.
 int factor(elimination& e, int c0, int c1) {
-    if (c1 - c0 <= LEAF) {
-        for (int i = c0; i < c1; i++) {
-            if (!pivot(e, i))
-                return 0;
-            eliminate_step(e, i, c1);
-        }
-        return 1;
-    }
+    if (c1 - c0 <= LEAF)
+        return factor_leaf(e, c0, c1);
     const int mid = c0 + ((c1 - c0) / 2 + LEAF - 1) / LEAF * LEAF;
     if (!factor(e, c0, mid))
         return 0;
@@ -177,6 +233,7 @@ bool prepare_grouping(elimination& e) {
     try {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
+        e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
         const std::size_t per = elim_pack_doubles() + 4; // 32-byte alignment
         e.pack.assign(per * e.threads, 0.0);
         e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
@@ -197,7 +254,7 @@ bool prepare_grouping(elimination& e) {
 } // namespace
 
 int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)()) {
-    elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}};
+    elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}};
     e.row.resize(n);
     for (int i = 0; i < n; i++)
         e.row[i] = a[i].data();

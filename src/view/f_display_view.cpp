@@ -1,9 +1,9 @@
 // display_view: redraws MAIN_GRAPH from rows 0 and 1 of plot_nodes (graph x, y): every slot
-// as a black filled marker, then the load case's markers (a hollow yellow triangle at each node
-// that holds a degree of freedom, a hollow cyan circle at each node that carries a load), the
-// selected node in red, larger, over its black one, and the reference frame's origin (the last
-// slot) as a white hollow marker; with any case marker drawn, a legend names them in the top
-// left corner. Earlier plots are removed first, so they never pile up. Draws nothing but the
+// as a black filled marker, the selected node in red, larger, over its black one, the reference
+// frame's origin (the last slot) as a white hollow marker, then the load case's markers over
+// them (a hollow yellow triangle at each node that holds a degree of freedom, a hollow cyan
+// circle at each node that carries a load); with any case marker drawn, a legend names them in
+// the top left corner. Earlier plots are removed first, so they never pile up. Draws nothing but the
 // empty graph while no model is held.
 #include "model/model.h"
 #include "ui/ui.h"
@@ -71,13 +71,15 @@ void display_view() {
     try {
         PlotXY(model.main_pnl, MAIN_GRAPH, x, y, model.nodes_a, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
                VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
-        const case_points c = case_markers(x, y);
-        plot_set(c.held_x, c.held_y, VAL_EMPTY_TRIANGLE, HELD_COLOUR);
-        plot_set(c.loaded_x, c.loaded_y, VAL_EMPTY_CIRCLE, LOADED_COLOUR);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + sel, y + sel, 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
                VAL_BIG_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + origin, y + origin, 1, VAL_DOUBLE, VAL_DOUBLE,
                VAL_SCATTER, VAL_EMPTY_SQUARE, VAL_SOLID, 1, 0xFFFFFF);
+        // Hollow, and over the rest: they hide no node, and the selection or the origin hides
+        // no marker.
+        const case_points c = case_markers(x, y);
+        plot_set(c.held_x, c.held_y, VAL_EMPTY_TRIANGLE, HELD_COLOUR);
+        plot_set(c.loaded_x, c.loaded_y, VAL_EMPTY_CIRCLE, LOADED_COLOUR);
         if (!c.held_x.empty() || !c.loaded_x.empty()) {
             legend_entry(431.0, VAL_EMPTY_TRIANGLE, HELD_COLOUR, "held");
             legend_entry(415.0, VAL_EMPTY_CIRCLE, LOADED_COLOUR, "loaded");

@@ -614,16 +614,21 @@ TEST_F(qt_desktop, read_only_fields_leave_the_tab_order) {
 // The colours of the case markers and of the selection, as the graph paints them.
 const QColor held_colour(0xFF, 0xD4, 0x00), loaded_colour(0x00, 0xE5, 0xFF);
 
-// How many pixels of `colour` lie in the square of side `side` pixels around `at` (widget
-// pixels) of a grabbed graph.
+// How many pixels of `colour` (or close to it) lie in the square of side `side` pixels around
+// `at` (widget pixels) of a grabbed graph.
 int pixels_near(const QImage& g, QPointF at, int side, QColor colour) {
     const double dpr = g.devicePixelRatio();
     int n = 0;
     const int cx = int(at.x() * dpr), cy = int(at.y() * dpr), half = int(side * dpr / 2);
     for (int y = cy - half; y <= cy + half; y++)
         for (int x = cx - half; x <= cx + half; x++)
-            if (g.rect().contains(x, y) && g.pixelColor(x, y) == colour)
-                n++;
+            if (g.rect().contains(x, y)) {
+                const QColor c = g.pixelColor(x, y);
+                // Smooth edges blend with the background: a pixel close to the colour counts.
+                n += std::abs(c.red() - colour.red()) <= 40 &&
+                     std::abs(c.green() - colour.green()) <= 40 &&
+                     std::abs(c.blue() - colour.blue()) <= 40;
+            }
     return n;
 }
 
@@ -806,6 +811,34 @@ TEST_F(qt_desktop, typing_in_the_filter_narrows_the_node_list_and_rows_act_on_th
     qt_test_sync_lists();
     EXPECT_EQ(view->model()->rowCount(), all);
     EXPECT_EQ(view->currentIndex().row(), want[3]) << "the selection shows again";
+}
+
+// Choosing a recent model whose file has gone since the menu was built: the reader's message,
+// and the model leaves LOAD's menu.
+TEST_F(qt_desktop, a_recent_model_that_has_gone_leaves_loads_menu_when_chosen) {
+    const int main = model.main_pnl;
+    const std::string boom = example("lattice_boom.SID_FEM");
+    const std::string gone = temp_dir() + "/gone.SID_FEM";
+    fs::copy_file(boom, gone, fs::copy_options::overwrite_existing);
+    for (const std::string& p : {boom, gone}) {
+        qt_test_answer_files({p});
+        click(main, MAIN_LOAD);
+        ASSERT_EQ(model.memory_flag, 1) << p;
+    }
+    QToolButton* arrow = widget(main, MAIN_LOAD)->findChild<QToolButton*>("file_menu");
+    ASSERT_NE(arrow, nullptr);
+    QList<QAction*> items = arrow->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items[0]->toolTip().toStdString(), fs::canonical(gone).string());
+    fs::remove(gone);
+    qt_test_clear_popups();
+    items[0]->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qt_test_popups().size(), 1u);
+    EXPECT_EQ(qt_test_popups()[0].text, "Cannot open selected file");
+    items = arrow->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->toolTip().toStdString(), fs::canonical(boom).string());
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
 static const int BIG_SIDE = 8;     // the big filled marker: the one node chosen
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
-static const int RING_SIDE = 13;   // hollow triangle and circle: around a big filled one too
+static const int RING_SIDE = 15;   // hollow triangle and circle: around the origin's too
 
 graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
@@ -161,6 +161,56 @@ static void fill_squares(QImage& canvas, const std::vector<QRect>& marks, QRgb c
     }
 }
 
+// A hollow triangle or circle of `side` device pixels, drawn smooth once per paint: the
+// sprite that stamp() copies onto every mark of a plot.
+static QImage ring_sprite(int style, int side, QColor color, double dpr) {
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    const double m = 1.0 * dpr; // room for the pen's half width
+    const QRectF box(m, m, side - 2 * m, side - 2 * m);
+    if (style == VAL_EMPTY_CIRCLE) {
+        p.drawEllipse(box);
+    } else {
+        // Point up, base below the marker's middle: the sign of a support.
+        const QPointF corners[3] = {QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                    box.bottomLeft()};
+        p.drawPolygon(corners, 3);
+    }
+    return sprite;
+}
+
+// Blends `sprite` onto the canvas at every mark (its top left corner there): only the sprite's
+// inked pixels are touched, so thousands of marks cost a millisecond or so, where a smooth
+// paint call per mark costs many.
+static void stamp(QImage& canvas, const std::vector<QRect>& marks, const QImage& sprite) {
+    struct ink {
+        int dx, dy;
+        QRgb rgb; // premultiplied
+    };
+    std::vector<ink> inked;
+    for (int y = 0; y < sprite.height(); y++)
+        for (int x = 0; x < sprite.width(); x++)
+            if (const QRgb c = sprite.pixel(x, y); qAlpha(c) > 0)
+                inked.push_back({x, y, c});
+    const int w = canvas.width(), h = canvas.height();
+    uchar* bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    for (const QRect& r : marks)
+        for (const ink& i : inked) {
+            const int x = r.left() + i.dx, y = r.top() + i.dy;
+            if (x < 0 || y < 0 || x >= w || y >= h)
+                continue;
+            QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+            const int keep = 255 - qAlpha(i.rgb);
+            d = qRgb(qRed(i.rgb) + qRed(d) * keep / 255, qGreen(i.rgb) + qGreen(d) * keep / 255,
+                     qBlue(i.rgb) + qBlue(d) * keep / 255);
+        }
+}
+
 void graph_widget::paintEvent(QPaintEvent*) {
     // The canvas has the screen's pixels (several per widget pixel on a high-density screen),
     // so markers and lines stay sharp.
@@ -233,25 +283,14 @@ void graph_widget::paintEvent(QPaintEvent*) {
             fill_squares(canvas_, marks_, color.rgb());
             continue;
         }
+        if (ring) {
+            stamp(canvas_, marks_, ring_sprite(style, side, color, dpr));
+            continue;
+        }
         QPainter p(&canvas_);
         p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        if (style == VAL_EMPTY_SQUARE) {
-            p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
-            continue;
-        }
-        p.setRenderHint(QPainter::Antialiasing, true);
-        for (const QRect& r : marks_) {
-            const QRectF box(r);
-            if (style == VAL_EMPTY_CIRCLE) {
-                p.drawEllipse(box);
-            } else {
-                // Point up, base below the marker's middle: the sign of a support.
-                const QPointF corners[3] = {QPointF(box.center().x(), box.top()), box.bottomRight(),
-                                            box.bottomLeft()};
-                p.drawPolygon(corners, 3);
-            }
-        }
+        p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
     }
     canvas_.setDevicePixelRatio(dpr);
     QPainter(this).drawImage(0, 0, canvas_);

@@ -23,6 +23,9 @@ fi
 if [ -x $b/view/bench_run_mode_qt ]; then
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run $b/view/bench_run_mode_qt
 fi
+if [ -x $b/view/bench_node_filter_qt ]; then
+  QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run $b/view/bench_node_filter_qt
+fi
 if [ -x build/tests/qt/bench_qt_graph ]; then
   QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} run build/tests/qt/bench_qt_graph
 fi

@@ -1,12 +1,14 @@
 // click_node_list: callback of the main panel's node list. Event 2 (the current row changed):
-// selected_node becomes the current row's index and the node marks are redrawn, the node left
-// in black and the node selected in red. Event 5 (right click): the node panel opens for
-// selected_node, whichever row was clicked, as a modal dialog over the dimmed main panel, and
-// the results command is dimmed since the load case may now change. Other events: nothing.
+// selected_node becomes the current row's index and the structure is redrawn (display_view:
+// the node left in black, the node selected in red and larger). Event 5 (right click): the
+// node panel opens for selected_node, whichever row was clicked, as a modal dialog over the
+// dimmed main panel, and the results command is dimmed since the load case may now change.
+// Event 4 (a double click, on the row that is then current): the same. Other events: nothing.
 // Returns 0.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 #include "ui/ui.h"
+#include "view/view.h"
 
 #include <new>
 
@@ -18,21 +20,13 @@ static bool is_file_node(int k) {
     return model.memory_flag == 1 && k >= 0 && k < model.nodes_a - 1;
 }
 
-static void mark_node(int k, int color) {
-    if (is_file_node(k))
-        PlotPoint(model.main_pnl, MAIN_GRAPH, model.plot_nodes[0][k], model.plot_nodes[1][k],
-                  VAL_SOLID_SQUARE, color);
-}
-
 static void select_node() {
     int index = -1;
     GetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, &index);
     if (!is_file_node(index))
         return; // an empty list has no current row
-    int previous = model.selected_node;
     model.selected_node = index;
-    mark_node(previous, 0x000000);
-    mark_node(model.selected_node, 0xFF0000);
+    display_view();
 }
 
 static void open_node_panel() {
@@ -59,7 +53,7 @@ int click_node_list(int, int, int event, void*, int, int) {
     try {
         if (event == EVENT_VAL_CHANGED)
             select_node();
-        else if (event == EVENT_RIGHT_CLICK)
+        else if (event == EVENT_RIGHT_CLICK || event == EVENT_DOUBLE_CLICK)
             open_node_panel();
     } catch (const std::bad_alloc&) {
         // Only a row label is copied here; without memory for it the panel stays closed.

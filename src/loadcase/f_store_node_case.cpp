@@ -2,7 +2,7 @@
 // carry force[0..5] (FX..LZ; -0.0 is stored as 0.0) and rewrites its row of the main panel's
 // node list in place from its title, position, holds and loads. The row is built before the
 // model changes, so a lack of memory (std::bad_alloc) leaves both as they were. The list's
-// current row is not moved.
+// current row is not moved, and the row stays shown or hidden by the list's filter.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 #include "ui/ui.h"
@@ -22,6 +22,5 @@ void store_node_case(int k, const int constr[6], const double force[6]) {
         model.v_constr[k][j] = held[j];
         model.v_force[k][j] = load[j];
     }
-    DeleteListItem(model.main_pnl, MAIN_NODE_LIST, k, 1);
-    InsertListItem(model.main_pnl, MAIN_NODE_LIST, k, row.c_str(), k);
+    ReplaceListItem(model.main_pnl, MAIN_NODE_LIST, k, row.c_str(), k);
 }

@@ -9,6 +9,13 @@
 
 int click_node_list(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// filter_node_list: the node list's filter field (value changed): only the nodes whose names
+// contain the text typed are listed (node_filter_rows); an empty field lists every node.
+int filter_node_list(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+// The indices of the names that contain `text`, ignoring the case of ASCII letters (every
+// index for an empty text), ascending.
+std::vector<int> node_filter_rows(const std::vector<std::string>& names, const std::string& text);
 int node_done(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 int node_cancel(

@@ -1,5 +1,6 @@
-// dim_res_ctrls: mode 2 empties the main panel (counts, file name, both lists, the view and
-// animation fields, the nine motion indicators, the view label "VIEW 4") and dims every
+// dim_res_ctrls: mode 2 empties the main panel (counts, file name, both lists, the node
+// filter, the view and animation fields, the nine motion indicators, the view label "VIEW 4")
+// and dims every
 // control that needs a loaded model; mode 1 changes no value and makes the same controls
 // usable again. Other modes do nothing.
 #include "main/app.h"
@@ -23,7 +24,7 @@ const int model_ctrls[] = {
     MAIN_D_GAMMA,    MAIN_CENTER_VIEW,  MAIN_COMPUTE,     MAIN_SET_ACC,      MAIN_OPEN_CASE,
     MAIN_SAVE_CASE,  MAIN_CAP_VIEW,     MAIN_CAP_ANIM,    MAIN_CAP_DD_X,     MAIN_CAP_DD_Y,
     MAIN_CAP_DD_Z,   MAIN_CAP_DD_ALPHA, MAIN_CAP_DD_BETA, MAIN_CAP_DD_GAMMA, MAIN_CAP_D_ALPHA,
-    MAIN_CAP_D_BETA, MAIN_CAP_D_GAMMA,  MAIN_CHECK,
+    MAIN_CAP_D_BETA, MAIN_CAP_D_GAMMA,  MAIN_CHECK,       MAIN_NODE_FILTER,
 };
 
 void set_dimmed(int dimmed) {
@@ -47,6 +48,7 @@ void dim_res_ctrls(int mode) {
         SetCtrlVal(p, MAIN_BETA, 0.0);
         SetCtrlVal(p, MAIN_ALPHA, 0.0);
         SetCtrlVal(p, MAIN_SPEED, 1.0);
+        SetCtrlVal(p, MAIN_NODE_FILTER, ""); // the emptied list shows every row again
         ClearListCtrl(p, MAIN_NODE_LIST);
         ClearListCtrl(p, MAIN_MODE_LIST);
         SetCtrlAttribute(p, MAIN_VIEW, ATTR_LABEL_TEXT, "VIEW 4");

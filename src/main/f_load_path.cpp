@@ -5,7 +5,8 @@
 // drawn; reads the file. On success shows the file name, fits the scale, shows fixed view 1
 // (centred), makes the model's controls usable and notes the file as the model loaded now and
 // the most recent one (recent_models). A failed read stops with the panel dimmed
-// (the reader has shown its message). Returns 1 when the model was loaded, else 0.
+// (the reader has shown its message); a file that is not there any more leaves the recent
+// models. Returns 1 when the model was loaded, else 0.
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -52,8 +53,10 @@ int load_path(const std::string& path) {
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 
-        if (read_sid(path.c_str()) == 0)
+        if (read_sid(path.c_str()) == 0) {
+            forget_model_if_gone(path); // a recent model that has gone: no longer offered
             return 0;
+        }
         SetCtrlVal(model.main_pnl, MAIN_SID_FILE, file_name_of(path));
         center_zoom(1);
         // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.

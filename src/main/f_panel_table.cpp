@@ -49,6 +49,7 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_SID_FILE,     "MAIN_SID_FILE",    KIND_TEXT,      VT_STRING, "SID FILE",          560,  30, 300,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_NODES,        "MAIN_NODES",       KIND_TEXT,      VT_STRING, "NODES",             870,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_MODES,        "MAIN_MODES",       KIND_TEXT,      VT_STRING, "MODES",             970,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_NODE_FILTER,  "MAIN_NODE_FILTER", KIND_STRING,    VT_STRING, "Filter nodes by name", 960, 55, 220,  22, 0, 0, 0, 0, 0, filter_node_list, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_NODE_LIST,    "MAIN_NODE_LIST",   KIND_LIST,      VT_INT,    "NODES (right click: constraints and loads)", 560, 80, 620, 270, 0, 0, 0, 0, 0, click_node_list, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_MODE_LIST,    "MAIN_MODE_LIST",   KIND_LIST,      VT_INT,    "MODES",             560, 380, 300, 180, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
 

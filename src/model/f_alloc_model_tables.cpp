@@ -5,8 +5,6 @@
 #include "model/model.h"
 #include "parallel/parallel.h"
 
-#include <atomic>
-#include <exception>
 #include <new>
 #include <stdexcept>
 
@@ -65,21 +63,20 @@ int alloc_model_tables() {
             model.pos_nodes[d].assign(n, 0.0);
             model.plot_nodes[d].assign(n, 0.0);
         }
-        // The mode-shape rows hold almost all the memory: on several threads for a large
-        // model, since zero-filling new memory costs a page fault per page.
+        // The mode-shape rows hold almost all the memory. They are obtained here, on this
+        // thread, and zero-filled afterwards, on several threads for a large model: filling new
+        // memory costs a page fault per page, and faults run side by side only while no thread
+        // is obtaining memory from the system at the same time.
         const int rows = 6 * m;
+        for (int r = 0; r < rows; r++) {
+            table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
+            t[r / 2 % 3][r / 6].reserve(n);
+        }
         const bool large = static_cast<double>(rows) * n * sizeof(double) > (1 << 23);
-        std::atomic<bool> failed{false};
         parallel_for(rows, large ? thread_count() : 1, [&](int r, int) {
-            try {
-                table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
-                t[r / 2 % 3][r / 6].assign(n, 0.0);
-            } catch (const std::exception&) {
-                failed = true;
-            }
+            table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
+            t[r / 2 % 3][r / 6].resize(n); // within the capacity: nothing is obtained here
         });
-        if (failed)
-            throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
         drop_partial();
         return 0;

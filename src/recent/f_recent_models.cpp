@@ -1,7 +1,8 @@
 // The model loaded now (kept in the model state) and the recent models: the list is kept as one
 // user setting, its paths one per line, most recent first, offered as LOAD's menu. Paths are made
 // absolute, so that a model given on the command line relative to one folder is found again from
-// any other.
+// any other. A model whose file is gone is dropped from the list: when the menu is built, and
+// when a load finds it missing.
 #include "model/model.h"
 #include "recent/recent.h"
 #include "ui/ui.h"
@@ -65,15 +66,31 @@ const std::string& model_file() {
 }
 
 void forget_recent_model(const std::string& path) {
+    const std::string whole = absolute(path);
     std::vector<std::string> list;
     for (const std::string& p : recent_models())
-        if (p != path)
+        if (p != path && p != whole)
             list.push_back(p);
     keep(list);
 }
 
+void forget_model_if_gone(const std::string& path) {
+    std::error_code ignored;
+    if (!path.empty() && !std::filesystem::exists(path, ignored) && !ignored)
+        forget_recent_model(path);
+}
+
 void show_recent_models() {
+    std::vector<std::string> there;
+    const std::vector<std::string> kept = recent_models();
+    for (const std::string& p : kept) {
+        std::error_code error;
+        // A file that cannot be looked at now (a folder without access) stays in the list.
+        if (std::filesystem::exists(p, error) || error)
+            there.push_back(p);
+    }
+    if (there.size() != kept.size())
+        SetUserSetting(RECENT_KEY, joined(there));
     if (model.main_pnl > 0)
-        SetCtrlAttribute(model.main_pnl, MAIN_LOAD, ATTR_MENU_ITEMS,
-                         joined(recent_models()).c_str());
+        SetCtrlAttribute(model.main_pnl, MAIN_LOAD, ATTR_MENU_ITEMS, joined(there).c_str());
 }

@@ -22,7 +22,10 @@ const std::string& model_file();
 std::vector<std::string> recent_models();
 // Takes `path` out of the recent models (a file that is gone).
 void forget_recent_model(const std::string& path);
-// Offers the recent models as the LOAD command's menu of files (ATTR_MENU_ITEMS).
+// Takes `path` out of the recent models when no file is there any more (a load that failed).
+void forget_model_if_gone(const std::string& path);
+// Offers the recent models whose files are there as the LOAD command's menu of files
+// (ATTR_MENU_ITEMS); the others are dropped from the list.
 void show_recent_models();
 
 // The folder that a dialog for `kind` opens in: the one it was last used in when that still

@@ -1,6 +1,7 @@
 // res_limit (value changed): refills the six degree-of-freedom lists of the results panel with
 // the ranking at node res_node above the limit RES_LIMIT (percent), one list per degree of
-// freedom TX..RZ; a degree of freedom whose contributions are all zero stays empty. Returns 0.
+// freedom TX..RZ, each mode's row with its title as the tip; a degree of freedom whose
+// contributions are all zero stays empty. Returns 0.
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -25,6 +26,7 @@ int res_limit(int, int, int event, void*, int, int) {
         std::vector<rank_row> rows;
         work.reserve(model.modes_a);
         rows.reserve(model.modes_a);
+        const std::vector<std::string> labels = mode_list_labels();
         std::string text;
         for (int d = 0; d < 6; d++) {
             double total = dof_weights(model, k, d, c.data());
@@ -34,7 +36,9 @@ int res_limit(int, int, int event, void*, int, int) {
             for (const rank_row& r : rows) {
                 text.clear();
                 AppendPrintf(&text, "Nr. %d:\033p43lM%d\033p76l%.1f %%", r.rank, r.mode, r.percent);
-                InsertListItem(p, lists[d], -1, text.c_str(), r.rank);
+                const int row = InsertListItem(p, lists[d], -1, text.c_str(), r.rank);
+                if (row >= 0)
+                    SetListItemTooltip(p, lists[d], row, mode_title(labels, r.mode - 1).c_str());
             }
         }
     } catch (const std::bad_alloc&) {

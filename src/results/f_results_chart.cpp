@@ -39,13 +39,7 @@ chart_data results_chart(const model_state& m,
         const int i = o.by_rank ? order[p] : p;
         d.bars.push_back(pct[i]);
         d.bar_labels.push_back(std::to_string(i + 1));
-        std::string tip;
-        AppendPrintf(&tip, "Mode %d", i + 1);
-        if (i < static_cast<int>(labels.size())) {
-            const size_t from = labels[i].find_first_not_of(' ');
-            if (from != std::string::npos)
-                tip += ": " + labels[i].substr(from);
-        }
+        std::string tip = mode_title(labels, i);
         AppendPrintf(&tip, "\nq = %.9g\n%.2f %% of the participation", m.v_sol[6 + i], pct[i]);
         d.bar_tips.push_back(tip);
     }

@@ -186,6 +186,9 @@ void res_draw_chart();
 // The labels of the modes as the main panel's mode list shows them: the text after a row's
 // first column escape (the whole row when it has none).
 std::vector<std::string> mode_list_labels();
+// How a mode is named to the user: "Mode <i + 1>", then ": " and its label from `labels`
+// without leading blanks when it has one ("Mode 3: 15.6920 Hz, 2nd lateral bending (y)").
+std::string mode_title(const std::vector<std::string>& labels, int i);
 
 // The chart options that show a truncation curve: e_k per k (NaN where it has none), the
 // tolerance in percent and k* for it.

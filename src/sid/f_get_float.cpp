@@ -167,63 +167,87 @@ static double long_decimal(const decimal_text& d) {
     return d.negative ? -value : value;
 }
 
-// m * 10^scale for an exact mantissa m (at most 19 digits) and |scale| up to 54, in the 64-bit
-// precision of long double: m exactly, 10^scale as 5^scale (exact up to 5^27, so at most two
-// roundings) and 2^scale (exact), then rounded to double. That rounding is correct unless the
-// long double lies within the error of the steps (3 of its units) from a point halfway between
-// two doubles, or the double would be subnormal or overflow: false then, and the number is read
-// the long way.
-static bool extended_decimal(unsigned long long m, long scale, double* out) {
-#if defined(__x86_64__) || defined(__i386__)
-    static_assert(sizeof(long double) >= 10, "x87 extended precision");
-    if (scale < -54 || scale > 54)
+#if defined(__SIZEOF_INT128__)
+using u128 = unsigned __int128;
+
+enum { MOST_SCALE = 55 }; // 5^55 < 2^128: every power of five up to it is held exactly
+
+// For q = -55 .. 55, r(q) = floor(5^q * 2^k(q)) with k(q) such that 2^127 <= r(q) < 2^128:
+// exact for q >= 0, the quotient of a long division of 2^k by 5^-q for q < 0.
+struct five_powers {
+    unsigned long long hi[2 * MOST_SCALE + 1], lo[2 * MOST_SCALE + 1];
+    int shift[2 * MOST_SCALE + 1];
+};
+
+static constexpr five_powers make_five_powers() {
+    five_powers t{};
+    for (int q = -MOST_SCALE; q <= MOST_SCALE; q++) {
+        u128 five = 1;
+        for (int i = 0; i < (q < 0 ? -q : q); i++)
+            five *= 5;
+        u128 r = 0;
+        int k = 0;
+        if (q >= 0) {
+            for (r = five; !(r >> 127); r <<= 1)
+                k++;
+        } else { // one bit of 2^k / 5^-q per step; `rest` < 5^-q, so 2 * rest - 5^-q fits
+            u128 rest = 1;
+            while (!(r >> 127)) {
+                const bool carry = (rest >> 127) != 0;
+                rest <<= 1;
+                r <<= 1;
+                k++;
+                if (carry || rest >= five) {
+                    rest -= five;
+                    r |= 1;
+                }
+            }
+        }
+        t.hi[q + MOST_SCALE] = static_cast<unsigned long long>(r >> 64);
+        t.lo[q + MOST_SCALE] = static_cast<unsigned long long>(r);
+        t.shift[q + MOST_SCALE] = k;
+    }
+    return t;
+}
+
+static constexpr five_powers powers_of_five = make_five_powers();
+#endif
+
+// m * 10^scale for an exact mantissa m (at most 19 digits) and |scale| up to 55, in integers:
+// with w = m shifted to 64 bits, m * 10^scale = w * 5^scale * 2^(scale - shift of m), and
+// w * r(scale) / 2^64 lies in [t, t + 2) for its integer part t (r is exact or short by less
+// than 1, w < 2^64), of 127 or 128 bits; t is then shifted to 128 bits (the value in
+// [t, t + 4)). Its top 53 bits rounded by the 75 below them give the double, unless those lie
+// within 4 of the halfway point, where the error could decide: false then, and the number is
+// read the long way.
+static bool binary_decimal(unsigned long long m, long scale, double* out) {
+#if defined(__SIZEOF_INT128__)
+    if (m == 0 || scale < -MOST_SCALE || scale > MOST_SCALE)
         return false;
-    static const long double five[28] = {
-        1.0L,
-        5.0L,
-        25.0L,
-        125.0L,
-        625.0L,
-        3125.0L,
-        15625.0L,
-        78125.0L,
-        390625.0L,
-        1953125.0L,
-        9765625.0L,
-        48828125.0L,
-        244140625.0L,
-        1220703125.0L,
-        6103515625.0L,
-        30517578125.0L,
-        152587890625.0L,
-        762939453125.0L,
-        3814697265625.0L,
-        19073486328125.0L,
-        95367431640625.0L,
-        476837158203125.0L,
-        2384185791015625.0L,
-        11920928955078125.0L,
-        59604644775390625.0L,
-        298023223876953125.0L,
-        1490116119384765625.0L,
-        7450580596923828125.0L,
-    };
-    const long a = scale < 0 ? -scale : scale;
-    long double t = static_cast<long double>(m);
-    const long first = a < 27 ? a : 27;
-    t = scale < 0 ? t / five[first] : t * five[first];
-    if (a > 27)
-        t = scale < 0 ? t / five[a - 27] : t * five[a - 27];
-    const long double two = static_cast<long double>(1ULL << a); // 2^|scale|, exact
-    t = scale < 0 ? t / two : t * two;
-    if (!(t >= 0x1p-1022L && t < 0x1p1023L))
+    const int at = static_cast<int>(scale) + MOST_SCALE;
+    const int lz = __builtin_clzll(m);
+    const unsigned long long w = m << lz;
+    const u128 high = static_cast<u128>(w) * powers_of_five.hi[at];
+    const u128 low = static_cast<u128>(w) * powers_of_five.lo[at];
+    u128 t = high + (low >> 64); // below 2^128: high <= (2^64 - 1)^2
+    const int top = static_cast<int>(t >> 127);
+    t <<= 1 - top;
+    const unsigned long long kept = static_cast<unsigned long long>(t >> 64);
+    const unsigned long long below = static_cast<unsigned long long>(t);
+    const unsigned rest = static_cast<unsigned>(kept & 0x7FF); // with `below`: the 75 bits
+    if ((rest == 0x400 && below == 0) || (rest == 0x3FF && below >= ~0ULL - 2))
+        return false; // from 3 below the halfway point (0x400 : 0) to it
+    unsigned long long mantissa = (kept >> 11) + ((kept >> 10) & 1);
+    long exponent = 190 + top + scale - lz - powers_of_five.shift[at];
+    if (mantissa >> 53) { // rounded up to 2^53
+        mantissa >>= 1;
+        exponent++;
+    }
+    if (exponent < -1022 || exponent > 1023)
         return false;
-    unsigned long long significand;
-    std::memcpy(&significand, &t, sizeof significand); // the low 64 bits: the significand
-    const unsigned low = static_cast<unsigned>(significand & 0x7FF);
-    if (low >= 0x400 - 3 && low <= 0x400 + 3)
-        return false;
-    *out = static_cast<double>(t);
+    const unsigned long long bits =
+        static_cast<unsigned long long>(exponent + 1023) << 52 | (mantissa & ((1ULL << 52) - 1));
+    std::memcpy(out, &bits, sizeof bits);
     return true;
 #else
     (void)m;
@@ -259,7 +283,7 @@ double get_float_after(const char* eq) {
         return sign * (d.scale < 0 ? m / powers[-d.scale] : m * powers[d.scale]);
     }
     double value;
-    if (d.digits <= 19 && extended_decimal(d.mantissa, d.scale, &value))
+    if (d.digits <= 19 && binary_decimal(d.mantissa, d.scale, &value))
         return sign * value;
     return long_decimal(d);
 }

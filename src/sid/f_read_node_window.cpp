@@ -281,7 +281,12 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
             read_part(buf, size, eof, modes, count, parts[k]);
     });
 
-    // The nodes in file order, while each part starts where the walk before it went on.
+    // The nodes in file order, while each part starts where the walk before it went on: how
+    // many of each part's nodes are taken, from which node on.
+    struct taken_part {
+        int k, first, count;
+    };
+    std::vector<taken_part> takes;
     int taken = 0;
     size_t expected = parts[0].first, resume = start;
     bool known = !parts[0].nodes.empty() || parts[0].next_found;
@@ -291,11 +296,21 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
             continue; // the walk starts no node in this range (what the part found is not one)
         if (pt.nodes.empty() || pt.first != expected)
             break;
-        for (const staged_node& node : pt.nodes) {
-            if (taken == count)
-                break;
-            const int q = p + taken;
-            const double* v = pt.values.data() + node.values;
+        const int n = std::min(static_cast<int>(pt.nodes.size()), count - taken);
+        takes.push_back({k, p + taken, n});
+        resume = pt.nodes[n - 1].resume;
+        taken += n;
+        const bool complete = pt.next_found; // every node of the range read, the next found
+        if (!complete)
+            break;
+        expected = pt.next;
+    }
+    // Their values into the tables, a part per task (each writes its own nodes' entries) ...
+    parallel_for(static_cast<int>(takes.size()), threads, [&](int t, int) {
+        const part& pt = parts[takes[t].k];
+        for (int c = 0; c < takes[t].count; c++) {
+            const int q = takes[t].first + c;
+            const double* v = pt.values.data() + pt.nodes[c].values;
             for (int d = 0; d < 3; d++) {
                 model.pos_nodes[d][q] = v[d];
                 model.plot_nodes[d][q] = v[d];
@@ -304,16 +319,15 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
                     model.psi_nodes[d][m][q] = v[3 + 3 * modes + d * modes + m];
                 }
             }
-            model.name_nodes.push_back(node.name);
-            InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, node.row, q);
-            resume = node.resume;
-            taken++;
         }
-        const bool complete = pt.next_found; // every node of the range read, the next found
-        if (!complete)
-            break;
-        expected = pt.next;
-    }
+    });
+    // ... and their names and rows in file order.
+    for (const taken_part& t : takes)
+        for (int c = 0; c < t.count; c++) {
+            const staged_node& node = parts[t.k].nodes[c];
+            model.name_nodes.push_back(node.name);
+            InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, node.row, t.first + c);
+        }
     f->begin = resume;
     window_nodes += taken;
     return taken;

@@ -1,4 +1,4 @@
-// Graph operations: point sets, single points and lines in graph units, each kept as a plot
+// Graph operations: point sets, single points, lines and texts in graph units, each kept as a plot
 // with a handle until DeleteGraphPlot removes it (handle -1: every plot of the graph).
 #include "ui/ui.h"
 #include "ui/ui_state.h"
@@ -45,7 +45,8 @@ int PlotXY(int panel,
                  point_style,
                  line_style,
                  point_frequency,
-                 color};
+                 color,
+                 {}};
     return add_plot(*p, *c, std::move(rec));
 }
 
@@ -54,7 +55,7 @@ int PlotPoint(int panel, int control, double x, double y, int point_style, int c
     ui_ctrl* c = graph_of("PlotPoint", panel, control, &p);
     if (!c)
         return ui_last_error();
-    plot_rec rec{0, PLOT_POINT, {x}, {y}, VAL_SCATTER, point_style, VAL_SOLID, 1, color};
+    plot_rec rec{0, PLOT_POINT, {x}, {y}, VAL_SCATTER, point_style, VAL_SOLID, 1, color, {}};
     return add_plot(*p, *c, std::move(rec));
 }
 
@@ -63,7 +64,18 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
     ui_ctrl* c = graph_of("PlotLine", panel, control, &p);
     if (!c)
         return ui_last_error();
-    plot_rec rec{0, PLOT_LINE, {x1, x2}, {y1, y2}, 0, 0, VAL_SOLID, 1, color};
+    plot_rec rec{0, PLOT_LINE, {x1, x2}, {y1, y2}, 0, 0, VAL_SOLID, 1, color, {}};
+    return add_plot(*p, *c, std::move(rec));
+}
+
+int PlotText(int panel, int control, double x, double y, const char* text, int color) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = graph_of("PlotText", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (!text)
+        return ui_bad_call("PlotText", panel, control, "no text", UI_ERR_TYPE);
+    plot_rec rec{0, PLOT_TEXT, {x}, {y}, 0, 0, VAL_SOLID, 1, color, text};
     return add_plot(*p, *c, std::move(rec));
 }
 

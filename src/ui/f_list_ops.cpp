@@ -1,8 +1,11 @@
 // List-box operations. Rows are labels with an int value; the current row follows the list
 // as the runtime keeps it: the first row inserted into an empty list becomes current, a
-// deletion keeps the current row where it can, and an emptied list has none.
+// deletion keeps the current row where it can, and an emptied list has none. A filter shows a
+// part of the rows; the indices of the shown rows follow insertions and deletions.
 #include "ui/ui.h"
 #include "ui/ui_state.h"
+
+#include <algorithm>
 
 static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p) {
     ui_ctrl* c = ui_ctrl_of(op, panel, control, p);
@@ -23,7 +26,13 @@ int InsertListItem(int panel, int control, int index, const char* label, int val
         index = n;
     if (index < 0 || index > n || !label)
         return ui_bad_call("InsertListItem", panel, control, "index out of range", UI_ERR_INDEX);
-    c->rows.insert(c->rows.begin() + index, list_row{label, value});
+    c->rows.insert(c->rows.begin() + index, list_row{label, value, {}});
+    if (c->filtered) {
+        auto at = std::lower_bound(c->shown.begin(), c->shown.end(), index);
+        for (auto i = at; i != c->shown.end(); ++i)
+            ++*i;
+        c->shown.insert(at, index);
+    }
     if (c->current < 0)
         c->current = 0;
     else if (index <= c->current && n > 0)
@@ -43,6 +52,13 @@ int DeleteListItem(int panel, int control, int index, int count) {
     if (count < 0 || index + count > n)
         count = n - index;
     c->rows.erase(c->rows.begin() + index, c->rows.begin() + index + count);
+    if (c->filtered) {
+        auto from = std::lower_bound(c->shown.begin(), c->shown.end(), index);
+        auto to = std::lower_bound(from, c->shown.end(), index + count);
+        for (auto i = to; i != c->shown.end(); ++i)
+            *i -= count;
+        c->shown.erase(from, to);
+    }
     n -= count;
     if (n == 0)
         c->current = -1;
@@ -61,6 +77,8 @@ int ClearListCtrl(int panel, int control) {
         return ui_last_error();
     c->rows.clear();
     c->current = -1;
+    c->filtered = false;
+    c->shown.clear();
     ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
     return 0;
 }
@@ -114,5 +132,50 @@ int GetValueFromIndex(int panel, int control, int index, int* value) {
     if (index < 0 || index >= static_cast<int>(c->rows.size()))
         return ui_bad_call("GetValueFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
     *value = c->rows[index].value;
+    return 0;
+}
+
+int ReplaceListItem(int panel, int control, int index, const char* label, int value) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("ReplaceListItem", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (index < 0 || index >= static_cast<int>(c->rows.size()) || !label)
+        return ui_bad_call("ReplaceListItem", panel, control, "index out of range", UI_ERR_INDEX);
+    c->rows[index] = list_row{label, value, {}};
+    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    return 0;
+}
+
+int SetListItemTooltip(int panel, int control, int index, const char* text) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("SetListItemTooltip", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (index < 0 || index >= static_cast<int>(c->rows.size()) || !text)
+        return ui_bad_call("SetListItemTooltip", panel, control, "index out of range",
+                           UI_ERR_INDEX);
+    // The backend reads the tip from the row when the pointer rests on it.
+    c->rows[index].tooltip = text;
+    return 0;
+}
+
+int SetListFilter(int panel, int control, const std::vector<int>* rows) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("SetListFilter", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (rows) {
+        const int n = static_cast<int>(c->rows.size());
+        for (size_t i = 0; i < rows->size(); i++)
+            if ((*rows)[i] < 0 || (*rows)[i] >= n || (i > 0 && (*rows)[i] <= (*rows)[i - 1]))
+                return ui_bad_call("SetListFilter", panel, control,
+                                   "rows out of range or out of order", UI_ERR_INDEX);
+        c->shown = *rows;
+    } else {
+        c->shown.clear();
+    }
+    c->filtered = rows != nullptr;
+    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "ui/ui_input.h"
 #include "ui/ui_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 bool user_can_act(int panel, int control) {
@@ -92,14 +93,35 @@ int user_set_text(int panel, int control, const std::string& value) {
     return 0;
 }
 
+// A list row the user can see: in the list, and shown by its filter if it has one.
+static bool row_shown(const ui_ctrl* c, int index) {
+    if (c->def->kind != KIND_LIST || index < 0 || index >= static_cast<int>(c->rows.size()))
+        return false;
+    return !c->filtered || std::binary_search(c->shown.begin(), c->shown.end(), index);
+}
+
 int user_select_row(int panel, int control, int index) {
     ui_panel* p = nullptr;
     ui_ctrl* c = input_ctrl(panel, control, &p);
-    if (!c || c->def->kind != KIND_LIST || index < 0 || index >= static_cast<int>(c->rows.size()))
+    if (!c || !row_shown(c, index))
         return -1;
     c->current = index;
     ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
     fire(c, panel, control, EVENT_VAL_CHANGED);
+    return 0;
+}
+
+int user_double_click_row(int panel, int control, int index) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = input_ctrl(panel, control, &p);
+    if (!c || !row_shown(c, index))
+        return -1;
+    if (c->current != index && user_select_row(panel, control, index) != 0)
+        return -1;
+    // The row's own callback may have closed or dimmed the panel meanwhile.
+    if (!user_can_act(panel, control))
+        return 0;
+    fire(c, panel, control, EVENT_DOUBLE_CLICK);
     return 0;
 }
 

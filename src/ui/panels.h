@@ -65,7 +65,8 @@ enum control_id {
     MAIN_CAP_D_ALPHA,
     MAIN_CAP_D_BETA,
     MAIN_CAP_D_GAMMA,
-    MAIN_CHECK, // command: open the model check panel
+    MAIN_CHECK,       // command: open the model check panel
+    MAIN_NODE_FILTER, // text typed to narrow the node list to the names that contain it
     // node panel
     NODE_NAME = 200,
     NODE_TX,
@@ -131,6 +132,7 @@ enum ctrl_kind {
     KIND_NUMERIC,    // editable number (value type double or int)
     KIND_INDICATOR,  // read-only number
     KIND_TEXT,       // read-only text
+    KIND_STRING,     // text the user types (its caption is shown inside it while it is empty)
     KIND_CHECKBOX,   // int 0/1
     KIND_COMMAND,    // push button; its label is ATTR_LABEL_TEXT
     KIND_LIST,       // list box of labelled rows with int values

@@ -14,6 +14,7 @@
 enum {
     EVENT_COMMIT = 1,       // a button pressed, a value entered
     EVENT_VAL_CHANGED = 2,  // a value or the current list row changed
+    EVENT_DOUBLE_CLICK = 4, // the left button twice on a list row (current by then)
     EVENT_RIGHT_CLICK = 5,  // right mouse button on a list
     EVENT_GRAPH_MOUSE = 30, // the mouse or a key in a graph; callback_data is a graph_mouse
 };
@@ -66,10 +67,13 @@ enum { VAL_DOUBLE = 4 };
 
 // Plot and point style codes.
 enum {
-    VAL_SCATTER = 2,       // plot style: points only
-    VAL_SOLID_SQUARE = 11, // point style: filled marker (nodes)
-    VAL_EMPTY_SQUARE = 2,  // point style: hollow, larger marker (frame origin)
-    VAL_SOLID = 1,         // line style
+    VAL_SCATTER = 2,           // plot style: points only
+    VAL_SOLID_SQUARE = 11,     // point style: filled marker (nodes)
+    VAL_EMPTY_SQUARE = 2,      // point style: hollow, larger marker (frame origin)
+    VAL_BIG_SOLID_SQUARE = 20, // point style: filled marker of twice the side (the selection)
+    VAL_EMPTY_TRIANGLE = 13,   // point style: hollow triangle around the point (a support)
+    VAL_EMPTY_CIRCLE = 6,      // point style: hollow circle around the point (a load)
+    VAL_SOLID = 1,             // line style
 };
 
 // Button codes of FileSelectPopup.
@@ -113,6 +117,17 @@ int GetCtrlIndex(int panel, int control, int* index);
 int SetCtrlIndex(int panel, int control, int index);
 int GetLabelFromIndex(int panel, int control, int index, std::string* label);
 int GetValueFromIndex(int panel, int control, int index, int* value);
+// Puts a new label and value in row `index` in place: the current row and whether the row is
+// shown stay as they were.
+int ReplaceListItem(int panel, int control, int index, const char* label, int value);
+// The tip shown while the pointer rests on row `index` ("" for none); a row inserted or
+// replaced has none.
+int SetListItemTooltip(int panel, int control, int index, const char* text);
+// Shows only the rows whose indices `rows` holds (ascending), or every row for nullptr. The
+// rows themselves, their indices and the current row stay as they are: a row that is not
+// shown cannot be chosen by the user. A row inserted later is shown; emptying the list shows
+// every row again.
+int SetListFilter(int panel, int control, const std::vector<int>* rows);
 
 // Graphs, in graph units with (0, 0) at the bottom left. Colours are 0xRRGGBB. Each returns a
 // plot handle > 0. DeleteGraphPlot with handle -1 removes every plot of the graph.
@@ -130,6 +145,8 @@ int PlotXY(int panel,
            int color);
 int PlotPoint(int panel, int control, double x, double y, int point_style, int color);
 int PlotLine(int panel, int control, double x1, double y1, double x2, double y2, int color);
+// A line of text whose left end is at (x, y), vertically centred on y.
+int PlotText(int panel, int control, double x, double y, const char* text, int color);
 int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
 
 // Charts: what a chart control shows is replaced as a whole.

@@ -13,7 +13,10 @@ int user_set_value(int panel, int control, double value); // numeric entry: even
 int user_set_value(int panel, int control, int value);    // integer or check box: 2, 1
 int user_set_text(int panel, int control, const std::string& value);
 int user_select_row(int panel, int control, int index); // list row chosen: event 2
-int user_right_click(int panel, int control);           // right click on a list: 5
+// A double click on a list row: the row is chosen first (event 2, when it was not current),
+// then event 4. A row that the list's filter hides takes neither.
+int user_double_click_row(int panel, int control, int index);
+int user_right_click(int panel, int control); // right click on a list: 5
 // A click on bar `position` (1-based) of a chart: event 1 with event_data1 = position.
 int user_click_chart(int panel, int control, int position);
 // A file chosen without the dialog (dropped on the window, picked from a command's menu of

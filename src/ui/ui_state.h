@@ -14,15 +14,17 @@
 struct list_row {
     std::string label;
     int value;
+    std::string tooltip; // "" for none
 };
 
-enum plot_kind { PLOT_XY, PLOT_POINT, PLOT_LINE };
+enum plot_kind { PLOT_XY, PLOT_POINT, PLOT_LINE, PLOT_TEXT };
 
 struct plot_rec {
     int handle;
     plot_kind kind;
     std::vector<double> x, y; // PLOT_LINE: the two end points
     int plot_style, point_style, line_style, point_frequency, color;
+    std::string text; // PLOT_TEXT: what is written at (x[0], y[0])
 };
 
 struct ui_ctrl {
@@ -36,7 +38,9 @@ struct ui_ctrl {
     int dimmed = 0;
     int visible = 1;
     std::vector<list_row> rows;
-    int current = -1; // current list row, -1 when the list is empty
+    int current = -1;       // current list row, -1 when the list is empty
+    bool filtered = false;  // lists: only the rows in `shown` are shown
+    std::vector<int> shown; // the rows shown while filtered, ascending
     std::vector<plot_rec> plots;
     int plot_w = 0, plot_h = 0;
     int next_plot = 1;

@@ -1,12 +1,64 @@
 // display_view: redraws MAIN_GRAPH from rows 0 and 1 of plot_nodes (graph x, y): every slot
-// as a black filled marker, the selected node in red over its black one, and the reference
-// frame's origin (the last slot) as a white hollow marker. Earlier plots are removed first, so
-// they never pile up. Draws nothing but the empty graph while no model is held.
+// as a black filled marker, the selected node in red, larger, over its black one, the reference
+// frame's origin (the last slot) as a white hollow marker, then the load case's markers over
+// them (a hollow yellow triangle at each node that holds a degree of freedom, a hollow cyan
+// circle at each node that carries a load); with any case marker drawn, a legend names them in
+// the top left corner. Earlier plots are removed first, so they never pile up. Draws nothing but the
+// empty graph while no model is held.
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
+
+namespace {
+
+const int HELD_COLOUR = 0xFFD400;
+const int LOADED_COLOUR = 0x00E5FF;
+
+// The file nodes that hold a degree of freedom (held) and those that carry a load (loaded), as
+// their graph points.
+struct case_points {
+    std::vector<double> held_x, held_y, loaded_x, loaded_y;
+};
+
+case_points case_markers(const double* x, const double* y) {
+    case_points c;
+    const int file_nodes = model.nodes_a - 1;
+    const int rows = std::min(
+        file_nodes, static_cast<int>(std::min(model.v_constr.size(), model.v_force.size())));
+    for (int k = 0; k < rows; k++) {
+        bool held = false, loaded = false;
+        for (int j = 0; j < 6; j++) {
+            held = held || model.v_constr[k][j] == 1;
+            loaded = loaded || model.v_force[k][j] != 0.0;
+        }
+        if (held) {
+            c.held_x.push_back(x[k]);
+            c.held_y.push_back(y[k]);
+        }
+        if (loaded) {
+            c.loaded_x.push_back(x[k]);
+            c.loaded_y.push_back(y[k]);
+        }
+    }
+    return c;
+}
+
+void plot_set(const std::vector<double>& x, const std::vector<double>& y, int style, int colour) {
+    if (!x.empty())
+        PlotXY(model.main_pnl, MAIN_GRAPH, x.data(), y.data(), static_cast<int>(x.size()),
+               VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER, style, VAL_SOLID, 1, colour);
+}
+
+void legend_entry(double y, int style, int colour, const char* text) {
+    PlotPoint(model.main_pnl, MAIN_GRAPH, 14.0, y, style, colour);
+    PlotText(model.main_pnl, MAIN_GRAPH, 25.0, y, text, colour);
+}
+
+} // namespace
 
 void display_view() {
     DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
@@ -20,9 +72,18 @@ void display_view() {
         PlotXY(model.main_pnl, MAIN_GRAPH, x, y, model.nodes_a, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
                VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + sel, y + sel, 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-               VAL_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
+               VAL_BIG_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + origin, y + origin, 1, VAL_DOUBLE, VAL_DOUBLE,
                VAL_SCATTER, VAL_EMPTY_SQUARE, VAL_SOLID, 1, 0xFFFFFF);
+        // Hollow, and over the rest: they hide no node, and the selection or the origin hides
+        // no marker.
+        const case_points c = case_markers(x, y);
+        plot_set(c.held_x, c.held_y, VAL_EMPTY_TRIANGLE, HELD_COLOUR);
+        plot_set(c.loaded_x, c.loaded_y, VAL_EMPTY_CIRCLE, LOADED_COLOUR);
+        if (!c.held_x.empty() || !c.loaded_x.empty()) {
+            legend_entry(431.0, VAL_EMPTY_TRIANGLE, HELD_COLOUR, "held");
+            legend_entry(415.0, VAL_EMPTY_CIRCLE, LOADED_COLOUR, "loaded");
+        }
     } catch (const std::bad_alloc&) {
         // The drawing's copy of the points did not fit: show what could be drawn.
         MessagePopup("VELMORA: ERROR", "Cannot allocate space for arrays");

@@ -1,12 +1,13 @@
 // rotate_view: on a changed angle (event 2) turns the view by the change of that angle, the
 // increment multiplied onto m_rot from the left; with any other control it only reprojects.
-// Rewrites rows 0 and 1 of plot_nodes from pos_nodes (z reversed), redraws the axis triad in
-// MAIN_AXES and the structure in MAIN_GRAPH. Angles come from the controls in degrees and are
-// kept in alpha, beta, gamma in radians. Returns 0.
+// Rewrites rows 0 and 1 of plot_nodes from pos_nodes (z reversed), redraws the axis triad
+// (lettered x, y, z) in MAIN_AXES and the structure in MAIN_GRAPH. Angles come from the
+// controls in degrees and are kept in alpha, beta, gamma in radians. Returns 0.
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -85,9 +86,16 @@ int rotate_view(int, int control, int event, void*, int, int) {
         for (int j = 0; j < 3; j++)
             model.m_rot[i][j] = m[i][j];
 
+    // Each axis is lettered a little beyond its end, on its line (the letter's middle there),
+    // kept inside the 80 x 80 units of the triad's graph.
+    static const char* const letter[3] = {"x", "y", "z"};
+    auto inside = [](double v) { return std::min(std::max(v, 6.0), 74.0); };
     DeleteGraphPlot(model.main_pnl, MAIN_AXES, -1, 1);
     for (int i = 0; i < 3; i++)
         PlotLine(model.main_pnl, MAIN_AXES, 40.0, 40.0, end_x[i], end_y[i], colour[i]);
+    for (int i = 0; i < 3; i++)
+        PlotText(model.main_pnl, MAIN_AXES, inside(40.0 + (end_x[i] - 40.0) * 1.25) - 3.0,
+                 inside(40.0 + (end_y[i] - 40.0) * 1.25), letter[i], colour[i]);
     display_view();
     return 0;
 }

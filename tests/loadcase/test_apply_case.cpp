@@ -1,10 +1,11 @@
 // Applying a load case without panels: a case applied by apply_load_case leaves the same rows,
 // v_constr, v_force, v_acc, indicators and selection as the same case entered by hand through
 // the node and motion panels, on the example body and the samples; neither panel is ever
-// shown, and the structure is redrawn once.
+// shown, and the structure is redrawn once, with the same markers of held and loaded nodes.
 #include "loadcase/loadcase.h"
 #include "test_support.h"
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -62,6 +63,35 @@ case_state state_now() {
     s.selected_node = model.selected_node;
     GetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, &s.current);
     return s;
+}
+
+// The structure graph as drawn now: each plot's kind, style, colour, points and text.
+using drawn_plot = std::tuple<int, int, int, std::vector<double>, std::vector<double>, std::string>;
+std::vector<drawn_plot> drawing() {
+    std::vector<drawn_plot> d;
+    for (const plot_rec& p : headless_ctrl(model.main_pnl, MAIN_GRAPH)->plots)
+        d.emplace_back(p.kind, p.point_style, p.color, p.x, p.y, p.text);
+    return d;
+}
+
+// The graph x of the nodes that a point set of `style` marks, and of those that hold (held) or
+// carry a load (!held) by the model's tables.
+std::vector<double> marked_x(int style) {
+    for (const plot_rec& p : headless_ctrl(model.main_pnl, MAIN_GRAPH)->plots)
+        if (p.kind == PLOT_XY && p.point_style == style)
+            return p.x;
+    return {};
+}
+std::vector<double> case_x(bool held) {
+    std::vector<double> x;
+    for (int k = 0; k < model.nodes_a - 1; k++) {
+        bool on = false;
+        for (int j = 0; j < 6; j++)
+            on = on || (held ? model.v_constr[k][j] == 1 : model.v_force[k][j] != 0.0);
+        if (on)
+            x.push_back(model.plot_nodes[0][k]);
+    }
+    return x;
 }
 
 // Node k as a user enters it: select its row, right click, set every box and field, done.
@@ -157,8 +187,11 @@ class apply_case : public ui_test {
         const load_case lc = a_case();
         enter_by_hand(lc);
         const case_state by_hand = state_now();
+        const std::vector<drawn_plot> drawn_by_hand = drawing();
 
         load(path);
+        EXPECT_TRUE(marked_x(VAL_EMPTY_TRIANGLE).empty()) << "a new model holds nothing";
+        EXPECT_TRUE(marked_x(VAL_EMPTY_CIRCLE).empty()) << "a new model carries nothing";
         earlier_entries();
         counting.panels_shown = counting.graph_clears = 0;
         ui_set_backend(&counting);
@@ -175,6 +208,11 @@ class apply_case : public ui_test {
         EXPECT_EQ(applied.current, by_hand.current);
         EXPECT_EQ(counting.panels_shown, 0) << "a panel was shown while the case was applied";
         EXPECT_EQ(counting.graph_clears, 1) << "the structure is drawn once";
+        // The same picture, with a marker at every held and every loaded node.
+        EXPECT_TRUE(drawing() == drawn_by_hand);
+        ASSERT_FALSE(case_x(true).empty());
+        EXPECT_EQ(marked_x(VAL_EMPTY_TRIANGLE), case_x(true));
+        EXPECT_EQ(marked_x(VAL_EMPTY_CIRCLE), case_x(false));
         EXPECT_FALSE(headless_panel(main_pnl())->dimmed);
         int dimmed = 0;
         GetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, &dimmed);

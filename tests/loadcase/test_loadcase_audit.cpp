@@ -78,7 +78,7 @@ TEST_F(loadcase_audit, callbacks_ignore_every_event_but_their_own) {
         const char* name;
         callback fn;
         int panel, control;
-        bool list; // the node list: acts on 2 and 5; the buttons: on 1
+        bool list; // the node list: acts on 2, 4 and 5; the buttons: on 1
     };
     const cb_case cases[] = {
         {"click_node_list", click_node_list, model.main_pnl, MAIN_NODE_LIST, true},
@@ -93,7 +93,7 @@ TEST_F(loadcase_audit, callbacks_ignore_every_event_but_their_own) {
     const std::string before = snapshot();
     for (const cb_case& c : cases)
         for (int event = 0; event <= 12; event++) {
-            const bool own = c.list ? (event == 2 || event == 5) : event == 1;
+            const bool own = c.list ? (event == 2 || event == 4 || event == 5) : event == 1;
             if (own)
                 continue;
             SCOPED_TRACE(std::string(c.name) + ", event " + std::to_string(event));

@@ -3,6 +3,7 @@
 // held degrees of freedom and loads and rebuilds the row, cancel and reset change only what
 // they should.
 #include "loadcase/loadcase.h"
+#include "main/app.h"
 #include "test_support.h"
 
 #include <clocale>
@@ -53,8 +54,10 @@ class node_panel : public ui_test {
             model.plot_nodes[1][k] = 50.0 + 5.0 * k;
             InsertListItem(main_pnl(), MAIN_NODE_LIST, -1,
                            reader_row(n.name, n.x, n.y, n.z).c_str(), static_cast<int>(k));
+            model.name_nodes.push_back(n.name);
         }
         SetCtrlAttribute(main_pnl(), MAIN_NODE_LIST, ATTR_DIMMED, 0);
+        SetCtrlAttribute(main_pnl(), MAIN_NODE_FILTER, ATTR_DIMMED, 0);
         SetCtrlAttribute(main_pnl(), MAIN_SET_ACC, ATTR_DIMMED, 0);
         SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0); // as after a computation
     }
@@ -227,34 +230,150 @@ TEST_F(node_panel, rows_are_printed_in_the_c_locale_whatever_the_process_locale)
     EXPECT_NE(text.find("FX=2.5"), std::string::npos) << text;
 }
 
-TEST_F(node_panel, selecting_a_row_marks_the_old_node_black_then_the_new_one_red) {
+// The nodes whose graph places a point set of `style` marks (the structure's plots of
+// display_view; the legend's single points are not node marks).
+std::vector<int> marked_nodes(const std::vector<plot_rec>& plots, int style) {
+    std::vector<int> nodes;
+    for (const plot_rec& p : plots)
+        if (p.kind == PLOT_XY && p.point_style == style)
+            for (size_t i = 0; i < p.x.size(); i++)
+                for (int k = 0; k < model.nodes_a - 1; k++)
+                    if (model.plot_nodes[0][k] == p.x[i] && model.plot_nodes[1][k] == p.y[i])
+                        nodes.push_back(k);
+    return nodes;
+}
+
+TEST_F(node_panel, selecting_a_row_redraws_with_the_new_node_red_and_larger) {
     ui_ctrl* graph = headless_ctrl(main_pnl(), MAIN_GRAPH);
     graph->plots.clear();
     ASSERT_EQ(user_select_row(main_pnl(), MAIN_NODE_LIST, 2), 0);
     EXPECT_EQ(model.selected_node, 2);
-    ASSERT_EQ(graph->plots.size(), 2u);
-    const plot_rec& black = graph->plots[0];
+    // Every node black, the selection red in the larger marker, the origin hollow white.
+    ASSERT_EQ(graph->plots.size(), 3u);
+    EXPECT_EQ(graph->plots[0].x, model.plot_nodes[0]);
+    EXPECT_EQ(graph->plots[0].color, 0x000000);
+    EXPECT_EQ(graph->plots[0].point_style, VAL_SOLID_SQUARE);
     const plot_rec& red = graph->plots[1];
-    EXPECT_EQ(black.kind, PLOT_POINT);
-    EXPECT_EQ(black.point_style, VAL_SOLID_SQUARE);
-    EXPECT_EQ(black.color, 0x000000);
-    EXPECT_EQ(black.x, std::vector<double>({100.0})); // node 0, selected after the load
-    EXPECT_EQ(black.y, std::vector<double>({50.0}));
-    EXPECT_EQ(red.kind, PLOT_POINT);
-    EXPECT_EQ(red.point_style, VAL_SOLID_SQUARE);
+    EXPECT_EQ(red.point_style, VAL_BIG_SOLID_SQUARE);
     EXPECT_EQ(red.color, 0xFF0000);
     EXPECT_EQ(red.x, std::vector<double>({120.0}));
     EXPECT_EQ(red.y, std::vector<double>({60.0}));
+    EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({2}));
 
-    // Done redraws the selection: the node itself in black, then in red.
-    graph->plots.clear();
+    // Done redraws once more, with the node still selected.
     user_right_click(main_pnl(), MAIN_NODE_LIST);
     user_commit(model.node_pnl, NODE_DONE);
-    ASSERT_EQ(graph->plots.size(), 2u);
-    EXPECT_EQ(graph->plots[0].color, 0x000000);
-    EXPECT_EQ(graph->plots[1].color, 0xFF0000);
-    EXPECT_EQ(graph->plots[1].x, std::vector<double>({120.0}));
+    ASSERT_EQ(graph->plots.size(), 3u) << "no plot piles up";
+    EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({2}));
     EXPECT_EQ(model.selected_node, 2);
+}
+
+// DONE redraws the case's markers: a triangle at each node that holds a degree of freedom, a
+// circle at each loaded one, and a legend while there is either; RESET then DONE takes a
+// node's away.
+TEST_F(node_panel, done_draws_a_marker_at_each_held_and_each_loaded_node) {
+    struct step {
+        int node;
+        int hold;   // NODE_TX.. control to tick, or 0
+        int load;   // NODE_FX.. control to set, or 0
+        bool reset; // RESET first
+        std::vector<int> held, loaded;
+    };
+    const step steps[] = {
+        {1, NODE_TX, 0, false, {1}, {}},
+        {3, 0, NODE_FZ, false, {1}, {3}},
+        {1, NODE_RZ, NODE_LX, false, {1}, {1, 3}},
+        {0, NODE_TY, NODE_FY, false, {0, 1}, {0, 1, 3}},
+        {1, 0, 0, true, {0}, {0, 3}},
+        {0, 0, 0, true, {}, {3}},
+        {3, 0, 0, true, {}, {}},
+    };
+    const ui_ctrl* graph = headless_ctrl(main_pnl(), MAIN_GRAPH);
+    for (const step& s : steps) {
+        SCOPED_TRACE("node " + std::to_string(s.node));
+        open(s.node);
+        if (s.reset) {
+            ASSERT_EQ(user_commit(model.node_pnl, NODE_RESET), 0);
+        }
+        if (s.hold) {
+            ASSERT_EQ(user_set_value(model.node_pnl, s.hold, 1), 0);
+        }
+        if (s.load) {
+            ASSERT_EQ(user_set_value(model.node_pnl, s.load, -5.0), 0);
+        }
+        ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_EMPTY_TRIANGLE), s.held);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_EMPTY_CIRCLE), s.loaded);
+        EXPECT_EQ(marked_nodes(graph->plots, VAL_BIG_SOLID_SQUARE), std::vector<int>({s.node}));
+        int legend = 0;
+        for (const plot_rec& p : graph->plots)
+            legend += p.kind == PLOT_TEXT && (p.text == "held" || p.text == "loaded");
+        EXPECT_EQ(legend, s.held.empty() && s.loaded.empty() ? 0 : 2);
+    }
+}
+
+// The names that a filter text finds: anywhere in the name, ASCII letters without their case,
+// every other byte as it is.
+TEST(node_filter, finds_names_that_contain_the_text_whatever_the_case_of_its_letters) {
+    const std::vector<std::string> names = {
+        "12", "a:b", "ABCDEFGHIJKLMNOPQRST", "7", "Grid_12b", "\xC9tai 3", "\xE9tai 4"};
+    struct row {
+        const char* text;
+        std::vector<int> found;
+    };
+    for (const row& r :
+         {row{"", {0, 1, 2, 3, 4, 5, 6}}, row{"1", {0, 4}}, row{"12B", {4}}, row{"abc", {2}},
+          row{"rSt", {2}}, row{":", {1}}, row{"B", {1, 2, 4}}, row{"zz", {}}, row{"\xE9", {6}},
+          row{"tai ", {5, 6}}, row{"ABCDEFGHIJKLMNOPQRSTU", {}}})
+        EXPECT_EQ(node_filter_rows(names, r.text), r.found) << r.text;
+}
+
+// Typing in the filter field narrows the node list to the names that hold the text; the rows,
+// their indices and the selection stay; a click, a double click and DONE on a shown row act on
+// its own node and the row stays shown; a hidden row cannot be chosen; an empty field shows
+// every node again, and so does a new model.
+TEST_F(node_panel, the_filter_field_lists_the_nodes_whose_names_hold_the_text) {
+    const int m = main_pnl();
+    const ui_ctrl* list = headless_ctrl(m, MAIN_NODE_LIST);
+    const std::vector<list_row> rows_before = list->rows;
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "B"), 0);
+    EXPECT_TRUE(list->filtered);
+    EXPECT_EQ(list->shown, std::vector<int>({1, 2}));
+    ASSERT_EQ(list->rows.size(), rows_before.size());
+    for (size_t k = 0; k < rows_before.size(); k++)
+        EXPECT_EQ(list->rows[k].label, rows_before[k].label) << "rows stay as they are";
+    EXPECT_EQ(user_select_row(m, MAIN_NODE_LIST, 3), -1) << "node 3 is not shown";
+    ASSERT_EQ(user_select_row(m, MAIN_NODE_LIST, 2), 0);
+    EXPECT_EQ(model.selected_node, 2);
+
+    // A double click on the other shown row opens that node's panel.
+    ASSERT_EQ(user_double_click_row(m, MAIN_NODE_LIST, 1), 0);
+    EXPECT_EQ(model.selected_node, 1);
+    ASSERT_TRUE(headless_panel(model.node_pnl)->visible);
+    std::string title;
+    GetCtrlVal(model.node_pnl, NODE_NAME, &title);
+    EXPECT_EQ(title, node_title(row(1))) << "the panel names node 1";
+    ASSERT_EQ(user_set_value(model.node_pnl, NODE_TZ, 1), 0);
+    ASSERT_EQ(user_commit(model.node_pnl, NODE_DONE), 0);
+    EXPECT_EQ(model.v_constr[1][2], 1);
+    EXPECT_EQ(list->shown, std::vector<int>({1, 2})) << "the node changed stays shown";
+    EXPECT_NE(row(1).find("TZ"), std::string::npos) << row(1);
+    EXPECT_EQ(user_double_click_row(m, MAIN_NODE_LIST, 0), -1) << "node 0 is not shown";
+    EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
+
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "zz"), 0);
+    EXPECT_TRUE(list->shown.empty());
+    EXPECT_EQ(model.selected_node, 1) << "the selection stays while its row is hidden";
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, ""), 0);
+    EXPECT_FALSE(list->filtered);
+
+    // A new model empties the field and lists every node.
+    ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "7"), 0);
+    dim_res_ctrls(2);
+    std::string field = "x";
+    GetCtrlVal(m, MAIN_NODE_FILTER, &field);
+    EXPECT_EQ(field, "");
+    EXPECT_FALSE(list->filtered);
 }
 
 TEST_F(node_panel, right_click_opens_the_selected_node_as_a_modal_dialog) {

@@ -208,7 +208,7 @@ TEST_F(main_test, a_successful_load_shows_the_body_in_view_1_fitted_and_centred)
     const std::vector<plot_rec>& g = headless_ctrl(main_pnl(), MAIN_GRAPH)->plots;
     ASSERT_EQ(g.size(), 3u);
     EXPECT_EQ(g[0].x.size(), 4u) << "three nodes and the frame origin";
-    EXPECT_EQ(headless_ctrl(main_pnl(), MAIN_AXES)->plots.size(), 3u);
+    EXPECT_EQ(headless_ctrl(main_pnl(), MAIN_AXES)->plots.size(), 6u);
 }
 
 TEST_F(main_test, the_file_name_is_the_path_behind_its_last_slash_or_backslash) {

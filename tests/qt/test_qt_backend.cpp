@@ -110,6 +110,12 @@ TEST_F(qt_backend, panels_are_windows_with_every_control_of_the_table_at_its_pla
                     ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr) << d->name;
                     EXPECT_TRUE(qobject_cast<QLineEdit*>(w)->isReadOnly()) << d->name;
                     break;
+                case KIND_STRING:
+                    ASSERT_NE(qobject_cast<QLineEdit*>(w), nullptr) << d->name;
+                    EXPECT_FALSE(qobject_cast<QLineEdit*>(w)->isReadOnly()) << d->name;
+                    EXPECT_EQ(qobject_cast<QLineEdit*>(w)->placeholderText().toStdString(),
+                              d->caption);
+                    break;
                 case KIND_CHECKBOX:
                     ASSERT_NE(qobject_cast<QCheckBox*>(w), nullptr) << d->name;
                     EXPECT_EQ(qobject_cast<QCheckBox*>(w)->text().toStdString(), d->caption);
@@ -133,7 +139,8 @@ TEST_F(qt_backend, panels_are_windows_with_every_control_of_the_table_at_its_pla
                     break;
             }
             bool needs_caption = d->caption && *d->caption && d->kind != KIND_COMMAND &&
-                                 d->kind != KIND_CHECKBOX && d->kind != KIND_DECORATION;
+                                 d->kind != KIND_CHECKBOX && d->kind != KIND_DECORATION &&
+                                 d->kind != KIND_STRING; // shown inside the empty field
             ASSERT_EQ(cap != nullptr, needs_caption) << d->name;
             if (cap) {
                 EXPECT_EQ(cap->text().toStdString(), d->caption);

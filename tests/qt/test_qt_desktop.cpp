@@ -22,7 +22,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QLineF>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
@@ -33,6 +35,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
@@ -606,6 +609,236 @@ TEST_F(qt_desktop, read_only_fields_leave_the_tab_order) {
             EXPECT_NE(f, w);
         }
     }
+}
+
+// The colours of the case markers and of the selection, as the graph paints them.
+const QColor held_colour(0xFF, 0xD4, 0x00), loaded_colour(0x00, 0xE5, 0xFF);
+
+// How many pixels of `colour` (or close to it) lie in the square of side `side` pixels around
+// `at` (widget pixels) of a grabbed graph.
+int pixels_near(const QImage& g, QPointF at, int side, QColor colour) {
+    const double dpr = g.devicePixelRatio();
+    int n = 0;
+    const int cx = int(at.x() * dpr), cy = int(at.y() * dpr), half = int(side * dpr / 2);
+    for (int y = cy - half; y <= cy + half; y++)
+        for (int x = cx - half; x <= cx + half; x++)
+            if (g.rect().contains(x, y)) {
+                const QColor c = g.pixelColor(x, y);
+                // Smooth edges blend with the background: a pixel close to the colour counts.
+                n += std::abs(c.red() - colour.red()) <= 40 &&
+                     std::abs(c.green() - colour.green()) <= 40 &&
+                     std::abs(c.blue() - colour.blue()) <= 40;
+            }
+    return n;
+}
+
+// After OPEN CASE the graph shows a triangle at the held node and a circle at each loaded one,
+// and none at the others; the selected node is painted larger than the others; a legend names
+// the markers; a LOAD takes them away with the case. The triad's axes are lettered.
+TEST_F(qt_desktop, open_case_draws_held_and_loaded_markers_and_the_selection_larger) {
+    const int main = model.main_pnl;
+    load_example();
+    auto* graph = static_cast<graph_widget*>(widget(main, MAIN_GRAPH));
+    auto at = [&](int k) {
+        return graph->to_pixels(model.plot_nodes[0][k], model.plot_nodes[1][k]);
+    };
+    auto index_of = [&](const char* name) {
+        const auto& n = model.name_nodes;
+        return int(std::find(n.begin(), n.end(), name) - n.begin());
+    };
+    const int held = index_of("1"), loaded = index_of("5103");
+    ASSERT_LT(std::max(held, loaded), model.nodes_a - 1);
+    // The node farthest from every node of the case and from the frame origin.
+    int plain = -1;
+    double farthest = 0;
+    for (int k = 0; k < model.nodes_a - 1; k++) {
+        double nearest = 1e300;
+        for (const char* name : {"1", "5101", "5102", "5103", "5104"})
+            nearest = std::min(nearest, QLineF(at(k), at(index_of(name))).length());
+        nearest = std::min(nearest, QLineF(at(k), at(model.nodes_a - 1)).length());
+        if (nearest > farthest)
+            farthest = nearest, plain = k;
+    }
+    ASSERT_GT(farthest, 20.0);
+    QImage g = qt_test_grab(main, MAIN_GRAPH);
+    EXPECT_EQ(pixels_near(g, at(held), 16, held_colour), 0);
+
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(main, MAIN_OPEN_CASE);
+    g = qt_test_grab(main, MAIN_GRAPH);
+    EXPECT_GT(pixels_near(g, at(held), 16, held_colour), 10);
+    EXPECT_EQ(pixels_near(g, at(held), 16, loaded_colour), 0);
+    EXPECT_GT(pixels_near(g, at(loaded), 16, loaded_colour), 10);
+    EXPECT_EQ(pixels_near(g, at(loaded), 16, held_colour), 0);
+    EXPECT_EQ(
+        pixels_near(g, at(plain), 8, held_colour) + pixels_near(g, at(plain), 8, loaded_colour), 0);
+    // The legend in the top left corner: a marker of each kind.
+    EXPECT_GT(pixels_near(g, graph->to_pixels(14, 431), 16, held_colour), 10);
+    EXPECT_GT(pixels_near(g, graph->to_pixels(14, 415), 16, loaded_colour), 10);
+
+    // The selection: a red square twice the side of a node's black one.
+    click_row(main, MAIN_NODE_LIST, plain);
+    g = qt_test_grab(main, MAIN_GRAPH);
+    const double dpr = g.devicePixelRatio();
+    EXPECT_GE(pixels_near(g, at(plain), 12, QColor(Qt::red)), int(8 * dpr * 8 * dpr) - 2);
+    EXPECT_GE(pixels_near(g, at(held), 6, QColor(Qt::black)), 4) << "the node left is black";
+    EXPECT_EQ(pixels_near(g, at(held), 12, QColor(Qt::red)), 0);
+
+    // The triad: each letter drawn around its place, beyond the end of its axis.
+    const QImage a = qt_test_grab(main, MAIN_AXES);
+    const std::vector<plot_rec>& axes = ui_panel_of(main)->find(MAIN_AXES)->plots;
+    ASSERT_EQ(axes.size(), 6u);
+    for (int i = 3; i < 6; i++) {
+        const QPointF mid(axes[i].x[0] + 3, 80 - axes[i].y[0]);
+        const QColor bg = a.pixelColor(2, 2);
+        const double adpr = a.devicePixelRatio();
+        int inked = 0;
+        for (int y = int(mid.y()) - 5; y <= int(mid.y()) + 5; y++)
+            for (int x = int(mid.x()) - 5; x <= int(mid.x()) + 5; x++)
+                inked += a.pixelColor(int(x * adpr), int(y * adpr)) != bg;
+        EXPECT_GT(inked, 4) << axes[i].text;
+    }
+
+    load_example();
+    g = qt_test_grab(main, MAIN_GRAPH);
+    EXPECT_EQ(pixels_near(g, at(held), 16, held_colour), 0) << "a new model holds nothing";
+    EXPECT_EQ(pixels_near(g, graph->to_pixels(14, 431), 16, held_colour), 0) << "no legend";
+}
+
+// The example's modes as its file names them.
+const char* const boom_modes[10] = {
+    "2.6696 Hz, 1st lateral bending (y)",   "3.3118 Hz, 1st vertical bending (z)",
+    "15.6920 Hz, 2nd lateral bending (y)",  "17.2375 Hz, 1st torsion (x)",
+    "18.7508 Hz, 2nd vertical bending (z)", "40.3039 Hz, 3rd lateral bending (y)",
+    "46.3358 Hz, 3rd vertical bending (z)", "51.7426 Hz, 2nd torsion (x)",
+    "71.2701 Hz, 4th lateral bending (y)",  "72.6286 Hz, 1st axial (x)"};
+
+// Resting the pointer on a mode row of the results lists shows the mode's title as a tip.
+TEST_F(qt_desktop, a_mode_row_of_the_results_shows_the_mode_title_as_its_tip) {
+    const int main = model.main_pnl;
+    load_example();
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(main, MAIN_OPEN_CASE);
+    click(main, MAIN_COMPUTE);
+    click(main, MAIN_SHOW_RES);
+    const int res = model.res_pnl;
+    ASSERT_TRUE(qt_test_window(res)->isVisible());
+    // A loaded node's rankings, one list per degree of freedom.
+    const auto& names = model.name_nodes;
+    click_row(res, RES_NODE_LIST,
+              int(std::find(names.begin(), names.end(), "5103") - names.begin()));
+    qt_test_sync_lists();
+    int lists_seen = 0;
+    for (int list : {RES_OVERALL_LIST, RES_LIST_TX, RES_LIST_TY, RES_LIST_TZ, RES_LIST_RX,
+                     RES_LIST_RY, RES_LIST_RZ}) {
+        auto* view = qobject_cast<QListView*>(widget(res, list));
+        ASSERT_NE(view, nullptr);
+        if (view->model()->rowCount() < 2)
+            continue; // a degree of freedom without contributions at this node
+        lists_seen++;
+        const QModelIndex row = view->model()->index(1, 0);
+        const QPoint pos = view->visualRect(row).center();
+        QHelpEvent tip(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(view->viewport(), &tip);
+        // The mode that the row names ("Nr. 2:", then "M<mode>"), and its title as the tip.
+        const std::string label = ui_panel_of(res)->find(list)->rows[1].label;
+        const int mode = std::atoi(label.c_str() + label.find('M') + 1);
+        ASSERT_TRUE(mode >= 1 && mode <= 10) << label;
+        EXPECT_EQ(QToolTip::text().toStdString(),
+                  "Mode " + std::to_string(mode) + ": " + boom_modes[mode - 1])
+            << label;
+        QToolTip::hideText();
+    }
+    EXPECT_GE(lists_seen, 2) << "the overall ranking and one degree of freedom at least";
+    click(res, RES_CLOSE);
+}
+
+// The filter field over the node list: typing narrows the list to the nodes whose names hold
+// the text, the rows shown are the nodes' own rows byte for byte, a click and a double click on
+// a shown row act on its node, and the clear button shows every node again.
+TEST_F(qt_desktop, typing_in_the_filter_narrows_the_node_list_and_rows_act_on_their_node) {
+    const int main = model.main_pnl;
+    load_example();
+    auto* field = qobject_cast<QLineEdit*>(widget(main, MAIN_NODE_FILTER));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isEnabled());
+    auto* view = qobject_cast<QListView*>(widget(main, MAIN_NODE_LIST));
+    const int all = model.nodes_a - 1;
+    qt_test_sync_lists();
+    ASSERT_EQ(view->model()->rowCount(), all);
+    const std::vector<list_row> rows = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows;
+
+    field->setFocus();
+    QTest::keyClicks(field, "510");
+    qt_test_sync_lists();
+    std::vector<int> want;
+    for (int k = 0; k < all; k++)
+        if (model.name_nodes[k].find("510") != std::string::npos)
+            want.push_back(k);
+    ASSERT_GT(want.size(), 2u);
+    ASSERT_EQ(view->model()->rowCount(), int(want.size()));
+    for (int r = 0; r < int(want.size()); r++)
+        EXPECT_EQ(view->model()->index(r, 0).data().toString().toStdString(), rows[want[r]].label)
+            << r;
+
+    click_row(main, MAIN_NODE_LIST, 2);
+    EXPECT_EQ(model.selected_node, want[2]);
+    int current = -1;
+    GetCtrlIndex(main, MAIN_NODE_LIST, &current);
+    EXPECT_EQ(current, want[2]);
+
+    // A double click on the row below opens its node's panel.
+    const QModelIndex third = view->model()->index(3, 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(third).center());
+    QApplication::processEvents();
+    EXPECT_EQ(model.selected_node, want[3]);
+    ASSERT_TRUE(qt_test_window(model.node_pnl)->isVisible());
+    std::string title;
+    GetCtrlVal(model.node_pnl, NODE_NAME, &title);
+    EXPECT_EQ(title, "Node " + model.name_nodes[want[3]]);
+    click(model.node_pnl, NODE_CANCEL);
+
+    // Letters in either case; then the clear button.
+    field->selectAll();
+    QTest::keyClicks(field, "ZZ");
+    qt_test_sync_lists();
+    EXPECT_EQ(view->model()->rowCount(), 0);
+    // The field's clear button, as the user clicks it.
+    QToolButton* clear = field->findChild<QToolButton*>();
+    ASSERT_NE(clear, nullptr);
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QApplication::processEvents();
+    qt_test_sync_lists();
+    EXPECT_EQ(view->model()->rowCount(), all);
+    EXPECT_EQ(view->currentIndex().row(), want[3]) << "the selection shows again";
+}
+
+// Choosing a recent model whose file has gone since the menu was built: the reader's message,
+// and the model leaves LOAD's menu.
+TEST_F(qt_desktop, a_recent_model_that_has_gone_leaves_loads_menu_when_chosen) {
+    const int main = model.main_pnl;
+    const std::string boom = example("lattice_boom.SID_FEM");
+    const std::string gone = temp_dir() + "/gone.SID_FEM";
+    fs::copy_file(boom, gone, fs::copy_options::overwrite_existing);
+    for (const std::string& p : {boom, gone}) {
+        qt_test_answer_files({p});
+        click(main, MAIN_LOAD);
+        ASSERT_EQ(model.memory_flag, 1) << p;
+    }
+    QToolButton* arrow = widget(main, MAIN_LOAD)->findChild<QToolButton*>("file_menu");
+    ASSERT_NE(arrow, nullptr);
+    QList<QAction*> items = arrow->menu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items[0]->toolTip().toStdString(), fs::canonical(gone).string());
+    fs::remove(gone);
+    qt_test_clear_popups();
+    items[0]->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(qt_test_popups().size(), 1u);
+    EXPECT_EQ(qt_test_popups()[0].text, "Cannot open selected file");
+    items = arrow->menu()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->toolTip().toStdString(), fs::canonical(boom).string());
 }
 
 } // namespace

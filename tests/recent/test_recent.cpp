@@ -127,4 +127,38 @@ TEST_F(recent, the_last_eight_models_are_kept_most_recent_first_each_once) {
     EXPECT_EQ(std::count(left.begin(), left.end(), paths[2]), 0);
 }
 
+// A recent model whose file has gone is not offered: the menu that LOAD shows skips it (and the
+// list drops it); one that goes after the menu was shown gets the reader's usual message when
+// it is chosen and leaves the list and the menu.
+TEST_F(recent, a_model_whose_file_has_gone_leaves_the_list_and_the_menu) {
+    const std::string a = body_in("a"), b = body_in("b"), c = body_in("c");
+    for (const std::string& p : {a, b, c})
+        load(p);
+    auto menu = [&] {
+        std::string items;
+        GetCtrlAttribute(main_pnl(), MAIN_LOAD, ATTR_MENU_ITEMS, &items);
+        return items;
+    };
+    EXPECT_EQ(menu(), c + "\n" + b + "\n" + a + "\n");
+    fs::remove(b);
+    show_recent_models(); // as at the next start
+    EXPECT_EQ(menu(), c + "\n" + a + "\n");
+    EXPECT_EQ(recent_models(), (std::vector<std::string>{c, a}));
+
+    fs::remove(a);
+    headless_clear_popups();
+    ASSERT_EQ(user_choose_file(main_pnl(), MAIN_LOAD, a), 0);
+    ASSERT_EQ(headless_popups().size(), 1u);
+    EXPECT_EQ(headless_popups()[0].title, "VELMORA: ERROR");
+    EXPECT_EQ(headless_popups()[0].text, "Cannot open selected file");
+    EXPECT_EQ(model.memory_flag, 0) << "as LOAD of a file that cannot be read";
+    EXPECT_EQ(recent_models(), (std::vector<std::string>{c}));
+    EXPECT_EQ(menu(), c + "\n");
+
+    // A file that is there but cannot be read stays offered.
+    std::ofstream(c) << "not a model";
+    ASSERT_EQ(user_choose_file(main_pnl(), MAIN_LOAD, c), 0);
+    EXPECT_EQ(recent_models(), (std::vector<std::string>{c}));
+}
+
 } // namespace

@@ -452,10 +452,10 @@ TEST_F(sid_reader, values_are_the_doubles_that_strtod_reads) {
     EXPECT_TRUE(headless_popups().empty());
 }
 
-// Numbers of 16 to 19 digits and powers of ten up to 10^-54 and 10^54 are read in extended
-// precision where one rounding to double is certain, else the long way: every one of them,
+// Numbers of 16 to 19 digits and powers of ten up to 10^-55 and 10^55 are read in 128-bit
+// integers where one rounding to double is certain, else the long way: every one of them,
 // written in full and with "D", with eight or more digits in a row, and the decimals closest to
-// the points halfway between two doubles, reads to strtod's double.
+// the points halfway between two doubles (exact ties among them), reads to strtod's double.
 TEST_F(sid_reader, values_beyond_fifteen_digits_or_ten_to_the_22_are_strtods_doubles) {
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     ASSERT_TRUE(c);

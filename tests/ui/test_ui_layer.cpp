@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -96,6 +97,58 @@ TEST_F(ui_layer, list_rows_keep_labels_values_and_the_current_row) {
     ClearListCtrl(p, MAIN_MODE_LIST);
     GetCtrlIndex(p, MAIN_MODE_LIST, &idx);
     EXPECT_EQ(idx, -1);
+}
+
+// A filter shows part of the rows without touching them: the shown indices follow insertions
+// and deletions, a replaced row keeps its place in the filter, a hidden row cannot be chosen
+// by the user, emptying the list ends the filter; bad filters are refused.
+TEST_F(ui_layer, a_list_filter_shows_rows_by_index_and_follows_the_rows) {
+    const int p = main_pnl();
+    SetCtrlAttribute(p, MAIN_MODE_LIST, ATTR_DIMMED, 0);
+    for (int k = 0; k < 6; k++)
+        InsertListItem(p, MAIN_MODE_LIST, -1, ("row " + std::to_string(k)).c_str(), k);
+    const ui_ctrl* c = headless_ctrl(p, MAIN_MODE_LIST);
+    const std::vector<int> some = {1, 3, 4};
+    ASSERT_EQ(SetListFilter(p, MAIN_MODE_LIST, &some), 0);
+    EXPECT_EQ(c->rows.size(), 6u);
+    EXPECT_EQ(user_select_row(p, MAIN_MODE_LIST, 2), -1) << "a hidden row";
+    EXPECT_EQ(user_select_row(p, MAIN_MODE_LIST, 3), 0);
+    EXPECT_EQ(c->current, 3);
+    struct step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> shown;
+    };
+    const step steps[] = {
+        {"insert before", [&] { InsertListItem(p, MAIN_MODE_LIST, 2, "new", 9); }, {1, 2, 4, 5}},
+        {"delete two", [&] { DeleteListItem(p, MAIN_MODE_LIST, 3, 2); }, {1, 2, 3}},
+        {"replace", [&] { ReplaceListItem(p, MAIN_MODE_LIST, 1, "again", 1); }, {1, 2, 3}},
+        {"replace hidden", [&] { ReplaceListItem(p, MAIN_MODE_LIST, 0, "still", 0); }, {1, 2, 3}},
+    };
+    for (const step& s : steps) {
+        s.act();
+        EXPECT_TRUE(c->filtered) << s.what;
+        EXPECT_EQ(c->shown, s.shown) << s.what;
+    }
+    EXPECT_EQ(c->rows[1].label, "again");
+    for (const std::vector<int>& bad : {std::vector<int>{2, 1}, {0, 0}, {-1}, {5}})
+        EXPECT_EQ(SetListFilter(p, MAIN_MODE_LIST, &bad), UI_ERR_INDEX);
+    EXPECT_EQ(c->shown, (std::vector<int>{1, 2, 3})) << "a refused filter changes nothing";
+    ASSERT_EQ(SetListFilter(p, MAIN_MODE_LIST, nullptr), 0);
+    EXPECT_FALSE(c->filtered);
+    ASSERT_EQ(SetListFilter(p, MAIN_MODE_LIST, &some), 0);
+    ClearListCtrl(p, MAIN_MODE_LIST);
+    EXPECT_FALSE(c->filtered);
+    EXPECT_TRUE(c->shown.empty());
+    // The tip of a row: kept with it, dropped when the row is replaced.
+    InsertListItem(p, MAIN_MODE_LIST, -1, "tipped", 0);
+    ASSERT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 0, "Mode 1: bending"), 0);
+    EXPECT_EQ(c->rows[0].tooltip, "Mode 1: bending");
+    ReplaceListItem(p, MAIN_MODE_LIST, 0, "tipped", 0);
+    EXPECT_EQ(c->rows[0].tooltip, "");
+    EXPECT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 1, "none"), UI_ERR_INDEX);
+    ui_reset_panels(); // the bad calls above were meant
+    ASSERT_EQ(init_panels(), 1);
 }
 
 TEST_F(ui_layer, graphs_record_plots_until_deleted) {

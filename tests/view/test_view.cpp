@@ -115,7 +115,7 @@ TEST_F(view_test, identity_view_draws_each_node_at_its_x_and_y_with_the_three_pl
     EXPECT_EQ(g[1].x, std::vector<double>({10.0}));
     EXPECT_EQ(g[2].x, std::vector<double>({0.0}));
     const int colour[3] = {0x000000, 0xFF0000, 0xFFFFFF};
-    const int point[3] = {VAL_SOLID_SQUARE, VAL_SOLID_SQUARE, VAL_EMPTY_SQUARE};
+    const int point[3] = {VAL_SOLID_SQUARE, VAL_BIG_SOLID_SQUARE, VAL_EMPTY_SQUARE};
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(g[i].kind, PLOT_XY);
         EXPECT_EQ(g[i].plot_style, VAL_SCATTER);
@@ -170,12 +170,24 @@ TEST_F(view_test, triad_ends_after_view_1_and_after_view_4_or_a_reset) {
     };
     auto expect_triad = [&](const char* when, const want_line(&w)[3]) {
         const std::vector<plot_rec>& a = plots(MAIN_AXES);
-        ASSERT_EQ(a.size(), 3u) << when;
+        ASSERT_EQ(a.size(), 6u) << when << ": three axes, then their letters";
+        static const char* const letters[3] = {"x", "y", "z"};
         for (int i = 0; i < 3; i++) {
             EXPECT_EQ(a[i].kind, PLOT_LINE);
             EXPECT_EQ(a[i].x, std::vector<double>({40.0, w[i].x})) << when << " axis " << i;
             EXPECT_EQ(a[i].y, std::vector<double>({40.0, w[i].y})) << when << " axis " << i;
             EXPECT_EQ(a[i].color, w[i].colour) << when << " axis " << i;
+            // The letter in the axis' colour, its middle on the axis at or beyond its end and
+            // inside the triad's graph.
+            const plot_rec& t = a[3 + i];
+            ASSERT_EQ(t.kind, PLOT_TEXT) << when;
+            EXPECT_EQ(t.text, letters[i]) << when;
+            EXPECT_EQ(t.color, w[i].colour) << when;
+            const double lx = t.x[0] + 3.0 - 40.0, ly = t.y[0] - 40.0;
+            const double ex = w[i].x - 40.0, ey = w[i].y - 40.0;
+            EXPECT_NEAR(ex * ly - ey * lx, 0.0, 1e-9) << when << " letter " << letters[i];
+            EXPECT_GE(lx * ex + ly * ey, ex * ex + ey * ey) << when << " letter " << letters[i];
+            EXPECT_TRUE(lx >= -34 && lx <= 34 && ly >= -34 && ly <= 34) << when;
         }
     };
     const want_line view1[3] = {{64, 47, 0x000000}, {22, 49, 0xFF0000}, {40, 67, 0x00FF00}};
@@ -375,7 +387,7 @@ TEST_F(view_test, without_a_model_the_view_draws_an_empty_graph_and_reads_no_tab
     center_view(main_pnl(), MAIN_CENTER_VIEW, EVENT_COMMIT, nullptr, 0, 0);
     display_view();
     EXPECT_TRUE(plots(MAIN_GRAPH).empty());
-    EXPECT_EQ(plots(MAIN_AXES).size(), 3u);
+    EXPECT_EQ(plots(MAIN_AXES).size(), 6u);
     // Events other than the one each acts on do nothing.
     make_body({{5, 5, 5}});
     reset_view(main_pnl(), MAIN_RESET_VIEW, EVENT_VAL_CHANGED, nullptr, 0, 0);

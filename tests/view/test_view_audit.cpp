@@ -64,7 +64,7 @@ TEST_F(view_audit, a_turn_about_y_follows_the_sign_of_its_increment) {
     EXPECT_NEAR(model.plot_nodes[0][0], std::sin(b), 1e-12);
     EXPECT_NEAR(model.m_rot[0][0], std::cos(b), 1e-12) << "+x lands at x";
     const std::vector<plot_rec>& axes = headless_ctrl(main_pnl(), MAIN_AXES)->plots;
-    ASSERT_EQ(axes.size(), 3u);
+    ASSERT_EQ(axes.size(), 6u); // the three axes, then their letters
     EXPECT_EQ(axes[0].color, 0x000000);
     EXPECT_EQ(axes[0].x, std::vector<double>({40.0, 62.0}));
     EXPECT_EQ(axes[0].y, std::vector<double>({40.0, 40.0}));

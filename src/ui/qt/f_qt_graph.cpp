@@ -1,9 +1,10 @@
 // The graph: paints the stored plots of a graph control in graph units, 0..x_max by 0..y_max
 // mapped uniformly onto the widget (aspect kept, centred; the identity at the plotting area's
 // own size), (0, 0) at the bottom left and y upwards; a larger widget shows more around it. Point
-// sets are painted in one pass per plot (a filled square per point, or a larger hollow one for the
-// hollow style) into a canvas that is then shown; later plots paint over earlier ones; points
-// outside the area are dropped.
+// sets are painted in one pass per plot (a filled square per point, a larger one for the big
+// style, or a hollow square, triangle or circle around it) into a canvas that is then shown;
+// texts in a small font; later plots paint over earlier ones; points outside the area are
+// dropped.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_input.h"
@@ -12,13 +13,16 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
+static const int BIG_SIDE = 8;     // the big filled marker: the one node chosen
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
+static const int RING_SIDE = 15;   // hollow triangle and circle: around the origin's too
 
 graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
@@ -157,6 +161,56 @@ static void fill_squares(QImage& canvas, const std::vector<QRect>& marks, QRgb c
     }
 }
 
+// A hollow triangle or circle of `side` device pixels, drawn smooth once per paint: the
+// sprite that stamp() copies onto every mark of a plot.
+static QImage ring_sprite(int style, int side, QColor color, double dpr) {
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.setBrush(Qt::NoBrush);
+    const double m = 1.0 * dpr; // room for the pen's half width
+    const QRectF box(m, m, side - 2 * m, side - 2 * m);
+    if (style == VAL_EMPTY_CIRCLE) {
+        p.drawEllipse(box);
+    } else {
+        // Point up, base below the marker's middle: the sign of a support.
+        const QPointF corners[3] = {QPointF(box.center().x(), box.top()), box.bottomRight(),
+                                    box.bottomLeft()};
+        p.drawPolygon(corners, 3);
+    }
+    return sprite;
+}
+
+// Blends `sprite` onto the canvas at every mark (its top left corner there): only the sprite's
+// inked pixels are touched, so thousands of marks cost a millisecond or so, where a smooth
+// paint call per mark costs many.
+static void stamp(QImage& canvas, const std::vector<QRect>& marks, const QImage& sprite) {
+    struct ink {
+        int dx, dy;
+        QRgb rgb; // premultiplied
+    };
+    std::vector<ink> inked;
+    for (int y = 0; y < sprite.height(); y++)
+        for (int x = 0; x < sprite.width(); x++)
+            if (const QRgb c = sprite.pixel(x, y); qAlpha(c) > 0)
+                inked.push_back({x, y, c});
+    const int w = canvas.width(), h = canvas.height();
+    uchar* bits = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    for (const QRect& r : marks)
+        for (const ink& i : inked) {
+            const int x = r.left() + i.dx, y = r.top() + i.dy;
+            if (x < 0 || y < 0 || x >= w || y >= h)
+                continue;
+            QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
+            const int keep = 255 - qAlpha(i.rgb);
+            d = qRgb(qRed(i.rgb) + qRed(d) * keep / 255, qGreen(i.rgb) + qGreen(d) * keep / 255,
+                     qBlue(i.rgb) + qBlue(d) * keep / 255);
+        }
+}
+
 void graph_widget::paintEvent(QPaintEvent*) {
     // The canvas has the screen's pixels (several per widget pixel on a high-density screen),
     // so markers and lines stay sharp.
@@ -187,8 +241,30 @@ void graph_widget::paintEvent(QPaintEvent*) {
             p.drawLine(a, b);
             continue;
         }
-        const bool hollow = plot.point_style == VAL_EMPTY_SQUARE;
-        const int side = qRound((hollow ? HOLLOW_SIDE : SOLID_SIDE) * dpr);
+        if (plot.kind == PLOT_TEXT) {
+            if (plot.x.empty() || plot.y.empty())
+                continue;
+            const QPointF at(ox + plot.x[0] * su, oy - plot.y[0] * su);
+            if (!std::isfinite(at.x() + at.y()))
+                continue;
+            QPainter p(&canvas_);
+            QFont f = font();
+            f.setPixelSize(qRound(11 * dpr));
+            p.setFont(f);
+            p.setPen(color);
+            const int line = QFontMetrics(f).height();
+            p.drawText(QRectF(at.x(), at.y() - line / 2.0, 100000, line),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, qt_text(plot.text));
+            continue;
+        }
+        const int style = plot.point_style;
+        const bool ring = style == VAL_EMPTY_TRIANGLE || style == VAL_EMPTY_CIRCLE;
+        const bool hollow = style == VAL_EMPTY_SQUARE || ring;
+        const int side = qRound((ring                            ? RING_SIDE
+                                 : hollow                        ? HOLLOW_SIDE
+                                 : style == VAL_BIG_SOLID_SQUARE ? BIG_SIDE
+                                                                 : SOLID_SIDE) *
+                                dpr);
         const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
         size_t n = std::min(plot.x.size(), plot.y.size());
         marks_.clear();
@@ -205,6 +281,10 @@ void graph_widget::paintEvent(QPaintEvent*) {
             continue;
         if (!hollow) {
             fill_squares(canvas_, marks_, color.rgb());
+            continue;
+        }
+        if (ring) {
+            stamp(canvas_, marks_, ring_sprite(style, side, color, dpr));
             continue;
         }
         QPainter p(&canvas_);

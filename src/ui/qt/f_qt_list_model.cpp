@@ -1,9 +1,11 @@
 // The list box's data: the rows split at their column escapes "\033p<pixels>l", and a model
-// over the stored rows (no copy). Row changes reach the view as one model reset after the
-// callback that made them, so filling a list of 100,000 rows costs one reset, not one per row;
-// each reset measures the widest row for the horizontal scroll range.
+// over the stored rows (no copy): the rows that the list's filter shows, each with its tip. Row
+// changes reach the view as one model reset after the callback that made them, so filling a list of
+// 100,000 rows costs one reset, not one per row; each reset measures the widest row for the
+// horizontal scroll range.
 #include "ui/qt/qt_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -99,13 +101,35 @@ int list_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shown_;
 }
 
+int list_model::stored_row(int shown) const {
+    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
+    if (!c || shown < 0)
+        return -1;
+    if (c->filtered)
+        return shown < static_cast<int>(c->shown.size()) ? c->shown[shown] : -1;
+    return shown < static_cast<int>(c->rows.size()) ? shown : -1;
+}
+
+int list_model::shown_row(int stored) const {
+    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
+    if (!c || stored < 0 || stored >= static_cast<int>(c->rows.size()))
+        return -1;
+    if (!c->filtered)
+        return stored;
+    auto at = std::lower_bound(c->shown.begin(), c->shown.end(), stored);
+    return at != c->shown.end() && *at == stored ? static_cast<int>(at - c->shown.begin()) : -1;
+}
+
 QVariant list_model::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid())
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid())
         return QVariant();
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    if (!c || index.row() >= static_cast<int>(c->rows.size()))
+    const int row = stored_row(index.row());
+    if (!c || row < 0 || row >= static_cast<int>(c->rows.size()))
         return QVariant();
-    return qt_text(c->rows[index.row()].label);
+    if (role == Qt::ToolTipRole)
+        return c->rows[row].tooltip.empty() ? QVariant() : QVariant(qt_text(c->rows[row].tooltip));
+    return qt_text(c->rows[row].label);
 }
 
 Qt::ItemFlags list_model::flags(const QModelIndex& index) const {
@@ -129,7 +153,7 @@ bool list_model::sync() {
     dirty_ = false;
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     beginResetModel();
-    shown_ = c ? static_cast<int>(c->rows.size()) : 0;
+    shown_ = !c ? 0 : static_cast<int>(c->filtered ? c->shown.size() : c->rows.size());
     double adv[256];
     QFontMetricsF fm(static_cast<QWidget*>(parent())->font());
     for (int b = 0; b < 256; b++)

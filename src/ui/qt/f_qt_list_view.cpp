@@ -1,6 +1,7 @@
-// The list box on screen: a view that turns clicks and keys into a new current row (event 2)
-// and the right button or the menu key into a right click (event 5) that leaves the current
-// row alone; and a delegate that draws each column of a row at its pixel x, left aligned.
+// The list box on screen: a view that turns clicks and keys into a new current row (event 2),
+// a double click into event 4 on its row, and the right button or the menu key into a right
+// click (event 5) that leaves the current row alone; it shows the rows that the list's filter
+// shows. And a delegate that draws each column of a row at its pixel x, left aligned.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui_input.h"
 
@@ -32,7 +33,8 @@ list_view::list_view(int panel, int control, QWidget* parent)
 void list_view::current_moved(const QModelIndex& current) {
     if (programmatic_ || !current.isValid())
         return;
-    if (qt_deliver([&] { return user_select_row(panel_, control_, current.row()); }) != 0)
+    const int row = model_->stored_row(current.row());
+    if (qt_deliver([&] { return user_select_row(panel_, control_, row); }) != 0)
         show_current();
 }
 
@@ -40,7 +42,7 @@ void list_view::show_current() {
     if (model_->dirty())
         return; // the pending sync shows it
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    int row = c ? c->current : -1;
+    int row = c ? model_->shown_row(c->current) : -1;
     programmatic_ = true;
     if (row >= 0 && row < model_->rowCount()) {
         QModelIndex index = model_->index(row);
@@ -95,11 +97,14 @@ void list_view::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void list_view::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->accept();
+    event->accept();
+    if (event->button() != Qt::LeftButton || show_only_)
         return;
-    }
-    QListView::mouseDoubleClickEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!at.isValid())
+        return;
+    const int row = model_->stored_row(at.row());
+    qt_deliver([&] { return user_double_click_row(panel_, control_, row); });
 }
 
 void list_view::contextMenuEvent(QContextMenuEvent* event) {

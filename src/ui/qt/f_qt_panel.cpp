@@ -325,6 +325,19 @@ void panel_window::build(ui_ctrl& c) {
         case KIND_TEXT:
             cw.widget = read_only_field(canvas_, Qt::AlignLeft | Qt::AlignVCenter);
             break;
+        case KIND_STRING: {
+            // Every keystroke (and the clear button) is an entry: what is typed acts at once.
+            QLineEdit* e = new QLineEdit(canvas_);
+            e->setPlaceholderText(qt_text(d->caption ? d->caption : ""));
+            e->setClearButtonEnabled(true);
+            connect(e, &QLineEdit::textChanged, this, [this, panel, id](const QString& text) {
+                if (qt_deliver([&] { return user_set_text(panel, id, text.toStdString()); }) != 0)
+                    if (const ui_ctrl* now = qt_stored_ctrl(panel, id))
+                        apply(*now, CH_VALUE);
+            });
+            cw.widget = e;
+            break;
+        }
         case KIND_CHECKBOX: {
             QCheckBox* b = new QCheckBox(canvas_);
             connect(b, &QCheckBox::clicked, this, [this, panel, id](bool on) {
@@ -364,7 +377,8 @@ void panel_window::build(ui_ctrl& c) {
     cw.design = place;
     cw.grows = d->kind == KIND_LIST || d->kind == KIND_GRAPH || d->kind == KIND_CHART;
     bool own_caption = d->kind == KIND_COMMAND || d->kind == KIND_CHECKBOX ||
-                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH || d->kind == KIND_CHART;
+                       d->kind == KIND_DECORATION || d->kind == KIND_GRAPH ||
+                       d->kind == KIND_CHART || d->kind == KIND_STRING;
     if (!own_caption && d->caption && *d->caption) {
         cw.caption = new QLabel(canvas_);
         cw.caption->setGeometry(d->left, d->top - CAPTION_GAP, std::max(d->width, 40), 16);

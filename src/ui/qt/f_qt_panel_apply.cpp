@@ -75,7 +75,11 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
             else if (c.def->kind == KIND_INDICATOR)
                 show_number(static_cast<QLineEdit*>(w), c.def->type == VT_INT ? c.ival : c.dval,
                             c.def->precision);
-            else if (c.def->kind == KIND_TEXT) {
+            else if (c.def->kind == KIND_STRING) {
+                auto* e = static_cast<QLineEdit*>(w);
+                if (e->text() != qt_text(c.sval))
+                    e->setText(qt_text(c.sval));
+            } else if (c.def->kind == KIND_TEXT) {
                 auto* e = static_cast<QLineEdit*>(w);
                 e->setText(qt_text(c.sval));
                 e->setCursorPosition(0);

@@ -50,6 +50,9 @@ class list_model final : public QAbstractListModel {
     bool dirty() const {
         return dirty_;
     }
+    // The stored row shown as row `shown` of the view, and back; -1 when there is none.
+    int stored_row(int shown) const;
+    int shown_row(int stored) const;
     // Widest row in pixels (for the horizontal scroll range), from the last sync.
     int extent() const {
         return extent_;

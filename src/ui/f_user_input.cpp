@@ -154,6 +154,9 @@ int user_right_click(int panel, int control) {
     ui_ctrl* c = input_ctrl(panel, control, &p);
     if (!c || c->def->kind != KIND_LIST)
         return -1;
+    // A right click acts on the current row: not while the list's filter hides it.
+    if (c->filtered && !row_shown(c, c->current))
+        return -1;
     fire(c, panel, control, EVENT_RIGHT_CLICK);
     return 0;
 }

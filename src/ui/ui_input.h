@@ -16,7 +16,8 @@ int user_select_row(int panel, int control, int index); // list row chosen: even
 // A double click on a list row: the row is chosen first (event 2, when it was not current),
 // then event 4. A row that the list's filter hides takes neither.
 int user_double_click_row(int panel, int control, int index);
-int user_right_click(int panel, int control); // right click on a list: 5
+// A right click on a list: event 5; none while the list's filter hides the current row.
+int user_right_click(int panel, int control);
 // A click on bar `position` (1-based) of a chart: event 1 with event_data1 = position.
 int user_click_chart(int panel, int control, int position);
 // A file chosen without the dialog (dropped on the window, picked from a command's menu of

@@ -364,6 +364,8 @@ TEST_F(node_panel, the_filter_field_lists_the_nodes_whose_names_hold_the_text) {
     ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "zz"), 0);
     EXPECT_TRUE(list->shown.empty());
     EXPECT_EQ(model.selected_node, 1) << "the selection stays while its row is hidden";
+    EXPECT_EQ(user_right_click(m, MAIN_NODE_LIST), -1) << "no panel for a node not shown";
+    EXPECT_FALSE(headless_panel(model.node_pnl)->visible);
     ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, ""), 0);
     EXPECT_FALSE(list->filtered);
 

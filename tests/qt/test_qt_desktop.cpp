@@ -763,6 +763,13 @@ TEST_F(qt_desktop, typing_in_the_filter_narrows_the_node_list_and_rows_act_on_th
     ASSERT_NE(field, nullptr);
     ASSERT_TRUE(field->isEnabled());
     auto* view = qobject_cast<QListView*>(widget(main, MAIN_NODE_LIST));
+    // A click at the middle of any control of the panel reaches that control (no caption or
+    // other control lies over it).
+    for (const ui_ctrl& c : ui_panel_of(main)->ctrls) {
+        QWidget* w = widget(main, c.def->id);
+        QWidget* hit = w->parentWidget()->childAt(w->geometry().center());
+        EXPECT_TRUE(hit == w || w->isAncestorOf(hit)) << c.def->name;
+    }
     const int all = model.nodes_a - 1;
     qt_test_sync_lists();
     ASSERT_EQ(view->model()->rowCount(), all);

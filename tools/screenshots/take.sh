@@ -68,6 +68,8 @@ click $((X+85)) $((Y+226)) 1 0.5
 click $((OX+735)) $((OY+671)) 1 1.2
 todialog
 xdotool type --delay 20 "lattice_boom_case.json"; xdotool key Return; sleep 1
+# The case's markers: held node and loaded nodes, with the legend.
+shot main-panel-case.png
 click $((OX+632)) $((OY+600)) 1 1.2
 xdotool mousemove $((OX+590)) $((OY+380)); sleep 0.3; xdotool key Return; sleep 0.5
 click $((OX+787)) $((OY+600)) 1 1.2
@@ -80,6 +82,9 @@ xdotool key End; sleep 0.4; xdotool key Up; sleep 0.3; xdotool key Up; sleep 0.4
 eval $(xdotool getwindowgeometry --shell $w)
 xdotool mousemove 1590 990; sleep 0.4
 import -window root -crop $((WIDTH+2))x$((HEIGHT+20))+$((RX-1))+$((RY-19)) +repage $D/results-panel.png
+# The pointer resting on the overall ranking's second row: the mode's title as its tip.
+xdotool mousemove $((RX+470)) $((RY+58)); sleep 0.3; xdotool mousemove $((RX+472)) $((RY+59)); sleep 1.5
+import -window root -crop 700x300+$((RX+380))+$((RY-19)) +repage $D/results-tip.png
 click $((RX+963)) $((RY+611)) 1 0.6
 click $((OX+150)) $((OY+667)) 1 0.1; typein 30
 click $((OX+365)) $((OY+664)) 1 0.1
@@ -101,3 +106,8 @@ eval $(xdotool getwindowgeometry --shell $w)
 xdotool mousemove 1590 990; sleep 0.4
 import -window root -crop $((WIDTH+2))x$((HEIGHT+20))+$((CX-1))+$((CY-19)) +repage $D/check-panel.png
 click $((CX+1015)) $((CY+609)) 1 0.5
+# The node list's filter: typing narrows the list to the names that hold the text.
+sleep 1; xdotool mousemove $((OX+1070)) $((OY+66)); sleep 0.5
+click $((OX+1070)) $((OY+66)) 1 0.5
+xdotool type --delay 60 "510"; sleep 1
+shot main-panel-filter.png

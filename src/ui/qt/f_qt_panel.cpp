@@ -383,6 +383,9 @@ void panel_window::build(ui_ctrl& c) {
         cw.caption = new QLabel(canvas_);
         cw.caption->setGeometry(d->left, d->top - CAPTION_GAP, std::max(d->width, 40), 16);
         cw.caption->setBuddy(cw.widget);
+        // A caption as wide as its control may reach over a small control beside its text: a
+        // click there is the control's.
+        cw.caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     c.backend_data = &(ctrls_[id] = cw);
 }

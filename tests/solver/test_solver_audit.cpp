@@ -87,10 +87,12 @@ enum kind {
     NEAR_TIES,
     NON_FINITE,
     SMALL_PIVOTS,
-    SIGNED_ZEROS
+    SIGNED_ZEROS,
+    INTERLEAVED // two systems on the even and the odd rows and columns
 };
-const char* const kind_names[] = {"sparse",      "swap every step", "small integers", "near ties",
-                                  "NaN and inf", "small pivots",    "signed zeros"};
+const char* const kind_names[] = {"sparse",       "swap every step", "small integers",
+                                  "near ties",    "NaN and inf",     "small pivots",
+                                  "signed zeros", "interleaved"};
 
 table_d make_system(kind k, int n, std::mt19937& rng) {
     std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -120,6 +122,9 @@ table_d make_system(kind k, int n, std::mt19937& rng) {
                 case NON_FINITE:
                 case SMALL_PIVOTS:
                     a[j][c] = zero(rng) && j != c ? 0.0 : u(rng);
+                    break;
+                case INTERLEAVED: // each row takes part in the steps of its own half only
+                    a[j][c] = (j + c) % 2 != 0 ? 0.0 : u(rng);
                     break;
             }
         }
@@ -181,6 +186,38 @@ TEST_F(solver_audit, grouped_elimination_is_bit_identical_to_the_plain_one) {
     EXPECT_GT(swaps, steps / 2);
 }
 
+// Solves one system of the kind with gauss_solve on one thread and on three and with the plain
+// form: solution, transformed right-hand side, upper triangle and warnings to the bit.
+void expect_blocked_as_plain(kind k, int n, std::mt19937& rng) {
+    SCOPED_TRACE(std::string(kind_names[k]) + ", n = " + std::to_string(n));
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const table_d a0 = make_system(k, n, rng);
+    row_d b0(n);
+    for (double& v : b0)
+        v = u(rng);
+    table_d a2 = a0;
+    row_d b2 = b0, x2(n, 7.0);
+    const plain_result r2 = plain_solve(a2, b2, x2, n);
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        setenv("VELMORA_THREADS", threads, 1);
+        table_d a1 = a0;
+        row_d b1 = b0, x1(n, 7.0);
+        warnings = 0;
+        const int r1 = gauss_solve(a1, b1, x1, n, count_warning);
+        unsetenv("VELMORA_THREADS");
+        ASSERT_EQ(r1, r2.ok);
+        EXPECT_EQ(warnings, r2.small);
+        EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(b1.data(), b2.data(), n * sizeof(double)), 0);
+        if (r1 == 1) {
+            for (int i = 0; i < n; i++)
+                ASSERT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0)
+                    << "row " << i;
+        }
+    }
+}
+
 // The blocked elimination on every size up to 64 and on sizes up to 600 around its block
 // edges, on one thread and on three (the tasks then split rows and columns), against the plain
 // one: solution, transformed right-hand side, upper triangle and warnings to the bit.
@@ -191,41 +228,24 @@ TEST_F(solver_audit, blocked_and_threaded_elimination_is_bit_identical_up_to_600
     for (int n : {65, 79, 95, 127, 128, 129, 160, 191, 255, 256, 257, 300, 383, 449, 511, 513, 600})
         sizes.push_back(n);
     std::mt19937 rng(17);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
     int compared = 0;
     for (int n : sizes)
         for (int k = SPARSE; k <= SIGNED_ZEROS; k++) {
             if (n > 129 && (n + k) % 3 != 0) // the large sizes see every kind, not all of them
                 continue;
-            SCOPED_TRACE(std::string(kind_names[k]) + ", n = " + std::to_string(n));
-            const table_d a0 = make_system(static_cast<kind>(k), n, rng);
-            row_d b0(n);
-            for (double& v : b0)
-                v = u(rng);
-            table_d a2 = a0;
-            row_d b2 = b0, x2(n, 7.0);
-            const plain_result r2 = plain_solve(a2, b2, x2, n);
-            for (const char* threads : {"1", "3"}) {
-                SCOPED_TRACE(std::string("threads ") + threads);
-                setenv("VELMORA_THREADS", threads, 1);
-                table_d a1 = a0;
-                row_d b1 = b0, x1(n, 7.0);
-                warnings = 0;
-                const int r1 = gauss_solve(a1, b1, x1, n, count_warning);
-                unsetenv("VELMORA_THREADS");
-                ASSERT_EQ(r1, r2.ok);
-                EXPECT_EQ(warnings, r2.small);
-                EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
-                EXPECT_EQ(std::memcmp(b1.data(), b2.data(), n * sizeof(double)), 0);
-                if (r1 == 1) {
-                    for (int i = 0; i < n; i++)
-                        ASSERT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0)
-                            << "row " << i;
-                }
-                compared++;
-            }
+            expect_blocked_as_plain(static_cast<kind>(k), n, rng);
+            compared++;
         }
-    EXPECT_GT(compared, 900);
+    EXPECT_GT(compared, 450);
+}
+
+// Above 1,024 unknowns the first updates have more steps than the kernels take in one pass
+// (512), so an entry receives its steps in several passes; in the interleaved systems every
+// row skips half of the steps of each pass.
+TEST_F(solver_audit, updates_of_more_steps_than_one_pass_are_bit_identical) {
+    std::mt19937 rng(1101);
+    for (kind k : {SPARSE, INTERLEAVED})
+        expect_blocked_as_plain(k, 1101, rng);
 }
 
 // Rows that skip step 0 (an exact 0 in its column) but take part in step 1 are updated in

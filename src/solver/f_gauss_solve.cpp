@@ -104,6 +104,25 @@ void eliminate_step(elimination& e, int i, int to) {
     }
 }
 
+// Columns c0..c0+w-1 of rows c0..n-1 into the panel (in) or back into the rows; a full
+// width as a fixed-length copy, which the compiler keeps inline.
+void copy_panel(elimination& e, int c0, int w, bool in) {
+    double* p = e.panel.data();
+    for (int j = c0; j < e.n; j++, p += LEAF) {
+        double* const r = e.row[j] + c0;
+        double* const to = in ? p : r;
+        const double* const from = in ? r : p;
+        if (w == LEAF) {
+            double t[LEAF];
+            for (int q = 0; q < LEAF; q++)
+                t[q] = from[q];
+            for (int q = 0; q < LEAF; q++)
+                to[q] = t[q];
+        } else
+            std::copy(from, from + w, to);
+    }
+}
+
 // Columns c0..c1-1 (at most LEAF) eliminated step by step, as pivot and eliminate_step do, on
 // a copy of their entries in rows c0..n-1 held one row after the other (the rows themselves lie
 // far apart in memory), copied back at the end or at a zero pivot. Each step's loop over the
@@ -112,8 +131,7 @@ int factor_leaf(elimination& e, int c0, int c1) {
     const int n = e.n, w = c1 - c0;
     // at(j)[q]: row j's entry in column c0 + q.
     auto at = [&](int j) { return e.panel.data() + static_cast<std::size_t>(j - c0) * LEAF; };
-    for (int j = c0; j < n; j++)
-        std::copy(e.row[j] + c0, e.row[j] + c1, at(j));
+    copy_panel(e, c0, w, true);
     int p = c0;
     double best = std::fabs(at(c0)[0]);
     for (int j = c0 + 1; j < n; j++)
@@ -156,8 +174,7 @@ int factor_leaf(elimination& e, int c0, int c1) {
             }
         }
     }
-    for (int j = c0; j < n; j++)
-        std::copy(at(j), at(j) + w, e.row[j] + c0);
+    copy_panel(e, c0, w, false);
     return ok;
 }
 

@@ -3,6 +3,8 @@
 #include "test_support.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -234,6 +236,31 @@ TEST(ui_strings, find_pattern_and_string_length) {
 
 TEST_F(ui_layer, exit_ends_the_process_at_once_with_its_status) {
     EXPECT_EXIT(ExitProcess(1), ::testing::ExitedWithCode(1), "");
+}
+
+// The ui layer depends on no command: its sources include only its own headers and the chart
+// painter that the Qt backend draws charts with (the application binds the commands).
+TEST(ui_sources, include_no_command_module) {
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const fs::directory_entry& e :
+         fs::recursive_directory_iterator(source_dir() + "/src/ui")) {
+        const std::string ext = e.path().extension().string();
+        if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".inc"))
+            continue;
+        files++;
+        std::ifstream in(e.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            const size_t at = line.find("#include \"");
+            if (at == std::string::npos)
+                continue;
+            const std::string header = line.substr(at + 10);
+            EXPECT_TRUE(header.rfind("ui/", 0) == 0 || header.rfind("chart/qt/", 0) == 0)
+                << e.path().string() << ": " << line;
+        }
+    }
+    EXPECT_GT(files, 20);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // alloc_model_tables: creates the body and load-case tables for nodes_a and modes_a, zero-filled,
-// in the order tables of rows, mode rows, node rows, direction rows, mode-shape rows; then sets
-// memory_flag. Returns 0 without leaving anything allocated when the tables cannot be held
-// (counts below 1, a size this machine cannot back, or an allocation that fails).
+// in the order tables of rows, mode rows, node rows, direction rows, mode-shape rows (those left
+// empty, with their room, when asked); then sets memory_flag. Returns 0 without leaving anything
+// allocated when the tables cannot be held (counts below 1, a size this machine cannot back, or an
+// allocation that fails).
 #include "model/model.h"
 #include "parallel/parallel.h"
 
@@ -31,7 +32,7 @@ static void drop_partial() {
     model.psi_nodes.shrink_to_fit();
 }
 
-int alloc_model_tables() {
+int alloc_model_tables(bool fill_shapes) {
     if (!model_tables_fit())
         return 0;
     const int n = model.nodes_a;
@@ -72,11 +73,17 @@ int alloc_model_tables() {
             table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
             t[r / 2 % 3][r / 6].reserve(n);
         }
+        // Rows obtained one after the other lie side by side: a task fills 8 of them, so that
+        // the threads seldom fault pages under the same page table at once.
         const bool large = static_cast<double>(rows) * n * sizeof(double) > (1 << 23);
-        parallel_for(rows, large ? thread_count() : 1, [&](int r, int) {
-            table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
-            t[r / 2 % 3][r / 6].resize(n); // within the capacity: nothing is obtained here
-        });
+        const int group = 8;
+        parallel_for(fill_shapes ? (rows + group - 1) / group : 0, large ? thread_count() : 1,
+                     [&](int g, int) {
+                         for (int r = g * group; r < rows && r < (g + 1) * group; r++) {
+                             table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
+                             t[r / 2 % 3][r / 6].resize(n); // within the capacity
+                         }
+                     });
     } catch (const std::bad_alloc&) {
         drop_partial();
         return 0;

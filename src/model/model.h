@@ -114,7 +114,10 @@ void free_sol();
 
 // Creates the body and load-case tables, zero-filled, for the current nodes_a and modes_a and
 // sets memory_flag. Returns 1, or 0 when they cannot be held (nothing is left allocated then).
-int alloc_model_tables();
+// With fill_shapes false the mode-shape rows are left empty with room for nodes_a entries each:
+// the caller then sizes them (zero-filled) before it uses them, as a reader that fills them
+// node by node does while it goes, and to nodes_a before anyone else sees them.
+int alloc_model_tables(bool fill_shapes = true);
 // Whether the tables for the current nodes_a and modes_a can be held at all (counts of at least
 // 2 and 1, and a size this machine can back): alloc_model_tables fails at once when not.
 bool model_tables_fit();

@@ -17,18 +17,11 @@
 #include <locale.h>
 #include <string>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-// A decimal number as written: sign, significant digits (the first 19 in `mantissa`), the
-// power of ten that scales them, and where the number ends.
-struct decimal_text {
-    const char* digits_start; // behind the sign
-    const char* end;
-    const char* exponent_mark; // the "E", "e" or "D" that starts the exponent, or nullptr
-    bool negative;
-    unsigned long long mantissa;
-    int digits;
-    long scale;
-};
+using decimal_text = sid_decimal;
 
 static bool is_digit(char c) {
     return c >= '0' && c <= '9';
@@ -266,10 +259,8 @@ double get_float(const char* line) {
     return get_float_after(eq);
 }
 
-double get_float_after(const char* eq) {
-    decimal_text d;
-    if (!scan_decimal(eq + 1, &d)) // inf, nan or no number at all
-        return 0.0;
+// The double of a decimal number read by scan_decimal or scan_fortran.
+static double decimal_value(const decimal_text& d) {
     // Up to 15 digits and a scale within 10^22 are both exact doubles: one multiplication or
     // division then rounds correctly, as strtod does.
     static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -286,4 +277,207 @@ double get_float_after(const char* eq) {
     if (d.digits <= 19 && binary_decimal(d.mantissa, d.scale, &value))
         return sign * value;
     return long_decimal(d);
+}
+
+double get_float_after(const char* eq) {
+    decimal_text d;
+    if (!scan_decimal(eq + 1, &d)) // inf, nan or no number at all
+        return 0.0;
+    return decimal_value(d);
+}
+
+// Bit 7 of byte k set where byte k of w is not a digit (no carry crosses a byte).
+static unsigned long long not_digits(unsigned long long w) {
+    const unsigned long long x = w ^ 0x3030303030303030ULL; // digits to 0..9
+    const unsigned long long high = x & 0x8080808080808080ULL;
+    const unsigned long long low = x & 0x7F7F7F7F7F7F7F7FULL;
+    return (high | (low + 0x7676767676767676ULL)) & 0x8080808080808080ULL; // 10.. set bit 7
+}
+
+// 10^k for k = 0 .. 15.
+static const unsigned long long ten_to[16] = {1ULL,
+                                              10ULL,
+                                              100ULL,
+                                              1000ULL,
+                                              10000ULL,
+                                              100000ULL,
+                                              1000000ULL,
+                                              10000000ULL,
+                                              100000000ULL,
+                                              1000000000ULL,
+                                              10000000000ULL,
+                                              100000000000ULL,
+                                              1000000000000ULL,
+                                              10000000000000ULL,
+                                              100000000000000ULL,
+                                              1000000000000000ULL};
+
+// The value of the digits in the first n bytes of w (n = 1 .. 8, little-endian: the first in
+// the lowest byte); what follows them in w is shifted out.
+static unsigned long long word_digits(unsigned long long w, int n) {
+    w -= 0x3030303030303030ULL; // a borrow from a byte behind the digits only moves up
+    w <<= 8 * (8 - n);          // leading zero digits in place of those behind
+    w = (w * 10) + (w >> 8);    // pairs of digits
+    w = (((w & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+         (((w >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+        32;
+    return w & 0xFFFFFFFFULL;
+}
+
+// The number as Fortran writes it, "-1.23456789012D-03": at most one blank or a sign, one
+// digit 1 to 9, a point, 1 to 15 digits, and an exponent of 1 to 3 digits after "D", "E" or
+// "e" (with or without its sign) or none. Gives the fields that scan_decimal gives for it;
+// false for any other text (scan_decimal reads it). Reads up to 24 bytes at s, also behind
+// the text's NUL.
+static bool scan_fortran(const char* s, decimal_text* d) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const bool negative = *s == '-';
+    s += *s == ' ' || *s == '-' || *s == '+';
+    if (!(s[0] >= '1' && s[0] <= '9') || s[1] != '.')
+        return false;
+    const char* fraction = s + 2;
+    unsigned long long w[2];
+    std::memcpy(w, fraction, sizeof w);
+    const unsigned long long stop0 = not_digits(w[0]);
+    unsigned long long value;
+    int n;
+    if (stop0) {
+        n = __builtin_ctzll(stop0) >> 3;
+        if (n == 0)
+            return false;
+        value = word_digits(w[0], n);
+    } else {
+        const unsigned long long stop1 = not_digits(w[1]);
+        if (!stop1)
+            return false; // 16 or more fraction digits
+        const int more = __builtin_ctzll(stop1) >> 3;
+        n = 8 + more;
+        value = word_digits(w[0], 8);
+        if (more > 0)
+            value = value * ten_to[more] + word_digits(w[1], more);
+    }
+    const char* at = fraction + n;
+    long scale = -n;
+    d->exponent_mark = nullptr;
+    if (*at == 'D' || *at == 'E' || *at == 'e') {
+        const char* e = at + 1;
+        const bool e_negative = *e == '-';
+        e += *e == '+' || *e == '-';
+        if (!is_digit(e[0]))
+            return false;
+        int exponent = e[0] - '0', k = 1;
+        if (is_digit(e[1])) {
+            exponent = exponent * 10 + (e[1] - '0');
+            k = 2;
+            if (is_digit(e[2])) {
+                exponent = exponent * 10 + (e[2] - '0');
+                k = 3;
+                if (is_digit(e[3]))
+                    return false;
+            }
+        }
+        scale += e_negative ? -exponent : exponent;
+        d->exponent_mark = at;
+        at = e + k;
+    }
+    d->digits_start = s;
+    d->end = at;
+    d->negative = negative;
+    d->mantissa = static_cast<unsigned long long>(s[0] - '0') * ten_to[n] + value;
+    d->digits = 1 + n;
+    d->scale = scale;
+    return true;
+#else
+    (void)s;
+    (void)d;
+    return false;
+#endif
+}
+
+double get_float_padded(const char* eq) {
+    decimal_text d;
+    if (scan_fortran(eq + 1, &d))
+        return decimal_value(d);
+    return get_float_after(eq);
+}
+
+// Bit k set where byte k of the 32 at s is a digit.
+static unsigned digit_bits32(const char* s) {
+#if defined(__SSE2__)
+    const __m128i shift = _mm_set1_epi8(0x50), top = _mm_set1_epi8(-118); // '0'..'9' below -118
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(a, shift), top))) |
+           static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(_mm_add_epi8(b, shift), top)))
+               << 16;
+#else
+    unsigned bits = 0;
+    for (int k = 0; k < 32; k++)
+        bits |= static_cast<unsigned>(is_digit(s[k])) << k;
+    return bits;
+#endif
+}
+
+bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d) {
+    const char* p = eq + 1;
+    const int n = shape.fraction;
+    if (!(shape.known && (digit_bits32(p) & shape.digit_mask) == shape.digit_bits &&
+          (p[0] == ' ' || p[0] == '-' || p[0] == '+') && p[1] != '0' && p[2] == '.' &&
+          (p[3 + n] == 'D' || p[3 + n] == 'E' || p[3 + n] == 'e') &&
+          (!shape.exponent_sign || p[4 + n] == '-' || p[4 + n] == '+')))
+        return false;
+    // the digits and the other bytes where scan_fortran would find them (n <= 15, 1 to 3
+    // exponent digits)
+    unsigned long long w[2];
+    std::memcpy(w, p + 3, sizeof w);
+    unsigned long long value = n <= 8 ? word_digits(w[0], n) : word_digits(w[0], 8);
+    if (n > 8)
+        value = value * ten_to[n - 8] + word_digits(w[1], n - 8);
+    int exponent = 0;
+    for (const char* e = p + 4 + n + shape.exponent_sign; e < p + shape.end; e++)
+        exponent = exponent * 10 + (*e - '0');
+    d->negative = p[0] == '-';
+    d->digits_start = p + 1;
+    d->end = p + shape.end;
+    d->exponent_mark = p + 3 + n;
+    d->mantissa = static_cast<unsigned long long>(p[1] - '0') * ten_to[n] + value;
+    d->digits = 1 + n;
+    d->scale = -n + (p[4 + n] == '-' ? -exponent : exponent);
+    return true;
+}
+
+double sid_decimal_value(const sid_decimal& d) {
+    return decimal_value(d);
+}
+
+static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {
+    decimal_text d;
+    if (!get_decimal_known(eq, shape, &d))
+        return false;
+    *out = decimal_value(d);
+    return true;
+}
+
+double get_float_shaped(const char* eq, sid_number_shape* shape) {
+    const char* p = eq + 1;
+    double known = 0.0;
+    if (get_float_known(eq, *shape, &known))
+        return known;
+    decimal_text d;
+    shape->known = false;
+    if (!scan_fortran(p, &d))
+        return get_float_after(eq);
+    // learned when it starts with a blank or sign, has an exponent and fits the 32 bytes
+    const int fraction = d.digits - 1, end = static_cast<int>(d.end - p);
+    if (d.digits_start == p + 1 && d.exponent_mark && end < 32) {
+        const int sign = p[4 + fraction] == '-' || p[4 + fraction] == '+';
+        auto bits = [](int from, int to) { return (2u << to) - (1u << from); }; // [from, to]
+        shape->known = true;
+        shape->fraction = fraction;
+        shape->exponent_sign = sign;
+        shape->end = end;
+        shape->digit_mask = bits(1, end);
+        shape->digit_bits = bits(1, 1) | bits(3, 2 + fraction) | bits(4 + fraction + sign, end - 1);
+    }
+    return decimal_value(d);
 }

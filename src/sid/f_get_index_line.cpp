@@ -4,8 +4,32 @@
 // line gives the same indices and value either way.
 #include "sid/sid.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static bool is_digit(char c) {
     return c >= '0' && c <= '9';
+}
+
+// The first character at or after s that is not a blank, eight at a time: reads up to 7 bytes
+// behind the line's NUL (which ends the run).
+static const char* skip_blanks(const char* s) {
+    for (;; s += 8) {
+        unsigned long long w;
+        std::memcpy(&w, s, sizeof w);
+        w ^= 0x2020202020202020ULL; // blanks to 0
+        if (w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+            return s + (__builtin_ctzll(w) >> 3);
+#else
+            while (*s == ' ')
+                s++;
+            return s;
+#endif
+        }
+    }
 }
 
 // The digit run after *at, skipping other characters; false at an "=" or the line's end
@@ -28,22 +52,162 @@ static bool index_at(const char** at, int* value) {
     return true;
 }
 
-bool get_index_line(const char* line, int* i, int* j, double* value) {
-    const char* s = line;
-    while (*s == ' ')
-        s++;
+// Bit k of each: byte k of the 64 at s is a blank, a digit, an "=" or a NUL.
+struct line_bits {
+    unsigned long long blank = 0, digit = 0, stop = 0;
+};
+
+// With `line_ends`, LF and CR count as stops too (for a line still in the file's buffer).
+static line_bits classify(const char* s, bool line_ends = false) {
+    line_bits b;
+#if defined(__SSE2__)
+    for (int k = 0; k < 4; k++) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+        const __m128i digit =
+            _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x50)), _mm_set1_epi8(-118));
+        __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('=')),
+                                    _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+        if (line_ends)
+            stop = _mm_or_si128(stop, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))));
+        auto bits = [k](__m128i m) {
+            return static_cast<unsigned long long>(static_cast<unsigned>(_mm_movemask_epi8(m)))
+                   << (16 * k);
+        };
+        b.blank |= bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')));
+        b.digit |= bits(digit);
+        b.stop |= bits(stop);
+    }
+#else
+    for (int k = 0; k < 64; k++) {
+        b.blank |= static_cast<unsigned long long>(s[k] == ' ') << k;
+        b.digit |= static_cast<unsigned long long>(is_digit(s[k])) << k;
+        b.stop |= static_cast<unsigned long long>(s[k] == '=' || s[k] == '\0' ||
+                                                  (line_ends && (s[k] == '\n' || s[k] == '\r')))
+                  << k;
+    }
+#endif
+    return b;
+}
+
+// Bits from .. to (both included, to < 64).
+static unsigned long long bit_range(int from, int to) {
+    return (to == 63 ? ~0ULL : (2ULL << to) - 1) & ~((1ULL << from) - 1);
+}
+
+static int digits_at(const char* line, int from, int to) {
+    int v = 0;
+    for (int k = from; k < to; k++)
+        v = v * 10 + (line[k] - '0');
+    return v;
+}
+
+// Notes the layout of a line just read the usual way, when it lies within the 64 bytes.
+static void learn(sid_line_shape* shape, int m0, int a0, int a1, int b0, int b1, int eq) {
+    shape->known = eq < 64;
+    if (!shape->known)
+        return;
+    shape->m0 = m0;
+    shape->a0 = a0;
+    shape->a1 = a1;
+    shape->b0 = b0;
+    shape->b1 = b1;
+    shape->eq = eq;
+    shape->blank_mask = bit_range(0, m0);
+    shape->blank_bits = bit_range(0, m0 - 1);
+    shape->digit_mask = bit_range(m0 + 2, b1);
+    shape->digit_bits = bit_range(a0, a1 - 1) | bit_range(b0, b1 - 1);
+    shape->stop_mask = bit_range(m0 + 2, eq);
+    shape->stop_bits = 1ULL << eq;
+}
+
+// Whether the line at `line` has the layout of `s`: blanks up to "m0", the same digit runs with
+// no "=" or NUL (or line end) before them, and the first "=" or NUL where its "=" was, an "="
+// again. The usual walk then finds the same places.
+static bool has_layout(const char* line, const sid_line_shape& s, bool line_ends) {
+    const line_bits b = classify(line, line_ends);
+    return (b.blank & s.blank_mask) == s.blank_bits && (b.digit & s.digit_mask) == s.digit_bits &&
+           (b.stop & s.stop_mask) == s.stop_bits && line[s.m0] == 'm' && line[s.m0 + 1] == '0' &&
+           line[s.eq] == '=';
+}
+
+int get_index_lines_at(const char* s,
+                       size_t avail,
+                       const sid_line_shape& shape,
+                       int most,
+                       int* i,
+                       int* j,
+                       double* value,
+                       size_t* length) {
+    sid_decimal d[16];
+    int count = 0;
+    size_t at = 0;
+    if (!shape.known || !shape.number.known)
+        most = 0;
+    const size_t end = static_cast<size_t>(shape.eq) + 1 + static_cast<size_t>(shape.number.end);
+    for (; count < most && count < 16 && avail - at >= 96; count++) {
+        const char* line = s + at; // what is read lies within the data
+        if (!has_layout(line, shape, true) || (line[end] != '\n' && line[end] != '\r') ||
+            !get_decimal_known(line + shape.eq, shape.number, &d[count]))
+            break;
+        i[count] = digits_at(line, shape.a0, shape.a1);
+        j[count] = digits_at(line, shape.b0, shape.b1);
+        at += end + 1;
+        at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
+    }
+    for (int k = 0; k < count; k++)
+        value[k] = sid_decimal_value(d[k]);
+    *length = at;
+    return count;
+}
+
+bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_shape* shape) {
+    if (shape && shape->known) {
+        const sid_line_shape& s = *shape;
+        if (has_layout(line, s, false)) {
+            *i = digits_at(line, s.a0, s.a1);
+            *j = digits_at(line, s.b0, s.b1);
+            *value = get_float_shaped(line + s.eq, &shape->number);
+            return true;
+        }
+    }
+    const char* s = skip_blanks(line);
     // "m0" first after at least one blank: the line's first "m0", and not at its start.
     if (s == line || s[0] != 'm' || s[1] != '0')
         return false;
+    const char* m0 = s;
     s += 2;
     int a = 0, b = 0;
-    if (!index_at(&s, &a) || !index_at(&s, &b))
+    const char* a1 = s;
+    if (!index_at(&a1, &a))
         return false;
-    while (*s != '=') // no "=" came before: this is the line's first
+    const char* b1 = a1;
+    if (!index_at(&b1, &b))
+        return false;
+    s = b1;
+    for (;;) { // no "=" came before: this is the line's first
+        s = skip_blanks(s);
+        if (*s == '=')
+            break;
         if (*s++ == '\0')
             return false;
+    }
     *i = a;
     *j = b;
-    *value = get_float_after(s);
+    if (shape) {
+        // where the digit runs begin: behind the non-digits that index_at skipped
+        const char* a0 = a1;
+        while (a0 > m0 + 2 && is_digit(a0[-1]))
+            a0--;
+        const char* b0 = b1;
+        while (b0 > a1 && is_digit(b0[-1]))
+            b0--;
+        learn(shape, static_cast<int>(m0 - line), static_cast<int>(a0 - line),
+              static_cast<int>(a1 - line), static_cast<int>(b0 - line), static_cast<int>(b1 - line),
+              static_cast<int>(s - line));
+        *value = get_float_shaped(s, &shape->number);
+    } else {
+        *value = get_float_padded(s);
+    }
     return true;
 }

@@ -50,8 +50,9 @@ struct window_lines {
     size_t size;
     bool eof; // nothing follows the window in the file
     size_t at;
-    size_t start = 0; // offset of the current line
-    char line[SID_LINE_SIZE];
+    size_t start = 0;                   // offset of the current line
+    char line[SID_LINE_SIZE + SID_PAD]; // get_index_line reads up to SID_PAD bytes behind it
+    sid_line_shape shape;               // of the last index line read
 
     walk_end next() {
         const size_t most = SID_LINE_SIZE - 1;
@@ -91,13 +92,14 @@ walk_end scan(window_lines& w, const char* key, const char* other = nullptr) {
 
 // A block's index lines into v: x, y, z for an origin block, else [direction][mode].
 walk_end read_block(window_lines& w, const char* end, double* v, bool two_index, int modes) {
+    sid_line_shape& shape = w.shape;
     walk_end r = scan(w, "m0", end);
     if (r != WALK_OK)
         return r;
     for (;;) {
         int i = 0, j = 0;
         double value = 0.0;
-        if (!get_index_line(w.line, &i, &j, &value)) {
+        if (!get_index_line(w.line, &i, &j, &value, &shape)) {
             const char* m0 = find_key(w.line, "m0");
             if (!m0 || m0 == w.line)
                 return WALK_OK; // the line that ends the block
@@ -152,7 +154,7 @@ walk_end read_node(window_lines& w, int modes, part& out, char* row) {
 void read_part(const char* buf, size_t size, bool eof, int modes, int most, part& out) {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     const locale_t previous = c_locale ? uselocale(c_locale) : static_cast<locale_t>(0);
-    window_lines w{buf, size, eof, out.from, 0, {}};
+    window_lines w{buf, size, eof, out.from, 0, {}, {}};
     char row[SID_LINE_SIZE];
     bool first = true;
     while (scan(w, "new node") == WALK_OK) {

@@ -9,6 +9,7 @@
 #include "sid/sid.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <climits>
 #include <clocale>
 #include <cstdio>
@@ -76,7 +77,7 @@ static int read_block(char*& line,
     for (;;) {
         int i = 0, j = 0;
         double value = 0.0;
-        if (get_index_line(line, &i, &j, &value)) { // the usual shape, read in one pass
+        auto store = [&] {
             if (two_index)
                 store_array(i, j, value, p, code);
             else if (origin) {
@@ -84,6 +85,32 @@ static int read_block(char*& line,
                     origin[i - 1] = value;
             } else
                 store_vector(i, value, p, code);
+        };
+        if (get_index_line(line, &i, &j, &value, &f->shape)) { // the usual shape, in one pass
+            store();
+            // the lines of the same layout behind it, read where they lie in the buffer
+            for (;;) {
+                if (f->after_cr && f->begin < f->end) {
+                    f->begin += f->buf[f->begin] == '\n';
+                    f->after_cr = false;
+                }
+                int is[16], js[16];
+                double values[16];
+                size_t length = 0;
+                const int n = f->after_cr
+                                  ? 0
+                                  : get_index_lines_at(f->buf.get() + f->begin, f->end - f->begin,
+                                                       f->shape, 16, is, js, values, &length);
+                for (int k = 0; k < n; k++) {
+                    i = is[k];
+                    j = js[k];
+                    value = values[k];
+                    store();
+                }
+                f->begin += length;
+                if (n < 16)
+                    break;
+            }
             if (!get_line(&line, f))
                 return 0;
             continue;
@@ -91,9 +118,11 @@ static int read_block(char*& line,
         const char* m0 = find_key(line, "m0");
         if (!m0 || m0 == line) // the line does not contain "m0": the block ends
             break;
-        if (two_index)
-            get_array(line, p, code, m0);
-        else if (origin)
+        if (two_index) { // as get_array reads it
+            get_indices(line, &i, &j, m0);
+            value = get_float(line);
+            store();
+        } else if (origin)
             store_origin(line, m0, origin);
         else
             get_vector(line, p, code, m0);
@@ -122,6 +151,31 @@ static int read_modes(char*& line, sid_file* f, char* row) {
     return 1;
 }
 
+// Mode-shape rows left empty by alloc_model_tables are sized (zero-filled) as the walk goes, 64
+// nodes at a time, so that the entries of each node are stored into memory filled just before
+// rather than into rows zero-filled long ago and since gone from the caches.
+static int shape_rows_size = -1; // -1: the rows have their full size
+
+static void size_shape_rows(int nodes) {
+    if (shape_rows_size < 0 || nodes <= shape_rows_size)
+        return;
+    const int size = std::min(model.nodes_a, std::max(nodes, shape_rows_size + 64));
+    for (int d = 0; d < 3; d++)
+        for (int m = 0; m < model.modes_a; m++) {
+            model.phi_nodes[d][m].resize(size); // within the room made for them: nothing is
+            model.psi_nodes[d][m].resize(size); // obtained
+        }
+    shape_rows_size = size;
+}
+
+// Gives the rows their full size when the read ends, whichever way it ends.
+struct shape_rows_scope {
+    ~shape_rows_scope() {
+        size_shape_rows(INT_MAX);
+        shape_rows_size = -1;
+    }
+};
+
 // The nodes: names, rows, positions and shapes. Without tables (memory_flag 0) the position
 // of each node is kept for its row only.
 static int read_nodes(char*& line, sid_file* f, char* row) {
@@ -147,6 +201,8 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
         }
         if (one_by_one > 0)
             one_by_one--;
+        if (tables)
+            size_shape_rows(p + 1);
         if (!scan(line, f, "new node"))
             return 0;
         get_nodename(line);
@@ -247,11 +303,16 @@ static int read_all(const char* path) {
     // is walked without them, which gives the same rows and the same message as the walk with
     // them, without creating and clearing memory that could never be used.
     const bool tables = can_hold(size, nodes, modes) || model_tables_bytes() <= SID_SMALL_TABLES;
+    // Read on one thread, the mode-shape rows are sized while the nodes are read; with windows,
+    // they are zero-filled at once on the threads.
     if (nodes >= INT_MAX || modes > INT_MAX || !model_tables_fit() ||
-        (tables && !alloc_model_tables())) {
+        (tables && !alloc_model_tables(f.windowed))) {
         MessagePopup(error_title, "Cannot allocate space for arrays");
         return 0;
     }
+    shape_rows_scope full_rows;
+    if (tables && !f.windowed)
+        shape_rows_size = 0;
 
     if (!scan(line, &f, "refmod") || !scan(line, &f, "mass"))
         return 0;

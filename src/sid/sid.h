@@ -13,12 +13,48 @@ int read_sid(const char* path);
 
 enum {
     SID_LINE_SIZE = 1000,      // a line holds at most SID_LINE_SIZE - 2 characters
-    SID_CHUNK = 1 << 20,       // bytes read from the file at a time
+    SID_CHUNK = 1 << 16,       // bytes read from the file at a time (they stay in the cache)
     SID_WINDOW = 1 << 21,      // bytes of the node section read at a time on several threads
     SID_PAD = 64,              // bytes behind the buffer's data that line scanning may read
     SID_NAME_LENGTH = 20,      // node names are cut to this many characters
     SID_MODE_ROW_LENGTH = 50,  // mode list rows are cut to this many characters
     SID_SMALL_TABLES = 1 << 24 // tables of at most this many bytes are made for any file
+};
+
+// A decimal number as written: sign, significant digits (the first 19 in `mantissa`), the
+// power of ten that scales them, and where its text lies (read again where it needs more
+// than 19 digits or an exponent beyond the usual).
+struct sid_decimal {
+    const char* digits_start; // behind the sign
+    const char* end;
+    const char* exponent_mark; // the "E", "e" or "D" that starts the exponent, or nullptr
+    bool negative;
+    unsigned long long mantissa;
+    int digits;
+    long scale;
+};
+// The double of a decimal number, as strtod rounds it.
+double sid_decimal_value(const sid_decimal& d);
+
+// How the number of an index line was written, learned from one line to read the next of the
+// same layout from known places: a blank or sign, a digit, the point, `fraction` digits, the
+// exponent letter, its sign when `exponent_sign`, its digits; `end` bytes behind the "=" in all.
+struct sid_number_shape {
+    bool known = false;
+    int fraction = 0, exponent_sign = 0, end = 0;
+    unsigned digit_mask = 0, digit_bits = 0; // which of the 32 bytes behind the "=" are digits
+};
+
+// The layout of an index line within its first 64 bytes: where its "m0", its index digits and
+// its "=" lie, with masks of the bytes that must be blanks, digits and "=" or NUL for a line
+// to have it; and how its number is written. A reader keeps one for each thread.
+struct sid_line_shape {
+    bool known = false;
+    int m0 = 0, a0 = 0, a1 = 0, b0 = 0, b1 = 0, eq = 0;
+    unsigned long long blank_mask = 0, blank_bits = 0;
+    unsigned long long digit_mask = 0, digit_bits = 0;
+    unsigned long long stop_mask = 0, stop_bits = 0;
+    sid_number_shape number;
 };
 
 // An SID file open for reading. Bytes buf[begin, end) are read from the file but not yet
@@ -33,6 +69,7 @@ struct sid_file {
     long long end_offset = 0; // the file offset of buf[end]
     bool at_eof = false;
     bool after_cr = false;
+    sid_line_shape shape; // of the last index line read
     sid_file() = default;
     sid_file(const sid_file&) = delete;
     sid_file& operator=(const sid_file&) = delete;
@@ -82,6 +119,17 @@ long long sid_window_nodes();
 double get_float(const char* line);
 // The value of the text behind `eq`, a line's first "=" (get_float without the search).
 double get_float_after(const char* eq);
+// get_float_after for a line followed by SID_PAD readable bytes behind its NUL (as the lines
+// of the file's buffer are), with the same result: a number as Fortran writes it
+// ("-1.23456789012D-03") is read in one pass.
+double get_float_padded(const char* eq);
+
+// get_float_padded, with the number read from the places that `shape` gives when it is
+// written so (the same value), and `shape` then learned from this number.
+double get_float_shaped(const char* eq, sid_number_shape* shape);
+// The fields of the number behind `eq` when it is written as `shape` says (then true), else
+// false. Reads the 32 bytes behind `eq`.
+bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d);
 
 // Stores one index line of a one-column block: code 0 = origin of node p, 1 = mdCM, 2 = J.
 // `m0`, when given, is the line's first "m0" (found already by the caller).
@@ -99,8 +147,27 @@ void store_array(int i, int j, double value, int p, int code);
 // nothing but the two runs of digits and other characters, then the value. Gives the indices
 // and value that get_indices and get_float give. False, with nothing read, for any other line
 // (no blank before "m0", an "=" before the second index, no "=", an index beyond 9 digits),
-// which the general routines then read.
-bool get_index_line(const char* line, int* i, int* j, double* value);
+// which the general routines then read. Reads up to SID_PAD bytes behind the line's NUL: the
+// line must be followed by that many readable bytes (of any value). With `shape`, a line of the
+// layout of the last one read with it is read from the known places (the same result), and the
+// layout is learned from each line read.
+bool get_index_line(
+    const char* line, int* i, int* j, double* value, sid_line_shape* shape = nullptr);
+
+// The index lines of the layout that `shape` knows, one behind the other from s in a buffer
+// whose bytes s[0, avail) are data read from the file, each ending at LF, CR or CR LF: up to
+// `most` (at most 16) of them, while at least 96 bytes are left at the next (no more is read).
+// Gives how many (0 when the first is not such a line, or ends at a NUL), their indices and
+// values as get_index_line gives them, and in *length the bytes they take with their line
+// ends. The numbers are converted after all the lines are read, so that the conversions overlap.
+int get_index_lines_at(const char* s,
+                       size_t avail,
+                       const sid_line_shape& shape,
+                       int most,
+                       int* i,
+                       int* j,
+                       double* value,
+                       size_t* length);
 
 // Replaces the line's text by the node name: the text after the first "=", without the
 // spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".

@@ -2,13 +2,16 @@
 // after each failure, the header, value, index, block, node-name and mode-row rules.
 #include "sid_fixture.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <locale.h>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -460,7 +463,7 @@ TEST_F(sid_reader, values_beyond_fifteen_digits_or_ten_to_the_22_are_strtods_dou
     locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     ASSERT_TRUE(c);
     std::mt19937_64 rng(2026);
-    char text[64], line[96];
+    char text[64], line[96 + SID_PAD] = {}; // get_index_line reads SID_PAD bytes behind the line
     int compared = 0;
     for (int k = 0; k < 200000; k++) {
         const int digits = 1 + static_cast<int>(rng() % 19);
@@ -477,7 +480,7 @@ TEST_F(sid_reader, values_beyond_fifteen_digits_or_ten_to_the_22_are_strtods_dou
                                2;
             std::snprintf(text, sizeof text, k % 2 ? "%.18LE" : "%.16LE", half);
         }
-        std::snprintf(line, sizeof line, "  m0( 1, 1)   =%s", text);
+        std::snprintf(line, 96, "  m0( 1, 1)   =%s", text);
         for (char* ch = line; *ch; ch++)
             if (*ch == 'E' && k % 3 == 0)
                 *ch = 'D';
@@ -492,6 +495,142 @@ TEST_F(sid_reader, values_beyond_fifteen_digits_or_ten_to_the_22_are_strtods_dou
     }
     freelocale(c);
     EXPECT_EQ(compared, 200000);
+}
+
+// Index lines and numbers of every shape, short and long, in runs of lines of one layout with
+// other digits and signs, each followed by a NUL and then bytes that would continue it (digits,
+// "=", blanks, points, exponent letters): the one-pass reader gives, whenever it takes a line,
+// with the layout of the lines before it or without, the indices and the value (to the bit)
+// that get_indices and get_float give, and the padded number reader the value get_float_after
+// gives.
+TEST_F(sid_reader, index_lines_read_in_one_pass_give_what_the_general_routines_give) {
+    std::mt19937 rng(17), layout_rng;
+    auto pick = [&](std::initializer_list<const char*> options) {
+        return std::string(options.begin()[layout_rng() % options.size()]);
+    };
+    auto digits = [&](int n) { // how many from the layout, which from the run
+        std::string d;
+        for (int k = 0; k < n; k++)
+            d += static_cast<char>('0' + rng() % 10);
+        return d;
+    };
+    auto blanks = [&](int most) { return std::string(layout_rng() % (most + 1), ' '); };
+    const char tail_bytes[] = "0123456789= .-+EeDd\t\nm";
+    std::vector<char> buf(2 * SID_LINE_SIZE + SID_PAD);
+    sid_line_shape shape, batch_shape;
+    std::vector<std::string> run; // lines of this and the last layouts
+    std::string run_text;
+    bool first_of_run = true;
+    int taken = 0, batched = 0, layout = 0, left = 0;
+    for (int round = 0; round < 200000; round++) {
+        if (left-- == 0) { // a new layout for the next 1 to 40 lines
+            layout = static_cast<int>(rng());
+            left = static_cast<int>(rng() % 40);
+        }
+        layout_rng.seed(static_cast<unsigned>(layout));
+        const char* signs[] = {" ", "-", "+", "", "x"};
+        // half the layouts are those that files are written in, with Fortran's numbers
+        const bool written = layout_rng() % 2 == 0;
+        std::string number, line;
+        if (written) {
+            number = std::string(rng() % 2 ? " " : "-") + static_cast<char>('1' + rng() % 9) + "." +
+                     digits(layout_rng() % 17) + pick({"D", "E", "e", "D"}) +
+                     (rng() % 2 ? "-" : "+") + digits(layout_rng() % 5);
+            line = blanks(26) + "m0(" + blanks(2) + digits(1 + layout_rng() % 3) + "," + blanks(3) +
+                   digits(1 + layout_rng() % 3) + ")" + blanks(13) + "=" + number;
+        } else {
+            number = pick({"", " ", "  ", "\t", " \r"}) + pick({"", "-", "+", "--"}) +
+                     signs[rng() % 5] + pick({"", "0", "000"}) +
+                     digits(layout_rng() % 4 == 0 ? layout_rng() % 30 : layout_rng() % 3);
+            if (layout_rng() % 4 != 0)
+                number += "." + pick({"", "000"}) +
+                          digits(layout_rng() % 4 == 0 ? layout_rng() % 30 : layout_rng() % 13);
+            if (layout_rng() % 3 != 0)
+                number += pick({"D", "E", "e", "d"}) + signs[rng() % 4] +
+                          digits(layout_rng() % 8 == 0 ? layout_rng() % 9 : 2);
+            number += pick({"", "", " x", "5", "=1"});
+            line = blanks(layout_rng() % 8 == 0 ? 70 : 26) + pick({"m0", "m0", "m0", "m1", "xm0"}) +
+                   pick({"(", "( ", "", "=("}) + blanks(2) + digits(layout_rng() % 12) +
+                   pick({",", ", ", "", "="}) + blanks(3) + digits(layout_rng() % 12) +
+                   pick({")", ") ", ""}) + blanks(layout_rng() % 4 == 0 ? 60 : 13) +
+                   pick({"=", "=", "=", "", "=="}) + number;
+        }
+        line = line.substr(0, SID_LINE_SIZE - 2);
+        const bool clean = layout_rng() % 2 == 0; // the lines of half the layouts are kept
+        if (!clean && rng() % 3 == 0) // one byte of the layout's lines other than theirs
+            line[rng() % line.size()] = "x5 .=-D"[rng() % 7];
+        if (!clean && rng() % 5 == 0) // the text ends at a NUL inside the line
+            line[rng() % line.size()] = '\0';
+        std::fill(buf.begin(), buf.end(), '\0');
+        std::memcpy(buf.data(), line.data(), line.size());
+        for (size_t k = line.size() + 1; k < buf.size(); k++) // what the buffer held before
+            buf[k] = tail_bytes[rng() % (sizeof tail_bytes - 1)];
+        const char* text = buf.data();
+        for (sid_line_shape* with : {static_cast<sid_line_shape*>(nullptr), &shape}) {
+            int i = -1, j = -1;
+            double value = 0.0;
+            if (!get_index_line(text, &i, &j, &value, with))
+                continue;
+            taken++;
+            const char* m0 = find_key(text, "m0");
+            ASSERT_TRUE(m0 && m0 != text) << text;
+            int gi = -1, gj = -1;
+            get_indices(text, &gi, &gj);
+            ASSERT_EQ(i, gi) << text;
+            ASSERT_EQ(j, gj) << text;
+            ASSERT_TRUE(std::strchr(text, '=')) << text;
+            const double general = get_float(text);
+            ASSERT_EQ(std::memcmp(&value, &general, sizeof value), 0) << text;
+        }
+        if (const char* eq = std::strchr(text, '=')) {
+            const double padded = get_float_padded(eq), plain = get_float_after(eq);
+            ASSERT_EQ(std::memcmp(&padded, &plain, sizeof padded), 0) << text;
+        }
+        // the lines one behind the other, with LF, CR or CR LF, read where they lie by the
+        // layout learned: line by line what the general routines read
+        if (first_of_run) { // the layout is learned from it, the lines behind it are read
+            batch_shape = sid_line_shape();
+            int i = 0, j = 0;
+            double value = 0.0;
+            get_index_line(text, &i, &j, &value, &batch_shape);
+            first_of_run = false;
+            continue;
+        }
+        run.push_back(line);
+        run_text += line + std::string(pick({"\n", "\r\n", "\r"}));
+        if (run.size() == 17) {
+            std::vector<char> data(run_text.begin(), run_text.end());
+            data.resize(data.size() + 128, '5'); // readable, but not data
+            int is[16], js[16];
+            double values[16];
+            size_t length = 0;
+            const int n = get_index_lines_at(data.data(), run_text.size(), batch_shape, 16, is, js,
+                                             values, &length);
+            size_t at = 0;
+            for (int k = 0; k < n; k++) {
+                const std::string& one = run[k];
+                ASSERT_EQ(run_text.compare(at, one.size(), one), 0);
+                at += one.size();
+                ASSERT_TRUE(run_text[at] == '\n' || run_text[at] == '\r') << one;
+                at += run_text[at] == '\r' && run_text[at + 1] == '\n' ? 2 : 1;
+                std::string padded_line = one + std::string(SID_PAD, '\0');
+                int gi = -1, gj = -1;
+                get_indices(padded_line.c_str(), &gi, &gj);
+                const double general = get_float(padded_line.c_str());
+                ASSERT_EQ(is[k], gi) << one;
+                ASSERT_EQ(js[k], gj) << one;
+                ASSERT_EQ(std::memcmp(&values[k], &general, sizeof general), 0) << one;
+                batched++;
+            }
+            ASSERT_EQ(length, at);
+            run.clear();
+            run_text.clear();
+            first_of_run = true;
+        }
+    }
+    EXPECT_GT(batched, 2000);
+    EXPECT_GT(taken, 20000); // the usual shape is common among them
+    EXPECT_TRUE(headless_popups().empty());
 }
 
 TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_end_a_block) {

@@ -30,3 +30,7 @@ void elim_update_rows(
 // the steps of that range before their own, row by row in order, so that each is complete
 // before a later one uses it.
 void elim_update_pivot_rows(const elim_rows& e, int s0, int s1, int k0, int k1);
+
+// For tests: true makes the kernels take their baseline form even where AVX2 is available
+// (set while no elimination runs).
+void elim_test_baseline(bool on);

@@ -4,9 +4,10 @@
 #include "solver/elim.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
-// The baseline form passes 32-byte vectors between inlined helpers only.
+// Vectors pass between inlined helpers only.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace kernels_avx2 {
@@ -16,7 +17,9 @@ namespace kernels_avx2 {
 #pragma GCC push_options
 #pragma GCC target("avx2")
 #endif
+#define ELIM_LANES 4
 #include "solver/elim_kernels.inc"
+#undef ELIM_LANES
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
@@ -25,12 +28,20 @@ namespace kernels_avx2 {
 } // namespace kernels_avx2
 
 namespace kernels_base {
+#define ELIM_LANES 2
 #include "solver/elim_kernels.inc"
+#undef ELIM_LANES
 } // namespace kernels_base
+
+static std::atomic<bool> baseline_only{false};
+
+void elim_test_baseline(bool on) {
+    baseline_only.store(on, std::memory_order_relaxed);
+}
 
 static bool use_avx2() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return has && !baseline_only.load(std::memory_order_relaxed);
 }
 
 std::size_t elim_pack_doubles() {

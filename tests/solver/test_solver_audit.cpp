@@ -5,6 +5,7 @@
 // and infinity; the inertia coupling entry by entry with a non-symmetric J; and the order in
 // which the right-hand side is accumulated.
 #include "small_body.h"
+#include "solver/elim.h"
 #include "solver/solver.h"
 
 #include <cmath>
@@ -246,6 +247,18 @@ TEST_F(solver_audit, updates_of_more_steps_than_one_pass_are_bit_identical) {
     std::mt19937 rng(1101);
     for (kind k : {SPARSE, INTERLEAVED})
         expect_blocked_as_plain(k, 1101, rng);
+}
+
+// The kernels' baseline form (two doubles a vector, for processors without AVX2) gives the
+// same bits as well; on this machine it runs only when asked to.
+TEST_F(solver_audit, baseline_kernels_are_bit_identical_as_well) {
+    std::mt19937 rng(2);
+    elim_test_baseline(true);
+    for (int n : {17, 64, 129, 383, 600})
+        for (int k = SPARSE; k <= INTERLEAVED; k++)
+            expect_blocked_as_plain(static_cast<kind>(k), n, rng);
+    expect_blocked_as_plain(SPARSE, 1101, rng);
+    elim_test_baseline(false);
 }
 
 // Rows that skip step 0 (an exact 0 in its column) but take part in step 1 are updated in

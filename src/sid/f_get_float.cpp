@@ -418,14 +418,10 @@ static unsigned digit_bits32(const char* s) {
 #endif
 }
 
-bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d) {
+// The fields of the number behind `eq`, known to be written as `shape` says.
+static inline void place_decimal(const char* eq, const sid_number_shape& shape, sid_decimal* d) {
     const char* p = eq + 1;
     const int n = shape.fraction;
-    if (!(shape.known && (digit_bits32(p) & shape.digit_mask) == shape.digit_bits &&
-          (p[0] == ' ' || p[0] == '-' || p[0] == '+') && p[1] != '0' && p[2] == '.' &&
-          (p[3 + n] == 'D' || p[3 + n] == 'E' || p[3 + n] == 'e') &&
-          (!shape.exponent_sign || p[4 + n] == '-' || p[4 + n] == '+')))
-        return false;
     // the digits and the other bytes where scan_fortran would find them (n <= 15, 1 to 3
     // exponent digits)
     unsigned long long w[2];
@@ -443,11 +439,33 @@ bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decima
     d->mantissa = static_cast<unsigned long long>(p[1] - '0') * ten_to[n] + value;
     d->digits = 1 + n;
     d->scale = -n + (p[4 + n] == '-' ? -exponent : exponent);
+}
+
+bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d) {
+    const char* p = eq + 1;
+    const int n = shape.fraction;
+    if (!(shape.known && (digit_bits32(p) & shape.digit_mask) == shape.digit_bits &&
+          (p[0] == ' ' || p[0] == '-' || p[0] == '+') && p[1] != '0' && p[2] == '.' &&
+          (p[3 + n] == 'D' || p[3 + n] == 'E' || p[3 + n] == 'e') &&
+          (!shape.exponent_sign || p[4 + n] == '-' || p[4 + n] == '+')))
+        return false;
+    place_decimal(eq, shape, d);
     return true;
 }
 
 double sid_decimal_value(const sid_decimal& d) {
     return decimal_value(d);
+}
+
+void get_values_placed(const char* const* eq,
+                       int count,
+                       const sid_number_shape& shape,
+                       double* value) {
+    for (int k = 0; k < count; k++) {
+        sid_decimal d;
+        place_decimal(eq[k], shape, &d);
+        value[k] = decimal_value(d);
+    }
 }
 
 static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {
@@ -473,6 +491,7 @@ double get_float_shaped(const char* eq, sid_number_shape* shape) {
         const int sign = p[4 + fraction] == '-' || p[4 + fraction] == '+';
         auto bits = [](int from, int to) { return (2u << to) - (1u << from); }; // [from, to]
         shape->known = true;
+        shape->learned++;
         shape->fraction = fraction;
         shape->exponent_sign = sign;
         shape->end = end;

@@ -4,7 +4,9 @@
 // line gives the same indices and value either way.
 #include "sid/sid.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -103,8 +105,9 @@ static int digits_at(const char* line, int from, int to) {
 }
 
 // Notes the layout of a line just read the usual way, when it lies within the 64 bytes.
-static void learn(sid_line_shape* shape, int m0, int a0, int a1, int b0, int b1, int eq) {
+static void learn(sid_line_layout* shape, int m0, int a0, int a1, int b0, int b1, int eq) {
     shape->known = eq < 64;
+    shape->pattern_known = false;
     if (!shape->known)
         return;
     shape->m0 = m0;
@@ -124,28 +127,100 @@ static void learn(sid_line_shape* shape, int m0, int a0, int a1, int b0, int b1,
 // Whether the line at `line` has the layout of `s`: blanks up to "m0", the same digit runs with
 // no "=" or NUL (or line end) before them, and the first "=" or NUL where its "=" was, an "="
 // again. The usual walk then finds the same places.
-static bool has_layout(const char* line, const sid_line_shape& s, bool line_ends) {
+static bool has_layout(const char* line, const sid_line_layout& s, bool line_ends) {
     const line_bits b = classify(line, line_ends);
     return (b.blank & s.blank_mask) == s.blank_bits && (b.digit & s.digit_mask) == s.digit_bits &&
            (b.stop & s.stop_mask) == s.stop_bits && line[s.m0] == 'm' && line[s.m0 + 1] == '0' &&
            line[s.eq] == '=';
 }
 
+// The pattern of `line`, a line of both of the shape's layouts (see sid_line_shape).
+static void make_pattern(const char* line, sid_line_layout* shape) {
+    const sid_number_shape& n = shape->number;
+    const int p = shape->eq + 1, end = p + n.end; // below 96: eq < 64, n.end < 32
+    for (int k = 0; k < 96; k++) {
+        shape->pattern[k] = k < end ? static_cast<unsigned char>(line[k]) : 0;
+        shape->slack[k] = k < end ? 0 : 255;
+    }
+    auto set = [shape](int from, int to, unsigned char slack) {
+        for (int k = from; k < to; k++) {
+            shape->slack[k] = slack;
+            if (slack == 9)
+                shape->pattern[k] = '0';
+        }
+    };
+    set(shape->a0, shape->a1, 9);
+    set(shape->b0, shape->b1, 9);
+    const int f = n.fraction, e = p + 4 + f;
+    set(p, p + 1, 255); // blank or sign
+    set(p + 1, p + 2, 9);
+    set(p + 3, p + 3 + f, 9);
+    set(e, e + n.exponent_sign, 255);
+    set(e + n.exponent_sign, end, 9);
+    shape->pattern_known = true;
+    shape->pattern_for = n.learned;
+}
+
+// Whether the 96 bytes at `line` fit the shape's pattern.
+static bool fits_pattern(const char* line, const sid_line_layout& shape) {
+#if defined(__SSE2__)
+    __m128i bad = _mm_setzero_si128();
+    for (int k = 0; k < 96; k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + k));
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + k));
+        bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, p), m));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+#else
+    unsigned char bad = 0;
+    for (int k = 0; k < 96; k++) {
+        const unsigned x = static_cast<unsigned char>(line[k]) ^ shape.pattern[k];
+        bad |= x > shape.slack[k];
+    }
+    return !bad;
+#endif
+}
+
 int get_index_lines_at(const char* s,
                        size_t avail,
-                       const sid_line_shape& shape,
+                       const sid_line_shape& shapes,
                        int most,
                        int* i,
                        int* j,
                        double* value,
                        size_t* length) {
-    sid_decimal d[16];
+    const sid_line_layout& shape = shapes.now();
     int count = 0;
     size_t at = 0;
     if (!shape.known || !shape.number.known)
         most = 0;
+    most = std::min(most, 16);
     const size_t end = static_cast<size_t>(shape.eq) + 1 + static_cast<size_t>(shape.number.end);
-    for (; count < most && count < 16 && avail - at >= 96; count++) {
+    if (most > 0 && shape.pattern_known && shape.pattern_for == shape.number.learned) {
+        // the pattern holds all but the number's signs, its first digit and the line end
+        const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
+        const bool exponent_sign = shape.number.exponent_sign != 0;
+        const char* eqs[16] = {};
+        for (; count < most && avail - at >= 96; count++) {
+            const char* line = s + at; // what is read lies within the data
+            if (!fits_pattern(line, shape) ||
+                (line[p] != ' ' && line[p] != '-' && line[p] != '+') || line[p + 1] == '0' ||
+                (exponent_sign && line[es] != '-' && line[es] != '+') ||
+                (line[end] != '\n' && line[end] != '\r'))
+                break;
+            eqs[count] = line + shape.eq;
+            i[count] = digits_at(line, shape.a0, shape.a1);
+            j[count] = digits_at(line, shape.b0, shape.b1);
+            at += end + 1;
+            at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
+        }
+        get_values_placed(eqs, count, shape.number, value);
+    }
+    // a line that does not fit the pattern, and those behind it, are checked one by one
+    const int placed = count;
+    sid_decimal d[16];
+    for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
         if (!has_layout(line, shape, true) || (line[end] != '\n' && line[end] != '\r') ||
             !get_decimal_known(line + shape.eq, shape.number, &d[count]))
@@ -155,19 +230,32 @@ int get_index_lines_at(const char* s,
         at += end + 1;
         at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
     }
-    for (int k = 0; k < count; k++)
+    for (int k = placed; k < count; k++)
         value[k] = sid_decimal_value(d[k]);
     *length = at;
     return count;
 }
 
-bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_shape* shape) {
-    if (shape && shape->known) {
-        const sid_line_shape& s = *shape;
-        if (has_layout(line, s, false)) {
+// Makes the pattern from `line`, just read with both layouts known, unless it is made already.
+static void note_pattern(const char* line, sid_line_layout* shape) {
+    if (shape->known && shape->number.known &&
+        !(shape->pattern_known && shape->pattern_for == shape->number.learned))
+        make_pattern(line, shape);
+}
+
+bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_shape* shapes) {
+    if (shapes && shapes->now().known) {
+        int hit = has_layout(line, shapes->now(), false) ? shapes->at : -1;
+        for (int r = 0; r < 4 && hit < 0; r++)
+            if (r != shapes->at && shapes->all[r].known && has_layout(line, shapes->all[r], false))
+                hit = r;
+        if (hit >= 0) {
+            shapes->at = hit;
+            sid_line_layout& s = shapes->all[hit];
             *i = digits_at(line, s.a0, s.a1);
             *j = digits_at(line, s.b0, s.b1);
-            *value = get_float_shaped(line + s.eq, &shape->number);
+            *value = get_float_shaped(line + s.eq, &s.number);
+            note_pattern(line, &s);
             return true;
         }
     }
@@ -194,7 +282,14 @@ bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_sh
     }
     *i = a;
     *j = b;
-    if (shape) {
+    if (shapes) {
+        if (shapes->now().known) { // a slot other than the last line's: the oldest layout's
+            if (shapes->next == shapes->at)
+                shapes->next = (shapes->next + 1) % 4;
+            shapes->at = shapes->next;
+            shapes->next = (shapes->next + 1) % 4;
+        }
+        sid_line_layout* shape = &shapes->all[shapes->at];
         // where the digit runs begin: behind the non-digits that index_at skipped
         const char* a0 = a1;
         while (a0 > m0 + 2 && is_digit(a0[-1]))
@@ -206,6 +301,7 @@ bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_sh
               static_cast<int>(a1 - line), static_cast<int>(b0 - line), static_cast<int>(b1 - line),
               static_cast<int>(s - line));
         *value = get_float_shaped(s, &shape->number);
+        note_pattern(line, shape);
     } else {
         *value = get_float_padded(s);
     }

@@ -74,6 +74,12 @@ static int read_block(char*& line,
                       double* origin = nullptr) {
     if (!scan(line, f, "m0", end))
         return 0;
+    // The mode-shape rows of node p, for the lines read where they lie: their entries are
+    // stored as store_array stores them, without a call for each.
+    table3_d* shapes = two_index && (code == 0 || code == 1) && model.memory_flag == 1 && p >= 0 &&
+                               p < model.nodes_a
+                           ? (code == 0 ? &model.phi_nodes : &model.psi_nodes)
+                           : nullptr;
     for (;;) {
         int i = 0, j = 0;
         double value = 0.0;
@@ -101,11 +107,17 @@ static int read_block(char*& line,
                                   ? 0
                                   : get_index_lines_at(f->buf.get() + f->begin, f->end - f->begin,
                                                        f->shape, 16, is, js, values, &length);
-                for (int k = 0; k < n; k++) {
-                    i = is[k];
-                    j = js[k];
-                    value = values[k];
-                    store();
+                if (shapes) {
+                    for (int k = 0; k < n; k++)
+                        if (is[k] >= 1 && is[k] <= 3 && js[k] >= 1 && js[k] <= model.modes_a)
+                            (*shapes)[is[k] - 1][js[k] - 1][p] = values[k];
+                } else {
+                    for (int k = 0; k < n; k++) {
+                        i = is[k];
+                        j = js[k];
+                        value = values[k];
+                        store();
+                    }
                 }
                 f->begin += length;
                 if (n < 16)

@@ -43,18 +43,38 @@ struct sid_number_shape {
     bool known = false;
     int fraction = 0, exponent_sign = 0, end = 0;
     unsigned digit_mask = 0, digit_bits = 0; // which of the 32 bytes behind the "=" are digits
+    unsigned learned = 0;                    // counts the layouts learned
 };
 
 // The layout of an index line within its first 64 bytes: where its "m0", its index digits and
 // its "=" lie, with masks of the bytes that must be blanks, digits and "=" or NUL for a line
-// to have it; and how its number is written. A reader keeps one for each thread.
-struct sid_line_shape {
+// to have it; and how its number is written.
+struct sid_line_layout {
     bool known = false;
     int m0 = 0, a0 = 0, a1 = 0, b0 = 0, b1 = 0, eq = 0;
     unsigned long long blank_mask = 0, blank_bits = 0;
     unsigned long long digit_mask = 0, digit_bits = 0;
     unsigned long long stop_mask = 0, stop_bits = 0;
     sid_number_shape number;
+    // A line of both layouts as a pattern of 96 bytes, to check the lines read where they lie in
+    // one pass: where `slack` is 0 a byte must be the pattern's, where it is 9 a digit (the
+    // pattern holds "0" there), where it is 255 anything (the number's signs, checked apart,
+    // and what follows the line). Made for the number layout learned as `pattern_for`.
+    bool pattern_known = false;
+    unsigned pattern_for = 0;
+    unsigned char pattern[96], slack[96];
+};
+
+// The layouts of the last index lines read: the one of the last (`all[at]`) and up to three
+// before it that differed, to be taken up again (index lines change their layout as their
+// indices gain digits, and back in the next block). A reader keeps one for each thread.
+struct sid_line_shape {
+    sid_line_layout all[4];
+    int at = 0;   // the layout of the last line
+    int next = 0; // the slot that the next layout learned takes (unless it is `at`)
+    const sid_line_layout& now() const {
+        return all[at];
+    }
 };
 
 // An SID file open for reading. Bytes buf[begin, end) are read from the file but not yet
@@ -130,6 +150,12 @@ double get_float_shaped(const char* eq, sid_number_shape* shape);
 // The fields of the number behind `eq` when it is written as `shape` says (then true), else
 // false. Reads the 32 bytes behind `eq`.
 bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d);
+// The values of the `count` numbers behind eq[0 ..], each known to be written as `shape` says
+// (its digits and other bytes where the shape has them), as get_float_after gives them.
+void get_values_placed(const char* const* eq,
+                       int count,
+                       const sid_number_shape& shape,
+                       double* value);
 
 // Stores one index line of a one-column block: code 0 = origin of node p, 1 = mdCM, 2 = J.
 // `m0`, when given, is the line's first "m0" (found already by the caller).

@@ -140,14 +140,12 @@ walk_end read_node(window_lines& w, int modes, part& out, char* row) {
         return r;
     }
     node.resume = w.at;
-    const int n = std::snprintf(
-        row, SID_LINE_SIZE, "Node %.*s:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E",
-        static_cast<int>(SID_NAME_LENGTH), node.name, pos[0], pos[1], pos[2]);
-    if (n < 0 || n >= static_cast<int>(sizeof node.row)) {
+    const size_t n = static_cast<size_t>(format_node_row(row, node.name, pos) - row);
+    if (n >= sizeof node.row) {
         out.nodes.pop_back();
         return WALK_ODD; // cannot happen for these formats; the sequential walk would know
     }
-    std::memcpy(node.row, row, static_cast<size_t>(n) + 1);
+    std::memcpy(node.row, row, n + 1);
     return WALK_OK;
 }
 

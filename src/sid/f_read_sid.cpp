@@ -191,7 +191,7 @@ struct shape_rows_scope {
 // The nodes: names, rows, positions and shapes. Without tables (memory_flag 0) the position
 // of each node is kept for its row only.
 static int read_nodes(char*& line, sid_file* f, char* row) {
-    char prefix[SID_NAME_LENGTH + 8];
+    static_assert(int{SID_NODE_ROW_SIZE} <= int{SID_LINE_SIZE}, "a node row fits the row buffer");
     const bool tables = model.memory_flag == 1;
     // With a window for threads, the nodes are read a window at a time; a node that the
     // window does not read, and a few after it, are read here one by one.
@@ -219,7 +219,6 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
             return 0;
         get_nodename(line);
         model.name_nodes.emplace_back(line);
-        std::snprintf(prefix, sizeof prefix, "Node %.*s:", static_cast<int>(SID_NAME_LENGTH), line);
         double origin[3] = {0.0, 0.0, 0.0};
         if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin) ||
             !scan(line, f, "phi") || !read_block(line, f, "end phi", p, 0, true) ||
@@ -228,8 +227,7 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
         if (tables)
             for (int d = 0; d < 3; d++)
                 origin[d] = model.pos_nodes[d][p];
-        std::snprintf(row, SID_LINE_SIZE, "%s\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E",
-                      prefix, origin[0], origin[1], origin[2]);
+        format_node_row(row, model.name_nodes.back().c_str(), origin);
         InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, row, p);
     }
     return 1;

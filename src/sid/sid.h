@@ -199,6 +199,21 @@ int get_index_lines_at(const char* s,
 // spaces that follow it, cut to SID_NAME_LENGTH characters. A line without "=" gives "".
 void get_nodename(char* line);
 
+enum {
+    SID_E6_LENGTH = 14, // the longest "%1.6E" text of a double: "-1.000000E+300"
+    // the longest node list row with its NUL: "Node ", the name, ":", three labels and numbers
+    SID_NODE_ROW_SIZE = 5 + SID_NAME_LENGTH + 1 + 10 + 9 + 9 + 3 * SID_E6_LENGTH + 1
+};
+
+// Writes `v` at `out` as "%1.6E" prints it in the "C" locale ("-1.234568E-05", "INF", "-NAN"),
+// at most SID_E6_LENGTH bytes and no NUL, and returns the end of the text.
+char* format_e6(char* out, double v);
+
+// Writes the node list's row of the node `name` (cut to SID_NAME_LENGTH characters) at `pos`:
+// "Node %.*s:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E" as snprintf prints it, at most
+// SID_NODE_ROW_SIZE bytes with its NUL. Returns the position of the NUL.
+char* format_node_row(char* row, const char* name, const double pos[3]);
+
 // The first occurrence of `key` (not empty) in the line `text`, or nullptr.
 const char* find_key(const char* text, const char* key);
 

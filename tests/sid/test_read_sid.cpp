@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <locale.h>
 #include <random>
 #include <vector>
@@ -707,6 +708,139 @@ TEST_F(sid_reader, a_file_ending_in_the_third_node_keeps_the_first_two_rows) {
     EXPECT_EQ(list_rows(MAIN_NODE_LIST).size(), 2u);
     EXPECT_EQ(model.pos_nodes[0][1], 6.0);
     EXPECT_EQ(model.pos_nodes[0][2], 0.0);
+}
+
+// The text of `v` as snprintf prints it with "%1.6E" in the "C" locale, and as format_e6 does.
+std::string printf_e6(double v, locale_t c) {
+    const locale_t previous = uselocale(c);
+    char text[64];
+    std::snprintf(text, sizeof text, "%1.6E", v);
+    uselocale(previous);
+    return text;
+}
+
+std::string our_e6(double v) {
+    char text[SID_E6_LENGTH + 16];
+    std::memset(text, '#', sizeof text);
+    char* end = format_e6(text, v);
+    EXPECT_LE(end - text, SID_E6_LENGTH);
+    EXPECT_EQ(end[0], '#'); // nothing written behind the end
+    return std::string(text, end);
+}
+
+double from_bits(unsigned long long bits) {
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Node list numbers: the bytes of "%1.6E" for every kind of double, zeros and NaNs with their
+// signs, subnormals, three-digit exponents, rounding across a power of ten and exact ties to
+// seven digits (half to even).
+TEST(format_e6, gives_the_bytes_of_printf_for_every_kind_of_double) {
+    locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    ASSERT_TRUE(c);
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {
+        {0.0, "0.000000E+00"},
+        {-0.0, "-0.000000E+00"},
+        {inf, "INF"},
+        {-inf, "-INF"},
+        {std::nan(""), "NAN"},
+        {-std::nan(""), "-NAN"},
+        {from_bits(0x7ff0000000000001ull), "NAN"},             // signalling
+        {from_bits(0xfff8dead0000beefull), "-NAN"},            // with a payload
+        {from_bits(1), "4.940656E-324"},                       // the smallest subnormal
+        {-from_bits(0x000fffffffffffffull), "-2.225074E-308"}, // the largest subnormal
+        {std::numeric_limits<double>::min(), "2.225074E-308"},
+        {std::numeric_limits<double>::max(), "1.797693E+308"},
+        {-std::numeric_limits<double>::max(), "-1.797693E+308"},
+        {1e300, "1.000000E+300"},
+        {-1e-300, "-1.000000E-300"},
+        {1e100, "1.000000E+100"},
+        {9.9999995e99, "9.999999E+99"},
+        {9.9999996e99, "1.000000E+100"},
+        {9.9999996, "1.000000E+01"},
+        {9.9999995, "9.999999E+00"}, // the double lies below the tie
+        {-9.99999951, "-1.000000E+01"},
+        {0.99999996, "1.000000E+00"},
+        {99999995.0, "1.000000E+08"}, // exact ties: to the even digit
+        {99999985.0, "9.999998E+07"},
+        {1234567.5, "1.234568E+06"},
+        {1234568.5, "1.234568E+06"},
+        {0.5, "5.000000E-01"},
+        {1.0, "1.000000E+00"},
+        {-0.15, "-1.500000E-01"},
+        {1e-5, "1.000000E-05"},
+        {1e22, "1.000000E+22"},
+        {1e23, "1.000000E+23"},
+        {123456789.0, "1.234568E+08"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(our_e6(k.v), k.text);
+        EXPECT_EQ(printf_e6(k.v, c), k.text);
+    }
+    std::mt19937_64 rng(17);
+    // any bit pattern: every exponent, NaNs and infinities among them
+    for (int round = 0; round < 3000000; round++) {
+        unsigned long long bits = rng();
+        if (round % 4 == 1)
+            bits = (bits & 0x800fffffffffffffull) | (0x7ffull << 52); // NaNs and infinities
+        else if (round % 4 == 2)
+            bits &= 0x800fffffffffffffull; // subnormals
+        if (round % 4 == 3)
+            bits &= ~0xffffffull; // short mantissas: ties and near ties
+        const double v = from_bits(bits);
+        ASSERT_EQ(our_e6(v), printf_e6(v, c)) << std::hex << bits;
+    }
+    // decimals as files write them, at and near the seventh digit's ties and carries (exact
+    // ties among the integers below 2^53)
+    char text[64];
+    for (int round = 0; round < 1000000; round++) {
+        unsigned long long m = 0; // the digits
+        if (round % 3 == 0) {
+            m = rng() % 100000000000000000ull;
+            for (unsigned long long cut = rng() % 17; cut > 0; cut--)
+                m /= 10;
+        } else if (round % 3 == 1) {
+            m = (1000000 + rng() % 9000000) * 100000 + 49999 + rng() % 3; // ...49999 to ...50001
+        } else {
+            m = 999999500000ull - 2 + rng() % 5; // across a power of ten
+        }
+        const int exponent =
+            rng() % 2 ? static_cast<int>(rng() % 8) - 4 : static_cast<int>(rng() % 640) - 330;
+        std::snprintf(text, sizeof text, "%s%llue%d", rng() % 2 ? "-" : "", m, exponent);
+        const double v = strtod_l(text, nullptr, c);
+        ASSERT_EQ(our_e6(v), printf_e6(v, c)) << text;
+    }
+    freelocale(c);
+}
+
+// A node row: the bytes of the format the row had, for names shorter than, as long as and
+// longer than the cut, and the longest numbers, within SID_NODE_ROW_SIZE.
+TEST(format_node_row, gives_the_bytes_of_the_row_format) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double positions[][3] = {
+        {3.0, -0.15, 2.5}, {-1e-300, -1e300, -0.0}, {-inf, std::nan(""), from_bits(1)}};
+    const std::string names[] = {"", "4", std::string(SID_NAME_LENGTH, 'n'),
+                                 "Rotor-Hub/Left-Flange-7"};
+    for (const std::string& name : names)
+        for (const auto& pos : positions) {
+            char expected[SID_LINE_SIZE];
+            std::snprintf(expected, sizeof expected,
+                          "Node %.*s:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E",
+                          static_cast<int>(SID_NAME_LENGTH), name.c_str(), pos[0], pos[1], pos[2]);
+            char row[SID_NODE_ROW_SIZE + 8];
+            std::memset(row, '#', sizeof row);
+            char* end = format_node_row(row, name.c_str(), pos);
+            EXPECT_EQ(std::string(row), expected);
+            EXPECT_EQ(end, row + std::strlen(expected));
+            EXPECT_LT(end - row, SID_NODE_ROW_SIZE);
+            EXPECT_EQ(end[1], '#');
+        }
 }
 
 } // namespace

@@ -438,7 +438,9 @@ static inline void place_decimal(const char* eq, const sid_number_shape& shape, 
     d->exponent_mark = p + 3 + n;
     d->mantissa = static_cast<unsigned long long>(p[1] - '0') * ten_to[n] + value;
     d->digits = 1 + n;
-    d->scale = -n + (p[4 + n] == '-' ? -exponent : exponent);
+    // the exponent's sign without a branch: it changes from number to number at random
+    const long minus = -static_cast<long>(p[4 + n] == '-');
+    d->scale = -n + ((static_cast<long>(exponent) ^ minus) - minus);
 }
 
 bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d) {

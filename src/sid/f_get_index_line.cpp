@@ -204,10 +204,13 @@ int get_index_lines_at(const char* s,
         const char* eqs[16] = {};
         for (; count < most && avail - at >= 96; count++) {
             const char* line = s + at; // what is read lies within the data
-            if (!fits_pattern(line, shape) ||
-                (line[p] != ' ' && line[p] != '-' && line[p] != '+') || line[p + 1] == '0' ||
-                (exponent_sign && line[es] != '-' && line[es] != '+') ||
-                (line[end] != '\n' && line[end] != '\r'))
+            // the signs tested without a branch each: they change from line to line at random
+            const char sign = line[p], e_sign = line[es], last = line[end];
+            const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) &
+                              (line[p + 1] != '0') &
+                              (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
+                              ((last == '\n') | (last == '\r'));
+            if (!fits || !fits_pattern(line, shape))
                 break;
             eqs[count] = line + shape.eq;
             i[count] = digits_at(line, shape.a0, shape.a1);

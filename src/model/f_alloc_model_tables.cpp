@@ -6,8 +6,11 @@
 #include "model/model.h"
 #include "parallel/parallel.h"
 
+#include <cstdint>
 #include <new>
 #include <stdexcept>
+#include <sys/mman.h>
+#include <unistd.h>
 
 static void drop_partial() {
     model.pos_nodes.clear();
@@ -30,6 +33,22 @@ static void drop_partial() {
     model.m_oe.shrink_to_fit();
     model.phi_nodes.shrink_to_fit();
     model.psi_nodes.shrink_to_fit();
+}
+
+// Makes the pages that lie wholly within [p, p + bytes) present and writable in one call, in
+// place of a page fault at the first write to each; a hint only (nothing happens where the
+// system cannot do it), the memory's contents stay as they are.
+static void prefault(void* p, size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(page - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 int alloc_model_tables(bool fill_shapes) {
@@ -72,6 +91,8 @@ int alloc_model_tables(bool fill_shapes) {
         for (int r = 0; r < rows; r++) {
             table3_d& t = r % 2 == 0 ? model.phi_nodes : model.psi_nodes;
             t[r / 2 % 3][r / 6].reserve(n);
+            if (!fill_shapes) // filled bit by bit later: their pages are made present now
+                prefault(t[r / 2 % 3][r / 6].data(), static_cast<size_t>(n) * sizeof(double));
         }
         // Rows obtained one after the other lie side by side: a task fills 8 of them, so that
         // the threads seldom fault pages under the same page table at once.

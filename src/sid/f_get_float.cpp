@@ -463,11 +463,14 @@ void get_values_placed(const char* const* eq,
                        int count,
                        const sid_number_shape& shape,
                        double* value) {
-    for (int k = 0; k < count; k++) {
-        sid_decimal d;
-        place_decimal(eq[k], shape, &d);
-        value[k] = decimal_value(d);
-    }
+    // all the fields first, then all the values: each loop is short, so that the processor
+    // works on several numbers at once
+    sid_decimal d[16];
+    count = count < 16 ? count : 16;
+    for (int k = 0; k < count; k++)
+        place_decimal(eq[k], shape, &d[k]);
+    for (int k = 0; k < count; k++)
+        value[k] = decimal_value(d[k]);
 }
 
 static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {

@@ -150,8 +150,9 @@ double get_float_shaped(const char* eq, sid_number_shape* shape);
 // The fields of the number behind `eq` when it is written as `shape` says (then true), else
 // false. Reads the 32 bytes behind `eq`.
 bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d);
-// The values of the `count` numbers behind eq[0 ..], each known to be written as `shape` says
-// (its digits and other bytes where the shape has them), as get_float_after gives them.
+// The values of the `count` (at most 16) numbers behind eq[0 ..], each known to be written as
+// `shape` says (its digits and other bytes where the shape has them), as get_float_after gives
+// them.
 void get_values_placed(const char* const* eq,
                        int count,
                        const sid_number_shape& shape,

@@ -465,8 +465,8 @@ void get_values_placed(const char* const* eq,
                        double* value) {
     // all the fields first, then all the values: each loop is short, so that the processor
     // works on several numbers at once
-    sid_decimal d[16];
-    count = count < 16 ? count : 16;
+    sid_decimal d[SID_RUN];
+    count = count < SID_RUN ? count : SID_RUN;
     for (int k = 0; k < count; k++)
         place_decimal(eq[k], shape, &d[k]);
     for (int k = 0; k < count; k++)

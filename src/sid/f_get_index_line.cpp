@@ -195,13 +195,14 @@ int get_index_lines_at(const char* s,
     size_t at = 0;
     if (!shape.known || !shape.number.known)
         most = 0;
-    most = std::min(most, 16);
+    most = std::min(most, static_cast<int>(SID_RUN));
     const size_t end = static_cast<size_t>(shape.eq) + 1 + static_cast<size_t>(shape.number.end);
     if (most > 0 && shape.pattern_known && shape.pattern_for == shape.number.learned) {
         // the pattern holds all but the number's signs, its first digit and the line end
         const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
         const bool exponent_sign = shape.number.exponent_sign != 0;
-        const char* eqs[16] = {};
+        const char* eqs[SID_RUN]; // the first `count` are set
+        eqs[0] = nullptr;
         for (; count < most && avail - at >= 96; count++) {
             const char* line = s + at; // what is read lies within the data
             // the signs tested without a branch each: they change from line to line at random
@@ -222,7 +223,7 @@ int get_index_lines_at(const char* s,
     }
     // a line that does not fit the pattern, and those behind it, are checked one by one
     const int placed = count;
-    sid_decimal d[16];
+    sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
         if (!has_layout(line, shape, true) || (line[end] != '\n' && line[end] != '\r') ||

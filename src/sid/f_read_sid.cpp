@@ -100,13 +100,13 @@ static int read_block(char*& line,
                     f->begin += f->buf[f->begin] == '\n';
                     f->after_cr = false;
                 }
-                int is[16], js[16];
-                double values[16];
+                int is[SID_RUN], js[SID_RUN];
+                double values[SID_RUN];
                 size_t length = 0;
                 const int n = f->after_cr
                                   ? 0
                                   : get_index_lines_at(f->buf.get() + f->begin, f->end - f->begin,
-                                                       f->shape, 16, is, js, values, &length);
+                                                       f->shape, SID_RUN, is, js, values, &length);
                 if (shapes) {
                     for (int k = 0; k < n; k++)
                         if (is[k] >= 1 && is[k] <= 3 && js[k] >= 1 && js[k] <= model.modes_a)
@@ -120,7 +120,7 @@ static int read_block(char*& line,
                     }
                 }
                 f->begin += length;
-                if (n < 16)
+                if (n < SID_RUN)
                     break;
             }
             if (!get_line(&line, f))

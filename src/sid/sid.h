@@ -16,6 +16,7 @@ enum {
     SID_CHUNK = 1 << 16,       // bytes read from the file at a time (they stay in the cache)
     SID_WINDOW = 1 << 21,      // bytes of the node section read at a time on several threads
     SID_PAD = 64,              // bytes behind the buffer's data that line scanning may read
+    SID_RUN = 32,              // index lines read where they lie at a time
     SID_NAME_LENGTH = 20,      // node names are cut to this many characters
     SID_MODE_ROW_LENGTH = 50,  // mode list rows are cut to this many characters
     SID_SMALL_TABLES = 1 << 24 // tables of at most this many bytes are made for any file
@@ -150,7 +151,7 @@ double get_float_shaped(const char* eq, sid_number_shape* shape);
 // The fields of the number behind `eq` when it is written as `shape` says (then true), else
 // false. Reads the 32 bytes behind `eq`.
 bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decimal* d);
-// The values of the `count` (at most 16) numbers behind eq[0 ..], each known to be written as
+// The values of the `count` (at most SID_RUN) numbers behind eq[0 ..], each known to be written as
 // `shape` says (its digits and other bytes where the shape has them), as get_float_after gives
 // them.
 void get_values_placed(const char* const* eq,
@@ -183,8 +184,8 @@ bool get_index_line(
 
 // The index lines of the layout that `shape` knows, one behind the other from s in a buffer
 // whose bytes s[0, avail) are data read from the file, each ending at LF, CR or CR LF: up to
-// `most` (at most 16) of them, while at least 96 bytes are left at the next (no more is read).
-// Gives how many (0 when the first is not such a line, or ends at a NUL), their indices and
+// `most` (at most SID_RUN) of them, while at least 96 bytes are left at the next (no more is
+// read). Gives how many (0 when the first is not such a line, or ends at a NUL), their indices and
 // values as get_index_line gives them, and in *length the bytes they take with their line
 // ends. The numbers are converted after all the lines are read, so that the conversions overlap.
 int get_index_lines_at(const char* s,

@@ -182,6 +182,12 @@ static bool fits_pattern(const char* line, const sid_line_layout& shape) {
 #endif
 }
 
+static bool plain_only = false;
+
+void sid_test_plain(bool on) {
+    plain_only = on;
+}
+
 int get_index_lines_at(const char* s,
                        size_t avail,
                        const sid_line_shape& shapes,
@@ -191,6 +197,8 @@ int get_index_lines_at(const char* s,
                        double* value,
                        size_t* length) {
     const sid_line_layout& shape = shapes.now();
+    if (plain_only)
+        most = 0;
     int count = 0;
     size_t at = 0;
     if (!shape.known || !shape.number.known)
@@ -248,6 +256,8 @@ static void note_pattern(const char* line, sid_line_layout* shape) {
 }
 
 bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_shape* shapes) {
+    if (plain_only)
+        shapes = nullptr;
     if (shapes && shapes->now().known) {
         int hit = has_layout(line, shapes->now(), false) ? shapes->at : -1;
         for (int r = 0; r < 4 && hit < 0; r++)
@@ -307,7 +317,7 @@ bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_sh
         *value = get_float_shaped(s, &shape->number);
         note_pattern(line, shape);
     } else {
-        *value = get_float_padded(s);
+        *value = plain_only ? get_float_after(s) : get_float_padded(s);
     }
     return true;
 }

@@ -131,6 +131,10 @@ void sid_window_release();
 size_t sid_window(long long file_size, int threads);
 // For tests: with several threads, every file is read `bytes` at a time (0: the rule above).
 void sid_test_window(size_t bytes);
+// For tests: true makes index lines read one by one by the general routines (no layouts kept,
+// no runs of lines read where they lie, numbers by get_float_after), the reading that the one-pass
+// forms must equal; false (the default) takes them up again. Set while no read runs.
+void sid_test_plain(bool on);
 // For tests: how many nodes the windows have read since the process started.
 long long sid_window_nodes();
 

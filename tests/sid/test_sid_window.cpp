@@ -2,14 +2,17 @@
 // tables, names, list rows, counts and messages after reading the test files, the example, the
 // sample files of other tools, generated bodies with every line end, bodies with a node line
 // hidden inside a node, odd and faulty lines, and a generated body cut after every line. Small
-// windows make nodes cross window edges everywhere.
+// windows make nodes cross window edges everywhere. Then the reader's one-pass forms of index
+// lines against the general routines, on the same files and on a body cut after every line.
 #include "sid_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -72,9 +75,39 @@ void expect_same_reads(const std::string& path, const std::string& what) {
     }
 }
 
+// A body of n nodes and m modes: node p named name(p), the index line of entry (i, j) from line.
+std::string body_of(int n,
+                    int m,
+                    const std::function<int(int)>& name,
+                    const std::function<std::string(int, int)>& line) {
+    std::ostringstream s;
+    s << "  " << n << "   " << m << "    :No. nodes, No. modes\n";
+    s << " part\n      new modal =\n           refmod\n                mass = 7.0D+02\n";
+    s << "                nelastq = " << m << "\n";
+    for (int k = 1; k <= m; k++)
+        s << "                ielastq (" << k << ")  = Eigen Mode " << k << "\n";
+    s << "           end refmod\n           frame\n";
+    for (int p = 0; p < n; p++) {
+        s << "                new node        = " << name(p) << "\n";
+        s << "                     rframe     =    body ref\n                     origin\n";
+        for (int i = 1; i <= 3; i++)
+            s << line(i, 1);
+        s << "                     end origin\n                     phi\n";
+        for (int i = 1; i <= 3; i++)
+            for (int j = 1; j <= m; j++)
+                s << line(i, j);
+        s << "                     end phi\n                     psi\n";
+        for (int i = 1; i <= 3; i++)
+            for (int j = 1; j <= m; j++)
+                s << line(i, j);
+        s << "                     end psi\n                end node\n";
+    }
+    s << "           end frame\n" << sid_parts().body;
+    return s.str();
+}
+
 // A body of n nodes and m modes in the layout of other tools, numbers of every form.
 std::string generated(int n, int m) {
-    std::ostringstream s;
     char v[64];
     unsigned seed = 7;
     auto number = [&]() {
@@ -99,31 +132,12 @@ std::string generated(int n, int m) {
                 *c = 'D';
         return std::string(v);
     };
-    s << "  " << n << "   " << m << "    :No. nodes, No. modes\n";
-    s << " part\n      new modal =\n           refmod\n                mass = 7.0D+02\n";
-    s << "                nelastq = " << m << "\n";
-    for (int k = 1; k <= m; k++)
-        s << "                ielastq (" << k << ")  = Eigen Mode " << k << "\n";
-    s << "           end refmod\n           frame\n";
-    for (int p = 0; p < n; p++) {
-        s << "                new node        = " << 10 * p + 3 << "\n";
-        s << "                     rframe     =    body ref\n                     origin\n";
-        for (int i = 1; i <= 3; i++)
-            s << "                          m0( " << i << ", 1)   =" << number() << "\n";
-        s << "                     end origin\n                     phi\n";
-        for (int i = 1; i <= 3; i++)
-            for (int j = 1; j <= m; j++)
-                s << "                          m0( " << i << ", " << j << ")   =" << number()
-                  << "\n";
-        s << "                     end phi\n                     psi\n";
-        for (int i = 1; i <= 3; i++)
-            for (int j = 1; j <= m; j++)
-                s << "                          m0( " << i << ", " << j << ")   =" << number()
-                  << "\n";
-        s << "                     end psi\n                end node\n";
-    }
-    s << "           end frame\n" << sid_parts().body;
-    return s.str();
+    return body_of(
+        n, m, [](int p) { return 10 * p + 3; },
+        [&](int i, int j) {
+            return "                          m0( " + std::to_string(i) + ", " + std::to_string(j) +
+                   ")   =" + number() + "\n";
+        });
 }
 
 TEST_F(sid_window_case, test_files_example_and_samples_read_the_same_in_windows) {
@@ -206,6 +220,88 @@ TEST_F(sid_window_case, a_body_cut_after_every_line_reads_the_same_in_windows) {
     }
     EXPECT_GT(cuts, 600);
     EXPECT_GT(2 * windowed, cuts); // most cuts leave nodes for the windows
+}
+
+// A body of n nodes and m modes written as other tools write it: every number in Fortran's
+// form with 11 digits behind the point and exponents of both signs, the second index widening
+// from one digit to two after the ninth mode.
+std::string written(int n, int m) {
+    unsigned seed = 11;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    return body_of(
+        n, m, [](int p) { return p + 1; },
+        [&](int i, int j) {
+            char v[96];
+            const int e = static_cast<int>(next() % 41) - 25;
+            std::snprintf(v, sizeof v, "          m0( %d, %2d) =%c%u.%05u%06uD%c%02d\n", i, j,
+                          next() % 2 ? ' ' : '-', 1 + next() % 9, next() % 100000, next() % 1000000,
+                          e < 0 ? '-' : '+', e < 0 ? -e : e);
+            return std::string(v);
+        });
+}
+
+// A read with the index lines read one by one by the general routines.
+outcome read_plainly(const std::string& path, const char* threads, size_t window) {
+    sid_test_plain(true);
+    outcome o = read_with(path, threads, window);
+    sid_test_plain(false);
+    return o;
+}
+
+void expect_same(const outcome& a, const outcome& b, const std::string& what) {
+    EXPECT_EQ(a.result, b.result) << what;
+    EXPECT_TRUE(a.snap == b.snap) << what;
+    EXPECT_EQ(a.names, b.names) << what;
+    EXPECT_TRUE(a.bits == b.bits) << what;
+    EXPECT_EQ(a.snap.popups, b.snap.popups) << what;
+}
+
+// The one-pass forms (layouts kept, runs of lines read where they lie in the file's buffer,
+// their numbers converted together) against the general routines line by line: the same reads,
+// to the bit, of the test files, the example and the samples, on one thread and in windows.
+TEST_F(sid_window_case, one_pass_reading_equals_the_general_routines_on_every_file) {
+    std::vector<std::string> paths;
+    for (const char* rel : {"/examples/lattice_boom.SID_FEM", "/tests/data/export/small.SID_FEM"})
+        paths.push_back(std::string(VELMORA_SOURCE_DIR) + rel);
+    const std::string dir = VELMORA_SAMPLES_DIR;
+    if (std::filesystem::is_directory(dir))
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().extension() == ".SID_FEM" || e.path().extension() == ".sid_fem")
+                paths.push_back(e.path().string());
+    paths.push_back(write_temp_file("written.SID_FEM", written(40, 12)));
+    for (const std::string& path : paths) {
+        const outcome plain = read_plainly(path, "1", 0);
+        expect_same(read_with(path, "1", 0), plain, path + ", one thread");
+        expect_same(read_with(path, "3", 4000), plain, path + ", windows");
+    }
+    EXPECT_GT(paths.size(), 3u);
+}
+
+// The same for a body written as files write it, cut after every line (with its line end and
+// without), so that a run of lines ends at every place in the buffer, and with CR LF and CR.
+TEST_F(sid_window_case, one_pass_reading_equals_the_general_routines_at_every_cut) {
+    const std::string text = written(6, 11);
+    const std::string path = write_temp_file("written_cut.SID_FEM", "");
+    int cuts = 0;
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+        for (size_t end : {at + 1, at}) {
+            std::ofstream(path, std::ios::binary) << text.substr(0, end);
+            const outcome plain = read_plainly(path, "1", 0);
+            const outcome fast = read_with(path, "1", 0);
+            ASSERT_EQ(fast.result, plain.result) << "cut at " << end;
+            ASSERT_TRUE(fast.snap == plain.snap) << "cut at " << end;
+            ASSERT_TRUE(fast.bits == plain.bits) << "cut at " << end;
+        }
+        cuts++;
+    }
+    EXPECT_GT(cuts, 400);
+    for (const char* eol : {"\r\n", "\r"}) {
+        std::ofstream(path, std::ios::binary) << with_line_ends(text, eol);
+        expect_same(read_with(path, "1", 0), read_plainly(path, "1", 0), "line ends");
+    }
 }
 
 } // namespace

@@ -161,26 +161,41 @@ static void make_pattern(const char* line, sid_line_layout* shape) {
     shape->pattern_for = n.learned;
 }
 
-// Whether the 96 bytes at `line` fit the shape's pattern.
-static bool fits_pattern(const char* line, const sid_line_layout& shape) {
+// The shape's pattern held for a run of lines: whether a line fits it, up to byte `end` (the
+// bytes behind it may be anything).
+struct pattern_vectors {
 #if defined(__SSE2__)
-    __m128i bad = _mm_setzero_si128();
-    for (int k = 0; k < 96; k += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + k));
-        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + k));
-        bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, p), m));
+    __m128i pattern[6], slack[6];
+    int vectors;
+    pattern_vectors(const sid_line_layout& shape, int end) : vectors((end + 15) / 16) {
+        for (int k = 0; k < vectors; k++) {
+            pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + 16 * k));
+            slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + 16 * k));
+        }
     }
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+    bool fits(const char* line) const {
+        __m128i bad = _mm_setzero_si128();
+        for (int k = 0; k < vectors; k++) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
+        }
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+    }
 #else
-    unsigned char bad = 0;
-    for (int k = 0; k < 96; k++) {
-        const unsigned x = static_cast<unsigned char>(line[k]) ^ shape.pattern[k];
-        bad |= x > shape.slack[k];
+    const sid_line_layout& shape;
+    int end;
+    pattern_vectors(const sid_line_layout& s, int e) : shape(s), end(e) {
     }
-    return !bad;
+    bool fits(const char* line) const {
+        unsigned char bad = 0;
+        for (int k = 0; k < end; k++) {
+            const unsigned x = static_cast<unsigned char>(line[k]) ^ shape.pattern[k];
+            bad |= x > shape.slack[k];
+        }
+        return !bad;
+    }
 #endif
-}
+};
 
 static bool plain_only = false;
 
@@ -211,6 +226,9 @@ int get_index_lines_at(const char* s,
         const bool exponent_sign = shape.number.exponent_sign != 0;
         const char* eqs[SID_RUN]; // the first `count` are set
         eqs[0] = nullptr;
+        // the places in locals: the stores into i and j could otherwise change them
+        const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
+        const pattern_vectors pattern(shape, static_cast<int>(end));
         for (; count < most && avail - at >= 96; count++) {
             const char* line = s + at; // what is read lies within the data
             // the signs tested without a branch each: they change from line to line at random
@@ -219,11 +237,11 @@ int get_index_lines_at(const char* s,
                               (line[p + 1] != '0') &
                               (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
                               ((last == '\n') | (last == '\r'));
-            if (!fits || !fits_pattern(line, shape))
+            if (!fits || !pattern.fits(line))
                 break;
-            eqs[count] = line + shape.eq;
-            i[count] = digits_at(line, shape.a0, shape.a1);
-            j[count] = digits_at(line, shape.b0, shape.b1);
+            eqs[count] = line + eq;
+            i[count] = digits_at(line, a0, a1);
+            j[count] = digits_at(line, b0, b1);
             at += end + 1;
             at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
         }

@@ -419,6 +419,8 @@ static unsigned digit_bits32(const char* s) {
 }
 
 // The fields of the number behind `eq`, known to be written as `shape` says.
+// E, when not 0, is the number of the exponent's digits (the shape's, known to the caller).
+template <int E>
 static inline void place_decimal(const char* eq, const sid_number_shape& shape, sid_decimal* d) {
     const char* p = eq + 1;
     const int n = shape.fraction;
@@ -430,8 +432,13 @@ static inline void place_decimal(const char* eq, const sid_number_shape& shape, 
     if (n > 8)
         value = value * ten_to[n - 8] + word_digits(w[1], n - 8);
     int exponent = 0;
-    for (const char* e = p + 4 + n + shape.exponent_sign; e < p + shape.end; e++)
-        exponent = exponent * 10 + (*e - '0');
+    const char* e = p + 4 + n + shape.exponent_sign;
+    if (E == 0)
+        for (; e < p + shape.end; e++)
+            exponent = exponent * 10 + (*e - '0');
+    else
+        for (int k = 0; k < E; k++)
+            exponent = exponent * 10 + (e[k] - '0');
     d->negative = p[0] == '-';
     d->digits_start = p + 1;
     d->end = p + shape.end;
@@ -451,7 +458,7 @@ bool get_decimal_known(const char* eq, const sid_number_shape& shape, sid_decima
           (p[3 + n] == 'D' || p[3 + n] == 'E' || p[3 + n] == 'e') &&
           (!shape.exponent_sign || p[4 + n] == '-' || p[4 + n] == '+')))
         return false;
-    place_decimal(eq, shape, d);
+    place_decimal<0>(eq, shape, d);
     return true;
 }
 
@@ -467,8 +474,12 @@ void get_values_placed(const char* const* eq,
     // works on several numbers at once
     sid_decimal d[SID_RUN];
     count = count < SID_RUN ? count : SID_RUN;
-    for (int k = 0; k < count; k++)
-        place_decimal(eq[k], shape, &d[k]);
+    if (shape.end - 4 - shape.fraction - shape.exponent_sign == 2) // the usual exponent
+        for (int k = 0; k < count; k++)
+            place_decimal<2>(eq[k], shape, &d[k]);
+    else
+        for (int k = 0; k < count; k++)
+            place_decimal<0>(eq[k], shape, &d[k]);
     for (int k = 0; k < count; k++)
         value[k] = decimal_value(d[k]);
 }

@@ -203,52 +203,92 @@ void sid_test_plain(bool on) {
     plain_only = on;
 }
 
+// Whether a layout's pattern can be used: made for its number layout of now.
+static bool has_pattern(const sid_line_layout& l) {
+    return l.known && l.number.known && l.pattern_known && l.pattern_for == l.number.learned;
+}
+
+// The lines from s + *at that fit layout `shape`'s pattern, as long as `count` stays below
+// `most` and 96 bytes are left: their indices and values go to i, j and value from `count` on.
+// Returns the new count; *at moves behind the lines taken.
+static int lines_of_pattern(const char* s,
+                            size_t avail,
+                            size_t* at_,
+                            const sid_line_layout& shape,
+                            int count,
+                            int most,
+                            int* i,
+                            int* j,
+                            double* value) {
+    // the pattern holds all but the number's signs, its first digit and the line end; the
+    // places are held in locals: the stores into i and j could otherwise change them
+    const int end = shape.eq + 1 + shape.number.end;
+    const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
+    const bool exponent_sign = shape.number.exponent_sign != 0;
+    const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
+    const pattern_vectors pattern(shape, end);
+    const char* eqs[SID_RUN]; // the first `count - first` are set
+    eqs[0] = nullptr;
+    const int first = count;
+    size_t at = *at_;
+    for (; count < most && avail - at >= 96; count++) {
+        const char* line = s + at; // what is read lies within the data
+        // the signs tested without a branch each: they change from line to line at random
+        const char sign = line[p], e_sign = line[es], last = line[end];
+        const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
+                          (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
+                          ((last == '\n') | (last == '\r'));
+        if (!fits || !pattern.fits(line))
+            break;
+        eqs[count - first] = line + eq;
+        i[count] = digits_at(line, a0, a1);
+        j[count] = digits_at(line, b0, b1);
+        at += end + 1;
+        at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
+    }
+    get_values_placed(eqs, count - first, shape.number, value + first);
+    *at_ = at;
+    return count;
+}
+
 int get_index_lines_at(const char* s,
                        size_t avail,
-                       const sid_line_shape& shapes,
+                       sid_line_shape& shapes,
                        int most,
                        int* i,
                        int* j,
                        double* value,
                        size_t* length) {
-    const sid_line_layout& shape = shapes.now();
-    if (plain_only)
-        most = 0;
     int count = 0;
     size_t at = 0;
-    if (!shape.known || !shape.number.known)
+    if (plain_only || !shapes.now().known || !shapes.now().number.known)
         most = 0;
     most = std::min(most, static_cast<int>(SID_RUN));
-    const size_t end = static_cast<size_t>(shape.eq) + 1 + static_cast<size_t>(shape.number.end);
-    if (most > 0 && shape.pattern_known && shape.pattern_for == shape.number.learned) {
-        // the pattern holds all but the number's signs, its first digit and the line end
-        const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
-        const bool exponent_sign = shape.number.exponent_sign != 0;
-        const char* eqs[SID_RUN]; // the first `count` are set
-        eqs[0] = nullptr;
-        // the places in locals: the stores into i and j could otherwise change them
-        const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
-        const pattern_vectors pattern(shape, static_cast<int>(end));
-        for (; count < most && avail - at >= 96; count++) {
-            const char* line = s + at; // what is read lies within the data
-            // the signs tested without a branch each: they change from line to line at random
-            const char sign = line[p], e_sign = line[es], last = line[end];
-            const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) &
-                              (line[p + 1] != '0') &
-                              (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
-                              ((last == '\n') | (last == '\r'));
-            if (!fits || !pattern.fits(line))
+    if (most > 0 && has_pattern(shapes.now())) {
+        // by the patterns of the layouts kept: a line that fits none of them ends the run
+        for (;;) {
+            count = lines_of_pattern(s, avail, &at, shapes.now(), count, most, i, j, value);
+            if (count == most || avail - at < 96)
                 break;
-            eqs[count] = line + eq;
-            i[count] = digits_at(line, a0, a1);
-            j[count] = digits_at(line, b0, b1);
-            at += end + 1;
-            at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
+            int next = -1;
+            for (int r = 0; r < 4 && next < 0; r++)
+                if (r != shapes.at && has_pattern(shapes.all[r])) {
+                    int ni = 0, nj = 0;
+                    double nv = 0.0;
+                    size_t nat = at;
+                    if (lines_of_pattern(s, avail, &nat, shapes.all[r], 0, 1, &ni, &nj, &nv) == 1)
+                        next = r;
+                }
+            if (next < 0)
+                break;
+            shapes.at = next;
         }
-        get_values_placed(eqs, count, shape.number, value);
+        *length = at;
+        return count;
     }
-    // a line that does not fit the pattern, and those behind it, are checked one by one
-    const int placed = count;
+    // without a pattern the lines are checked one by one
+    const sid_line_layout& shape = shapes.now();
+    const size_t end = static_cast<size_t>(shape.eq) + 1 + static_cast<size_t>(shape.number.end);
     sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
@@ -260,7 +300,7 @@ int get_index_lines_at(const char* s,
         at += end + 1;
         at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
     }
-    for (int k = placed; k < count; k++)
+    for (int k = 0; k < count; k++)
         value[k] = sid_decimal_value(d[k]);
     *length = at;
     return count;

@@ -186,15 +186,16 @@ void store_array(int i, int j, double value, int p, int code);
 bool get_index_line(
     const char* line, int* i, int* j, double* value, sid_line_shape* shape = nullptr);
 
-// The index lines of the layout that `shape` knows, one behind the other from s in a buffer
+// The index lines of the layouts that `shape` keeps, one behind the other from s in a buffer
 // whose bytes s[0, avail) are data read from the file, each ending at LF, CR or CR LF: up to
 // `most` (at most SID_RUN) of them, while at least 96 bytes are left at the next (no more is
-// read). Gives how many (0 when the first is not such a line, or ends at a NUL), their indices and
-// values as get_index_line gives them, and in *length the bytes they take with their line
-// ends. The numbers are converted after all the lines are read, so that the conversions overlap.
+// read). Gives how many (0 when the first is not such a line, or ends at a NUL), their indices
+// and values as get_index_line gives them, and in *length the bytes they take with their line
+// ends; the layout in use becomes that of the last line taken. The numbers of the lines of one
+// layout are converted together, after those lines are read, so that the conversions overlap.
 int get_index_lines_at(const char* s,
                        size_t avail,
-                       const sid_line_shape& shape,
+                       sid_line_shape& shape,
                        int most,
                        int* i,
                        int* j,

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fresh-process load of a large SID file beside `wc -l` on the same file: read_sid once in a
 # new process (bench_read_sid --once), and velmora-report with a trivial load case (one node
-# held in full, no load: it ends with the trivial-solution status), each the median of 5 runs,
-# on one thread (VELMORA_THREADS=1) and on all. Prints seconds and the ratio to `wc -l`.
+# held in full, no load: it ends with the trivial-solution status), on one thread
+# (VELMORA_THREADS=1) and on all. The five are run one after the other, 7 times over; each
+# time's ratio to the `wc -l` of the same round is taken, so that a change of the machine's load
+# between rounds does not enter a ratio. Prints the median seconds and the median ratio.
 # Usage: bench/sid/fresh_process.sh [build dir] [file]; without a file, bench_read_sid writes one
 # of 17,834 nodes x 50 modes (about 230 MB) to /tmp and it is removed afterwards.
 set -euo pipefail
@@ -17,7 +19,8 @@ fi
 case=/tmp/velmora-fresh-$$.json
 out=/tmp/velmora-fresh-$$.MPF
 echo '{"nodes":[{"index":0,"hold":["TX","TY","TZ","RX","RY","RZ"]}]}' >"$case"
-median() { sort -g | sed -n 3p; }
+rounds=7
+median() { sort -g | sed -n "$(((rounds + 1) / 2))p"; }
 seconds() { # runs "$@" once, prints its wall time
   local t0 t1
   t0=$(date +%s.%N)
@@ -25,18 +28,26 @@ seconds() { # runs "$@" once, prints its wall time
   t1=$(date +%s.%N)
   awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
 }
-wc_s=$(for i in 1 2 3 4 5; do seconds wc -l "$file"; done | median)
-read1=$(for i in 1 2 3 4 5; do VELMORA_THREADS=1 seconds "$build/bench/sid/bench_read_sid" 0 0 "$file" --reuse --once; done | median)
-readn=$(for i in 1 2 3 4 5; do seconds "$build/bench/sid/bench_read_sid" 0 0 "$file" --reuse --once; done | median)
-one=$(for i in 1 2 3 4 5; do VELMORA_THREADS=1 seconds "$build/velmora-report" -c "$case" -o "$out" "$file"; done | median)
-all=$(for i in 1 2 3 4 5; do seconds "$build/velmora-report" -c "$case" -o "$out" "$file"; done | median)
+rows=/tmp/velmora-fresh-$$.rows
+: >"$rows"
+for i in $(seq 1 $rounds); do
+  w=$(seconds wc -l "$file")
+  r1=$(VELMORA_THREADS=1 seconds "$build/bench/sid/bench_read_sid" 0 0 "$file" --reuse --once)
+  rn=$(seconds "$build/bench/sid/bench_read_sid" 0 0 "$file" --reuse --once)
+  v1=$(VELMORA_THREADS=1 seconds "$build/velmora-report" -c "$case" -o "$out" "$file")
+  vn=$(seconds "$build/velmora-report" -c "$case" -o "$out" "$file")
+  echo "$w $r1 $rn $v1 $vn" >>"$rows"
+done
+col() { awk -v c="$1" '{ print $c }' "$rows" | median; }
+ratio() { awk -v c="$1" '{ print $c / $1 }' "$rows" | median; }
 printf 'file %s: %s bytes, %s cores\n' "$file" "$(stat -c %s "$file")" "$(nproc)"
-printf '  wc -l                                   %.3f s\n' "$wc_s"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
-printf '  read_sid in a new process, 1 thread     %.3f s  = %s x wc -l\n' "$read1" "$(ratio "$read1" "$wc_s")"
-printf '  read_sid in a new process, all threads  %.3f s  = %s x wc -l\n' "$readn" "$(ratio "$readn" "$wc_s")"
-printf '  velmora-report (trivial case), 1 thread %.3f s  = %s x wc -l\n' "$one" "$(ratio "$one" "$wc_s")"
-printf '  velmora-report (trivial case), all      %.3f s  = %s x wc -l\n' "$all" "$(ratio "$all" "$wc_s")"
+printf '  wc -l                                   %.3f s\n' "$(col 1)"
+line() { printf '  %-40s%.3f s  = %.1f x wc -l\n' "$1" "$(col "$2")" "$(ratio "$2")"; }
+line "read_sid in a new process, 1 thread" 2
+line "read_sid in a new process, all threads" 3
+line "velmora-report (trivial case), 1 thread" 4
+line "velmora-report (trivial case), all" 5
+rm -f "$rows"
 rm -f "$case" "$out"
 [ "$own" = 1 ] && rm -f "$file"
 exit 0

@@ -1,12 +1,14 @@
 // get_index_line: reads an index line of the usual shape, "   m0( 2, 5) = 1.5D-03", in one
 // pass: the "m0", both indices and the "=" found on the way, then the value as get_float
 // reads it. Any line of another shape is left to the general routines (false), so every
-// line gives the same indices and value either way.
+// line gives the same indices and value either way. The layouts of the last lines read are
+// kept (where their "m0", digits and "=" lie, and how their numbers are written), so that a
+// line of a known layout is read from known places, and get_index_lines_at reads runs of such
+// lines where they lie in the file's buffer, each checked against its layout's pattern.
 #include "sid/sid.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

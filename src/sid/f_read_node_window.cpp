@@ -52,7 +52,7 @@ struct window_lines {
     size_t at;
     size_t start = 0;                   // offset of the current line
     char line[SID_LINE_SIZE + SID_PAD]; // get_index_line reads up to SID_PAD bytes behind it
-    sid_line_shape shape;               // of the last index line read
+    sid_line_shape shape;               // the layouts of the last index lines read
 
     walk_end next() {
         const size_t most = SID_LINE_SIZE - 1;

@@ -94,7 +94,7 @@ static int read_block(char*& line,
         };
         if (get_index_line(line, &i, &j, &value, &f->shape)) { // the usual shape, in one pass
             store();
-            // the lines of the same layout behind it, read where they lie in the buffer
+            // the index lines behind it, read where they lie in the buffer
             for (;;) {
                 if (f->after_cr && f->begin < f->end) {
                     f->begin += f->buf[f->begin] == '\n';

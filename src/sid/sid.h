@@ -90,7 +90,7 @@ struct sid_file {
     long long end_offset = 0; // the file offset of buf[end]
     bool at_eof = false;
     bool after_cr = false;
-    sid_line_shape shape; // of the last index line read
+    sid_line_shape shape; // the layouts of the last index lines read
     sid_file() = default;
     sid_file(const sid_file&) = delete;
     sid_file& operator=(const sid_file&) = delete;
@@ -180,9 +180,9 @@ void store_array(int i, int j, double value, int p, int code);
 // and value that get_indices and get_float give. False, with nothing read, for any other line
 // (no blank before "m0", an "=" before the second index, no "=", an index beyond 9 digits),
 // which the general routines then read. Reads up to SID_PAD bytes behind the line's NUL: the
-// line must be followed by that many readable bytes (of any value). With `shape`, a line of the
-// layout of the last one read with it is read from the known places (the same result), and the
-// layout is learned from each line read.
+// line must be followed by that many readable bytes (of any value). With `shape`, a line of one
+// of the layouts kept in it is read from the known places (the same result), and the layout of
+// any other line read is learned in place of the oldest.
 bool get_index_line(
     const char* line, int* i, int* j, double* value, sid_line_shape* shape = nullptr);
 

@@ -291,6 +291,7 @@ int main(int argc, char** argv) {
     headless_print_popups(PRINT_ERRORS_ONLY);
     if (!init_panels())
         return 1;
+    res_keep_on_open(false); // no panel is shown: a curve only for the outputs that need one
     const int main_pnl = model.main_pnl, res_pnl = model.res_pnl;
 
     // Load the model as the load command does, with the dialog answered by MODEL.

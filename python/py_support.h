@@ -5,10 +5,42 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace py = pybind11;
+
+// VELMORA's own state (the global model, the panels, the recorded popups, a result's lent
+// solution) exists once: every call that touches it holds this lock. Recursive, so that a call
+// holding it may use another that takes it.
+std::recursive_mutex& core_mutex();
+
+// For a call that computes: lets other Python threads run (the GIL is released) while it holds
+// the lock. Nothing of Python may be touched while it lives.
+class core_call {
+  public:
+    core_call() = default;
+    core_call(const core_call&) = delete;
+    core_call& operator=(const core_call&) = delete;
+
+  private:
+    py::gil_scoped_release nogil_; // released first, taken back last
+    std::lock_guard<std::recursive_mutex> lock_{core_mutex()};
+};
+
+// For a short call that makes Python objects from VELMORA's state: keeps the GIL, and waits
+// for the lock (when another thread holds it) with the GIL released, so that no thread ever
+// waits for the lock while it holds the GIL.
+class core_access {
+  public:
+    core_access();
+    ~core_access() {
+        core_mutex().unlock();
+    }
+    core_access(const core_access&) = delete;
+    core_access& operator=(const core_access&) = delete;
+};
 
 struct py_errors {
     py::object error, sid_error, case_error, solve_error;

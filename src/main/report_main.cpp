@@ -13,6 +13,7 @@
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
+#include "nodes/nodes.h"
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/headless/headless.h"
@@ -34,6 +35,7 @@ const char usage_text[] =
     "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
     "                      [--plot-size WxH] [--plot-by-rank] MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
+    "       velmora-report --list-nodes [--json FILE] MODEL.SID_FEM\n"
     "\n"
     "Computes the weighing coefficients of the flexible body in MODEL under a load case and\n"
     "writes the participation report.\n"
@@ -57,6 +59,8 @@ const char usage_text[] =
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
+    "  --list-nodes   list the model's nodes as CSV (index,name,x,y,z) on stdout; with\n"
+    "                 --json FILE also as JSON to FILE (\"-\": stdout, in place of the CSV)\n"
     "  -h, --help     this text\n"
     "  --version      the version of velmora-report\n"
     "\n"
@@ -179,7 +183,7 @@ int main(int argc, char** argv) {
     int plot_w = 1200, plot_h = 800;
     bool plot_by_rank = false;
     double limit = 0.0, tolerance = 1.0;
-    bool check = false, report_given = false, no_mpf = false;
+    bool check = false, report_given = false, no_mpf = false, list_nodes = false;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -189,6 +193,10 @@ int main(int argc, char** argv) {
         if (a == "--version") {
             std::printf("velmora-report %s\n", VELMORA_VERSION);
             return 0;
+        }
+        if (a == "--list-nodes") {
+            list_nodes = true;
+            continue;
         }
         if (a == "--check" || a == "--no-mpf") {
             (a == "--check" ? check : no_mpf) = true;
@@ -243,6 +251,11 @@ int main(int argc, char** argv) {
     if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() &&
                    plot_path.empty() && !no_mpf))
         return usage_error("--check takes no load case and writes no report");
+    if (list_nodes && (check || !(case_path.empty() && report_path.empty() && csv_path.empty() &&
+                                  plot_path.empty() && !no_mpf)))
+        return usage_error("--list-nodes takes no load case and writes no report");
+    if (list_nodes)
+        check = true; // the same outputs: at most the JSON file, "-" allowed
     if (no_mpf && json_path.empty() && csv_path.empty())
         return usage_error("--no-mpf needs --json or --csv");
     if (no_mpf && !report_path.empty())
@@ -278,6 +291,7 @@ int main(int argc, char** argv) {
     headless_print_popups(PRINT_ERRORS_ONLY);
     if (!init_panels())
         return 1;
+    res_keep_on_open(false); // no panel is shown: a curve only for the outputs that need one
     const int main_pnl = model.main_pnl, res_pnl = model.res_pnl;
 
     // Load the model as the load command does, with the dialog answered by MODEL.
@@ -285,6 +299,8 @@ int main(int argc, char** argv) {
     user_commit(main_pnl, MAIN_LOAD);
     if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
         return 1;
+    if (list_nodes)
+        return list_nodes_command(json_path);
     if (check)
         return check_command(json_path);
 

@@ -2,8 +2,8 @@
 // hands the text over, through the replacement every output uses: the old file, if any, is
 // replaced only by the complete new one.
 #include "body/body.h"
+#include "files/files.h"
 #include "reduce/reduce.h"
-#include "results/results.h"
 
 int write_body_file(const std::string& path, const body_document& doc, std::string* error) {
     return write_report_file(

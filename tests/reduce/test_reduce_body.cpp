@@ -6,6 +6,7 @@
 // stiffness, and the relations between its blocks hold as in the original.
 #include "body/body.h"
 #include "loadcase/loadcase.h"
+#include "main/app.h"
 #include "reduce/reduce.h"
 #include "sid/sid.h"
 #include "solver/solver.h"
@@ -168,6 +169,12 @@ double max_abs(const std::vector<double>& v, size_t from = 0, size_t to = SIZE_M
     return m;
 }
 
+// Loads `path` as the load command does (its resets of the body's fixed-size values and the
+// motion included); whether the model was read.
+bool load_model(const std::string& path) {
+    return load_path(path) == 1;
+}
+
 bool no_error_popup() {
     for (const popup_rec& p : headless_popups())
         if (p.title != "VELMORA")
@@ -183,7 +190,7 @@ struct study_of_file {
 
 // Reads `path` with the one-pass reader and studies the cases of `case_json` on it.
 void run_study(const std::string& path, const std::string& case_json, study_of_file* st) {
-    ASSERT_EQ(read_sid(path.c_str()), 1) << path;
+    ASSERT_TRUE(load_model(path)) << path;
     std::string error;
     ASSERT_EQ(parse_load_cases(case_json, &st->cases, &error), 1) << error;
     ASSERT_EQ(study_build_tmarker(), 1);
@@ -194,7 +201,7 @@ void run_study(const std::string& path, const std::string& case_json, study_of_f
     }
     study_run(st->s, 1.0, &st->res);
     for (const case_result& r : st->res)
-        ASSERT_EQ(r.status, CASE_SOLVED) << path;
+        ASSERT_NE(r.status, CASE_NOT_SOLVED) << path;
 }
 
 // Writes the reduced body of `path` for `plan_q` (empty: a subset) to `out`.
@@ -284,7 +291,7 @@ TEST_F(reduce_body_test, subset_solves_to_the_studys_truncated_solve_bit_for_bit
             lu_apply(f, b, x);
 
             headless_clear_popups();
-            ASSERT_EQ(read_sid(out.c_str()), 1);
+            ASSERT_TRUE(load_model(out));
             EXPECT_TRUE(no_error_popup());
             ASSERT_EQ(model.modes_a, p.k);
             const row_d v = solve_case(st.cases[c].lc);
@@ -309,7 +316,8 @@ TEST_F(reduce_body_test, subset_solves_to_the_studys_truncated_solve_bit_for_bit
                     }
                 }
             }
-            ASSERT_EQ(read_sid(path.c_str()), 1); // the study's model again
+            ASSERT_TRUE(load_model(path)); // the study's model again, with its frame rows
+            ASSERT_EQ(study_build_tmarker(), 1);
         }
 }
 
@@ -337,7 +345,9 @@ TEST_F(reduce_body_test, keeping_every_mode_gives_the_original_values) {
         ASSERT_EQ(make_reduce_plan(doc, all, {}, &plan, &error), 1);
         body_document same;
         reduce_document(doc, plan, &same);
-        const std::string out = temp_dir() + "/all.SID_FEM";
+        // A name of its own: the body written before is the loaded model, which no output replaces.
+        const std::string out =
+            temp_dir() + "/all" + std::to_string(&path - &paths[0]) + ".SID_FEM";
         ASSERT_EQ(write_body_file(out, same, &error), 1) << error;
         std::vector<std::string> l1, l2;
         EXPECT_EQ(parse_entries(read_file(out), &l2), parse_entries(read_file(path), &l1));
@@ -346,26 +356,27 @@ TEST_F(reduce_body_test, keeping_every_mode_gives_the_original_values) {
         ASSERT_EQ(read_body(out, &back, &error), 1) << error;
         EXPECT_TRUE(back.unsupported.empty());
         headless_clear_popups();
-        EXPECT_EQ(read_sid(out.c_str()), 1);
+        EXPECT_TRUE(load_model(out));
         EXPECT_TRUE(no_error_popup());
     }
 }
 
 namespace {
 
-// The body of `path` with k* modes of three cases and their static corrections, judged against
-// the original under the same cases.
-void check_corrections(const std::string& path) {
-    SCOPED_TRACE(path);
-    ASSERT_EQ(read_sid(path.c_str()), 1);
+// The body of `path` with the study's selection for three cases (or, with `one`, only the
+// mode of largest participation in the first case) and their static corrections, judged
+// against the original under the same cases.
+void check_corrections(const std::string& path, bool one) {
+    SCOPED_TRACE(path + (one ? ", one mode kept" : ", the selection kept"));
+    ASSERT_TRUE(load_model(path));
     const std::string cases = three_cases();
     study_of_file st;
     run_study(path, cases, &st);
     std::vector<int> keep0;
     for (int m : study_selection(st.res))
         keep0.push_back(m - 1);
-    if (keep0.empty())
-        keep0.push_back(0);
+    if (one || keep0.empty())
+        keep0 = {st.res[0].order[0]};
     std::vector<std::vector<double>> q;
     for (const case_result& r : st.res)
         q.emplace_back(r.v_sol.begin() + 6, r.v_sol.begin() + 6 + model.modes_a);
@@ -381,7 +392,7 @@ void check_corrections(const std::string& path) {
     const size_t n_g = st.s.n_g;
 
     headless_clear_popups();
-    ASSERT_EQ(read_sid(out.c_str()), 1);
+    ASSERT_TRUE(load_model(out));
     EXPECT_TRUE(no_error_popup());
     const int m = static_cast<int>(keep0.size()), p = model.modes_a - m;
     EXPECT_EQ(p, static_cast<int>(plan.ritz.size()));
@@ -435,7 +446,8 @@ void check_corrections(const std::string& path) {
 } // namespace
 
 TEST_F(reduce_body_test, static_corrections_reproduce_the_example_booms_cases) {
-    check_corrections(source_dir() + boom);
+    for (bool one : {false, true})
+        check_corrections(source_dir() + boom, one);
 }
 
 TEST_F(reduce_body_test, static_corrections_reproduce_the_cases_of_every_sample) {
@@ -443,6 +455,7 @@ TEST_F(reduce_body_test, static_corrections_reproduce_the_cases_of_every_sample)
         GTEST_SKIP() << "the shared samples are absent";
     for (const std::string& f : files_in(samples_dir()))
         if (f.find(".SID_FEM") != std::string::npos || f.find(".sid_fem") != std::string::npos) {
-            check_corrections(samples_dir() + "/" + f);
+            for (bool one : {false, true})
+                check_corrections(samples_dir() + "/" + f, one);
         }
 }

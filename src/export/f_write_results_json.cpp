@@ -1,9 +1,10 @@
 // write_results_json: the JSON results document of the solution in m, as pieces of text that
 // follow each other: one object with the keys "format", "version", "model", "case", "limit",
-// "frame", "modes", "reactions", "nodes" in this order, each on a line of its own, the elements
-// of the arrays one line each, two blanks a level, ending with a line end. The node objects
+// "frame", "modes", "reactions", "nodes", "alignment" in this order, each on a line of its own,
+// the elements of the arrays one line each, two blanks a level, ending with a line end. The node objects
 // are written into pieces of about a megabyte, each handed to `sink` as soon as it is full, so
 // that a writer can stream the document; the other form collects the pieces.
+#include "diagnose/diagnose.h"
 #include "export/export.h"
 
 void write_results_json(const results_info& info,
@@ -24,8 +25,11 @@ void write_results_json(const results_info& info,
     s += ",\n  \"nodes\": ";
 
     const int nodes = m.nodes_a - 1;
+    const std::string tail = ",\n  \"alignment\": ";
     if (nodes <= 0) {
-        s += "[]\n}\n";
+        s += "[]" + tail;
+        json_alignment(&s, case_alignment(m, m.sol_case));
+        s += "\n}\n";
         sink(std::move(s));
         return;
     }
@@ -47,7 +51,9 @@ void write_results_json(const results_info& info,
                   weights.data());
         s += k + 1 < nodes ? ",\n" : "\n";
     }
-    s += "  ]\n}\n";
+    s += "  ]" + tail;
+    json_alignment(&s, case_alignment(m, m.sol_case));
+    s += "\n}\n";
     sink(std::move(s));
 }
 

@@ -12,6 +12,7 @@
 #include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
+#include "main/batch_notes.h"
 #include "model/model.h"
 #include "nodes/nodes.h"
 #include "results/results.h"
@@ -289,6 +290,7 @@ int main(int argc, char** argv) {
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
+    headless_quiet_popups(batch_note_popup); // worded as notes, after each command's messages
     if (!init_panels())
         return 1;
     const int main_pnl = model.main_pnl, res_pnl = model.res_pnl;
@@ -341,12 +343,17 @@ int main(int argc, char** argv) {
                     return write_case_chart(study_report_path(plot_path, name), r.curve, tolerance,
                                             plot_by_rank, name, plot_w, plot_h);
                 };
-            return study_batch(cases, so);
+            const size_t said = headless_popups().size();
+            const int status = study_batch(cases, so);
+            print_batch_notes(said);
+            return status;
         }
         apply_load_case(cases[0].lc);
     }
 
+    const size_t said = headless_popups().size();
     user_commit(main_pnl, MAIN_COMPUTE);
+    print_batch_notes(said);
     if (is_dimmed(main_pnl, MAIN_SHOW_RES))
         return 3;
     user_commit(main_pnl, MAIN_SHOW_RES);

@@ -71,8 +71,10 @@ QString suffix_of(const QString& filter) {
 
 } // namespace
 
-void qt_message_popup(const std::string& title, const std::string& text) {
-    hooks().popups.push_back({title, text});
+void qt_message_popup(const std::string& title,
+                      const std::string& text,
+                      const std::string& details) {
+    hooks().popups.push_back({title, text, details});
     if (hooks().never_block && !hooks().handler)
         return;
     QString t = qt_text(title);
@@ -83,6 +85,8 @@ void qt_message_popup(const std::string& title, const std::string& text) {
     // answered.
     QMessageBox box(icon, t, qt_text(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty())
+        box.setDetailedText(qt_text(details));
     run_dialog(box);
 }
 
@@ -223,7 +227,7 @@ void qt_test_reset_dialogs() {
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a) {
     dialog_hooks& h = hooks();
     if ((h.never_block && !h.handler) || !ui_state().question_answers.empty()) {
-        h.popups.push_back({title, text});
+        h.popups.push_back({title, text, std::string()});
         std::vector<int>& script = ui_state().question_answers;
         if (script.empty())
             return 0;
@@ -231,7 +235,7 @@ int qt_ask(const std::string& title, const std::string& text, const std::vector<
         script.erase(script.begin());
         return answer >= 1 && answer <= static_cast<int>(a.size()) ? answer : 0;
     }
-    h.popups.push_back({title, text});
+    h.popups.push_back({title, text, std::string()});
     QMessageBox box(QMessageBox::Question, qt_text(title), qt_text(text));
     box.setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton*> buttons;

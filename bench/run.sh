@@ -13,6 +13,7 @@ run $b/solver/bench_solver
 run $b/study/bench_study
 run $b/study/bench_study 8000 100 dense
 run $b/results/bench_report
+run bench/results/fresh_outputs.sh build
 run $b/export/bench_export
 run $b/memory/bench_memory
 run $b/check/bench_check

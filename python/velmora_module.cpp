@@ -114,7 +114,8 @@ so it stays valid whatever the body solves afterwards.)")
     py::class_<py_study_case>(m, "StudyCase", R"(One load case of a Study.)")
         .def_property_readonly("name", &py_study_case::name, "The case's name in the file.")
         .def_property_readonly("status", &py_study_case::status,
-                               "'solved', 'not solved' (a singular system) or 'trivial' (all "
+                               "'solved', 'not solved' (a singular system, or a solution that is "
+                               "not finite) or 'trivial' (all "
                                "weighing coefficients zero).")
         .def_property_readonly("result", &py_study_case::result,
                                "The case's full solution as a Result (None unless solved).")

@@ -20,14 +20,7 @@ case=/tmp/velmora-fresh-$$.json
 out=/tmp/velmora-fresh-$$.MPF
 echo '{"nodes":[{"index":0,"hold":["TX","TY","TZ","RX","RY","RZ"]}]}' >"$case"
 rounds=7
-median() { sort -g | sed -n "$(((rounds + 1) / 2))p"; }
-seconds() { # runs "$@" once, prints its wall time
-  local t0 t1
-  t0=$(date +%s.%N)
-  "$@" >/dev/null 2>&1 || true
-  t1=$(date +%s.%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
-}
+. "$(dirname "$0")/../rounds.sh"
 rows=/tmp/velmora-fresh-$$.rows
 : >"$rows"
 for i in $(seq 1 $rounds); do

@@ -2,13 +2,15 @@
 // against the loaded model, and makes it the current load case (apply_load_case). A file of
 // several named cases offers their names to choose from and applies the chosen one. On any
 // error a popup names the problem, and on an error or a cancelled choice nothing changes. The
+// A load case changed since it was last kept is asked about just before it would be replaced,
+// as EXIT does (keep_changed_case); Cancel there changes nothing. The
 // dialog opens in the folder a case file was last opened or saved in, else beside the model.
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 #include "recent/recent.h"
 #include "ui/ui.h"
 
-int open_case(int, int, int event, void*, int, int) {
+int open_case(int panel, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT || model.memory_flag != 1)
         return 0;
     std::string path;
@@ -30,6 +32,9 @@ int open_case(int, int, int event, void*, int, int) {
         if (ListSelectPopup("VELMORA", "Load case to apply:", names, &chosen) == 0)
             return 0;
     }
+    if (asking_before_replacing_case() &&
+        !keep_changed_case(panel, control, "opening another load case"))
+        return 0;
     apply_load_case(cases[chosen].lc);
     note_case_kept();
     return 0;

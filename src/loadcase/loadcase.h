@@ -89,6 +89,12 @@ std::string format_load_case(const load_case& lc, const std::vector<std::string>
 // says whether it differs from that now.
 void note_case_kept();
 bool case_changed();
+// Before the load case is given up: asks Save / Discard / Cancel when it changed (see
+// f_keep_changed_case.cpp); 1 to go on, 0 to stop.
+int keep_changed_case(int panel, int control, const char* before);
+// Whether LOAD and OPEN CASE ask so too (on in the desktop program; off by default).
+void ask_before_replacing_case(bool on);
+bool asking_before_replacing_case();
 // The current load case as the text of a load-case file.
 std::string format_load_case();
 // The node names as the model file gives them, as the reader read them (none without a model).

@@ -1,6 +1,8 @@
 // velmora: the GUI program. `velmora [FILE]` loads FILE at start as LOAD would with it chosen;
 // --help and --version print and end before any display is needed. Installs the Qt backend,
-// then starts up and runs the event loop; returns the loop's result.
+// makes LOAD and OPEN CASE ask before a changed load case is lost, then starts up and runs the
+// event loop; returns the loop's result.
+#include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "ui/qt/qt_backend.h"
 
@@ -16,5 +18,7 @@ int main(int argc, char** argv) {
     status = gui_args(argc, argv, true, &file);
     if (status >= 0)
         return status;
+    // At the desk, LOAD and OPEN CASE ask before a changed load case is given up, as EXIT does.
+    ask_before_replacing_case(true);
     return start_up(file);
 }

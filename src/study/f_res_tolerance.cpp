@@ -1,8 +1,10 @@
 // res_tolerance and res_keep_refresh: the modes to keep for the solution shown in the results
 // panel. res_keep_refresh (called when the panel opens) computes the truncation curve of the
-// solution, from the load case it was computed with; res_tolerance (value changed of
-// RES_TOLERANCE) takes k* and S_{k*} from that curve for the tolerance now set and shows them
-// in RES_KEEP as "k* = <k> of <M>: <modes> (error <e> %)". Return 0.
+// solution, from the load case it was computed with, unless the curve is wanted only on demand
+// (res_keep_on_open(false)): then the panel opens without it. res_tolerance (value changed of
+// RES_TOLERANCE) takes k* and S_{k*} from that curve for the tolerance now set, computing it
+// first when there is none, and shows them in RES_KEEP as "k* = <k> of <M>: <modes> (error <e>
+// %)". Return 0.
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/ui.h"
@@ -20,6 +22,11 @@ struct keep_cache {
 keep_cache& cache() {
     static keep_cache c;
     return c;
+}
+
+bool& curve_on_open() {
+    static bool on = true;
+    return on;
 }
 
 void compute_curve() {
@@ -60,20 +67,31 @@ const std::vector<truncation_point>& res_keep_curve() {
     return cache().valid && cache().r.status == CASE_SOLVED ? cache().r.curve : none;
 }
 
-void res_keep_refresh() {
+void res_keep_on_open(bool on) {
+    curve_on_open() = on;
+}
+
+static void refresh(bool compute) {
     try {
-        compute_curve();
+        if (compute)
+            compute_curve();
+        else
+            cache() = keep_cache();
     } catch (const std::bad_alloc&) {
         cache() = keep_cache();
     }
     show_keep();
 }
 
+void res_keep_refresh() {
+    refresh(curve_on_open());
+}
+
 int res_tolerance(int, int, int event, void*, int, int) {
     if (event != EVENT_VAL_CHANGED)
         return 0;
     if (!cache().valid)
-        res_keep_refresh();
+        refresh(true);
     else
         show_keep();
     return 0;

@@ -1,10 +1,10 @@
 // study_tell: the messages of one case of a study, shown as the compute command and the results
 // command show theirs, each text prefixed by the case name: a warning per small pivot of the
-// case's full system and the two errors when it could not be solved, then the same for each
-// truncated system (the name followed by ", k=<k>"), and the error of a trivial solution. The
-// full system's warnings and singular error carry the case's diagnosis as their details (each
-// line prefixed by the name), and a solved case's loads that the modes can hardly carry get
-// the compute command's warning after them.
+// case's full system and the two errors when it could not be solved (or its solution is not
+// finite), then the same for each truncated system (the name followed by ", k=<k>"), and the
+// error of a trivial solution. The full system's warnings and singular error carry the case's
+// diagnosis as their details (each line prefixed by the name), and a solved case's loads that
+// the modes can hardly carry get the compute command's warning after them.
 #include "study/study.h"
 #include "ui/ui.h"
 
@@ -15,6 +15,9 @@ const char small_text[] = "Pivot element is very small, matrix is ill-conditione
                           "the constraints or their number or the loads.";
 const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
                              "Please modify the constraints or change their number.";
+const char not_finite_text[] = "Solution not finite, cannot use linear equations system.\n"
+                               "Please check the values of the model file, the loads\n"
+                               "and the motion of the reference frame.";
 const char failed_text[] = "Computation of weighing coefficients not successful";
 
 void say(const char* title,
@@ -38,8 +41,12 @@ void tell_solve(const std::string& who, int small, bool solved, const std::strin
 } // namespace
 
 void study_tell(const std::string& name, const case_result& r) {
-    tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED,
-               diagnosis_text(r.diagnosis, name + ": "));
+    tell_solve(name, static_cast<int>(r.small_steps.size()),
+               r.status != CASE_NOT_SOLVED || r.not_finite, diagnosis_text(r.diagnosis, name + ": "));
+    if (r.not_finite) {
+        say("VELMORA: ERROR", name, not_finite_text);
+        say("VELMORA: ERROR", name, failed_text);
+    }
     if (r.status != CASE_NOT_SOLVED)
         for (const std::string& w : alignment_warnings(r.alignment))
             say("VELMORA: WARNING", name, w);

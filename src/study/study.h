@@ -68,6 +68,7 @@ struct case_result {
     row_d v_sol;                  // the full solution (N entries) when solved
     std::vector<int> small_steps; // small pivots of the full system
     int failed_step = -1;
+    int not_finite = 0;                  // solved, but with an entry that is not finite: not solved
     std::vector<int> order;              // 0-based modes by |q| descending, equal |q| lower first
     std::vector<truncation_point> curve; // k = 1 .. modes_a (empty unless solved, not trivial)
     int keep = 0;                        // k*, 0 when no k meets the tolerance
@@ -193,8 +194,13 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
 
 // Computes the truncation curve of the solution in the model state (from the load case it was
 // computed with) and shows the modes to keep for RES_TOLERANCE in RES_KEEP; the results panel
-// calls it when it opens.
+// calls it when it opens. With res_keep_on_open(false) it forgets the last curve and shows none
+// (RES_KEEP empty, the chart without the curve) until RES_TOLERANCE asks for the modes to keep.
 void res_keep_refresh();
+// Whether opening the results panel computes the truncation curve (true at start: the panel's
+// MODES TO KEEP and chart show it). The batch command, which shows no panel, turns it off and
+// computes a curve only for an output that needs one.
+void res_keep_on_open(bool on);
 // The truncation curve that res_keep_refresh computed last (empty when there is none).
 const std::vector<truncation_point>& res_keep_curve();
 // The study of the solution in the model state alone, from the load case it was computed with

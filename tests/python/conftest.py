@@ -7,7 +7,7 @@ import pytest
 
 SOURCE_DIR = pathlib.Path(os.environ.get("VELMORA_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 EXAMPLE = SOURCE_DIR / "examples" / "lattice_boom.SID_FEM"
-SAMPLES = SOURCE_DIR.parent / "shared" / "samples"
+SAMPLES = pathlib.Path(os.environ.get("VELMORA_SAMPLES_DIR", SOURCE_DIR.parent / "shared" / "samples"))
 EXAMPLE_CASE = SOURCE_DIR / "examples" / "lattice_boom_case.json"
 REPORT = os.environ.get("VELMORA_REPORT", "")
 

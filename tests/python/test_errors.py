@@ -1,4 +1,6 @@
 # Errors raise the module's exceptions with the program's own messages, and leave the body usable.
+import os
+
 import pytest
 
 import velmora
@@ -81,3 +83,12 @@ def test_small_pivots_are_warnings_not_errors(tmp_path):
     assert study["soft"].small_pivots == 1
     assert study["soft"].messages[0] == "soft: " + res.warnings[0]
     assert study["soft"].result.q.tobytes() == res.q.tobytes()
+
+
+def test_a_case_file_that_is_not_a_regular_file_is_refused_at_once(tmp_path):
+    # A FIFO blocked the reading forever.
+    body = velmora.read(EXAMPLE)
+    fifo = tmp_path / "case.json"
+    os.mkfifo(fifo)
+    with pytest.raises(velmora.CaseError, match=r"cannot be opened \(not a regular file\)"):
+        body.solve(fifo)

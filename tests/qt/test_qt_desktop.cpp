@@ -457,6 +457,35 @@ TEST_F(qt_graph_mouse, a_click_selects_the_nearest_node_within_6_pixels) {
     click(model.node_pnl, NODE_CANCEL);
 }
 
+// A double click that opens the node panel leaves no drag behind: the release never reaches
+// the dimmed window, and once the panel is gone (Escape) a move with no button held shows tips
+// again and turns nothing.
+TEST_F(qt_graph_mouse, a_double_click_that_opens_the_node_panel_ends_the_drag) {
+    load_example();
+    const int main = model.main_pnl;
+    const int k = 50;
+    mouse(graph(), QEvent::MouseButtonPress, node_at(k), Qt::LeftButton, Qt::LeftButton);
+    mouse(graph(), QEvent::MouseButtonRelease, node_at(k), Qt::LeftButton, Qt::NoButton);
+    mouse(graph(), QEvent::MouseButtonDblClick, node_at(k), Qt::LeftButton, Qt::LeftButton);
+    mouse(graph(), QEvent::MouseButtonRelease, node_at(k), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(qt_test_window(model.node_pnl)->isVisible());
+    QTest::keyClick(qt_test_window(model.node_pnl), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(qt_test_window(model.node_pnl)->isVisible());
+    ASSERT_TRUE(qt_test_window(main)->isEnabled());
+    const double alpha = field(MAIN_ALPHA), beta = field(MAIN_BETA);
+    const table_d before = model.plot_nodes;
+    mouse(graph(), QEvent::MouseMove, node_at(k) + QPointF(60, 80), Qt::NoButton, Qt::NoButton);
+    mouse(graph(), QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(field(MAIN_ALPHA), alpha);
+    EXPECT_EQ(field(MAIN_BETA), beta);
+    EXPECT_EQ(model.plot_nodes, before);
+    EXPECT_TRUE(graph()->toolTip().isEmpty()) << "a stale tip";
+    // And a drag after it turns the view as before.
+    drag(graph(), QPointF(200, 200), QPointF(240, 200), Qt::LeftButton);
+    EXPECT_NE(field(MAIN_BETA), beta);
+}
+
 // The arrow keys turn the view by 5 degrees while the graph has the focus.
 TEST_F(qt_graph_mouse, arrow_keys_in_the_graph_turn_the_view) {
     load_example();
@@ -586,6 +615,70 @@ TEST_F(qt_desktop, closing_the_window_with_a_changed_case_asks_and_cancel_stays)
     EXPECT_NE(qt_test_popups()[0].text.find("Save it before leaving?"), std::string::npos);
     EXPECT_TRUE(qt_test_window(main)->isVisible());
     EXPECT_EQ(model.v_constr[2][0], 1);
+}
+
+// LOAD (by its dialog and from its menu of recent models) and OPEN CASE ask before a changed
+// load case is given up, with EXIT's answers: Cancel (or closing the question) keeps the model
+// and its case, Discard goes on; a case as it was kept asks nothing.
+TEST_F(qt_desktop, load_recent_load_and_open_case_ask_before_a_changed_case_is_lost) {
+    struct asking {
+        asking() {
+            ask_before_replacing_case(true); // as the program does
+        }
+        ~asking() {
+            ask_before_replacing_case(false);
+        }
+    } as_the_program;
+    load_example();
+    const int main = model.main_pnl;
+    auto hold_third = [&] {
+        click_row(main, MAIN_NODE_LIST, 2);
+        click_row(main, MAIN_NODE_LIST, 2, Qt::RightButton);
+        QTest::mouseClick(widget(model.node_pnl, NODE_TX), Qt::LeftButton, {}, QPoint(8, 12));
+        click(model.node_pnl, NODE_DONE);
+        ASSERT_TRUE(case_changed());
+    };
+    hold_third();
+    QToolButton* arrow = widget(main, MAIN_LOAD)->findChild<QToolButton*>("file_menu");
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->menu()->actions().size(), 1);
+    const std::string question_start =
+        "The load case has changed since it was last saved or opened.\nSave it before ";
+    const std::function<void()> commands[] = {
+        [&] {
+            qt_test_answer_files({example("lattice_boom.SID_FEM")});
+            click(main, MAIN_LOAD);
+        },
+        [&] {
+            arrow->menu()->actions()[0]->trigger();
+            QApplication::processEvents();
+        },
+        [&] {
+            qt_test_answer_files({example("lattice_boom_case.json")});
+            click(main, MAIN_OPEN_CASE);
+        },
+    };
+    for (const auto& command : commands)
+        for (int answer : {3, 0}) {
+            qt_test_clear_popups();
+            ui_answer_questions({answer});
+            command();
+            ASSERT_EQ(qt_test_popups().size(), 1u) << "answer " << answer;
+            EXPECT_EQ(qt_test_popups()[0].text.rfind(question_start, 0), 0u)
+                << qt_test_popups()[0].text;
+            EXPECT_EQ(model.memory_flag, 1);
+            EXPECT_EQ(model.v_constr[2][0], 1) << "the changed case is kept";
+            EXPECT_EQ(model.v_acc[2], 0.0) << "no case was opened";
+        }
+    // Discard: the recent model loads afresh, and a fresh model asks nothing.
+    qt_test_clear_popups();
+    ui_answer_questions({2});
+    commands[1]();
+    EXPECT_EQ(model.v_constr[2][0], 0);
+    qt_test_clear_popups();
+    commands[2]();
+    EXPECT_TRUE(qt_test_popups().empty());
+    EXPECT_EQ(model.v_acc[2], -9.81);
 }
 
 // The read-only fields (counts, file name, the motion indicators) look read-only and leave the

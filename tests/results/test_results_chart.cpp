@@ -214,4 +214,25 @@ TEST_F(results_curve_test, the_curve_belongs_to_the_solution_whatever_the_motion
     }
 }
 
+TEST_F(results_curve_test, with_the_curve_on_demand_the_panel_opens_without_it_until_asked) {
+    res_keep_on_open(false);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    EXPECT_TRUE(res_keep_curve().empty());
+    EXPECT_TRUE(shown().curve.empty());
+    EXPECT_EQ(keep(), "");
+    EXPECT_FALSE(shown().bars.empty()) << "the bars need no curve";
+
+    // The modes to keep are a need: the tolerance computes the curve.
+    ASSERT_EQ(user_set_value(model.res_pnl, RES_TOLERANCE, 1.0), 0);
+    res_keep_on_open(true);
+    ASSERT_EQ(static_cast<int>(res_keep_curve().size()), model.modes_a);
+    EXPECT_EQ(shown().curve.size(), res_keep_curve().size());
+    EXPECT_EQ(keep().rfind("k* = ", 0), 0u) << keep();
+
+    // Opened again, the panel computes it at once as before.
+    ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    EXPECT_EQ(static_cast<int>(res_keep_curve().size()), model.modes_a);
+}
+
 } // namespace

@@ -55,7 +55,27 @@ void graph_widget::mousePressEvent(QMouseEvent* event) {
     send(GRAPH_PRESS, b, press_);
 }
 
+static Qt::MouseButton qt_button(int b) {
+    return b == GRAPH_LEFT ? Qt::LeftButton : b == GRAPH_RIGHT ? Qt::RightButton : Qt::MiddleButton;
+}
+
+// The press ends without a release reaching the graph: a command of the press opened a panel
+// (the window is dimmed then and gets no mouse events), or the button came up elsewhere.
+void graph_widget::end_press() {
+    button_ = 0;
+    dragging_ = false;
+    after_double_ = false;
+}
+
+void graph_widget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        end_press();
+    QWidget::changeEvent(event);
+}
+
 void graph_widget::mouseMoveEvent(QMouseEvent* event) {
+    if (button_ && !(event->buttons() & qt_button(button_)))
+        end_press(); // its release went elsewhere: a move with no button is no drag
     if (!button_) {
         send(GRAPH_HOVER, 0, event->position());
         return;

@@ -125,9 +125,11 @@ class graph_widget final : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     int send(int action, int button, QPointF at, double wheel = 0.0, int key = 0);
+    void end_press();
     int panel_, control_;
     double x_max_, y_max_;
     QPointF press_;             // where the button went down, widget pixels

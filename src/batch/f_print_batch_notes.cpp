@@ -2,7 +2,8 @@
 // every popup recorded from `from` on, its text when it is a note popup, and each line of its
 // details; a line that came before (the same details on every small-pivot warning) is written
 // once. Each as "velmora-report: note: <line>" on stderr.
-#include "main/batch_notes.h"
+#include "batch/batch.h"
+#include "ui/headless/headless.h"
 
 #include <cstdio>
 #include <set>
@@ -13,7 +14,7 @@ void print_batch_notes(size_t from) {
     std::set<std::string> said;
     auto note = [&](const std::string& line) {
         if (!line.empty() && said.insert(line).second)
-            std::fprintf(stderr, "velmora-report: note: %s\n", line.c_str());
+            batch_note(line);
     };
     for (size_t i = from; i < p.size(); i++) {
         if (batch_note_popup(p[i]))

@@ -2,7 +2,8 @@
 // warning that the modes hardly respond to the load case (its text, after a case name and ": "
 // in a study, begins with alignment_warning_head).
 #include "diagnose/diagnose.h"
-#include "main/batch_notes.h"
+#include "batch/batch.h"
+#include "ui/headless/headless.h"
 
 bool batch_note_popup(const popup_rec& p) {
     return p.title == "VELMORA: WARNING" && p.text.find(alignment_warning_head) != std::string::npos;

@@ -54,8 +54,8 @@ const char usage_text[] =
     "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
     "                 study may leave (default 1.0)\n"
     "  --json FILE    also write every result as a JSON document to FILE; with --check: write\n"
-    "                 the findings as JSON to FILE (\"-\": stdout)\n"
-    "  --csv FILE     also write the table of the modes as CSV to FILE\n"
+    "                 the findings as JSON to FILE (\"-\": stdout, the summary then on stderr)\n"
+    "  --csv FILE     also write the table of the modes as CSV to FILE (\"-\": stdout)\n"
     "  --no-mpf       write no report, only the files of --json and --csv\n"
     "  --plot CHART   also write the participation chart, as SVG, PNG or PDF by CHART's\n"
     "                 extension (needs Qt's Gui module at run time, no display)\n"
@@ -299,6 +299,7 @@ static int run(int argc, char** argv) {
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
+    headless_quiet_popups(batch_note_popup); // worded as notes, after each command's messages
     if (!init_panels())
         return 1;
     res_keep_on_open(false); // no panel is shown: a curve only for the outputs that need one
@@ -360,12 +361,17 @@ static int run(int argc, char** argv) {
                     return write_case_chart(study_report_path(plot_path, name), r.curve, tolerance,
                                             plot_by_rank, name, plot_w, plot_h);
                 };
-            return study_batch(cases, so);
+            const size_t said = headless_popups().size();
+            const int status = study_batch(cases, so);
+            print_batch_notes(said);
+            return status;
         }
         apply_load_case(cases[0].lc);
     }
 
+    const size_t said = headless_popups().size();
     user_commit(main_pnl, MAIN_COMPUTE);
+    print_batch_notes(said);
     if (is_dimmed(main_pnl, MAIN_SHOW_RES))
         return 3;
     user_commit(main_pnl, MAIN_SHOW_RES);

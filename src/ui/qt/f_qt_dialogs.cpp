@@ -113,10 +113,12 @@ static bool is_note(const std::string& title, const std::string& text) {
     return title == "VELMORA" && text.find('\n') == std::string::npos;
 }
 
-void qt_message_popup(const std::string& title, const std::string& text) {
-    hooks().popups.push_back({title, text});
+void qt_message_popup(const std::string& title,
+                      const std::string& text,
+                      const std::string& details) {
+    hooks().popups.push_back({title, text, details});
     main_shell* shell = qt_shell();
-    if (shell && is_note(title, text)) {
+    if (shell && is_note(title, text) && details.empty()) {
         shell->note(qt_text(text)); // in the status bar and the log, no box to click away
         return;
     }
@@ -132,6 +134,8 @@ void qt_message_popup(const std::string& title, const std::string& text) {
     // answered.
     QMessageBox box(icon, t, qt_text(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty())
+        box.setDetailedText(qt_text(details));
     run_dialog(box);
 }
 
@@ -277,7 +281,7 @@ void qt_test_reset_dialogs() {
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a) {
     dialog_hooks& h = hooks();
     if ((h.never_block && !h.handler) || !ui_state().question_answers.empty()) {
-        h.popups.push_back({title, text});
+        h.popups.push_back({title, text, std::string()});
         std::vector<int>& script = ui_state().question_answers;
         if (script.empty())
             return 0;
@@ -285,7 +289,7 @@ int qt_ask(const std::string& title, const std::string& text, const std::vector<
         script.erase(script.begin());
         return answer >= 1 && answer <= static_cast<int>(a.size()) ? answer : 0;
     }
-    h.popups.push_back({title, text});
+    h.popups.push_back({title, text, std::string()});
     QMessageBox box(QMessageBox::Question, qt_text(title), qt_text(text));
     box.setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton*> buttons;

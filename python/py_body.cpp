@@ -49,6 +49,7 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
     std::vector<std::string> errors;
     bool ok = false;
     {
+        core_call in_core;
         session_scope scope(&body->s_);
         headless_clear_popups();
         if (!init_panels())
@@ -84,6 +85,7 @@ std::shared_ptr<py_result> py_body::solve(const py::object& load) {
     std::vector<std::string> errors;
     enum { SOLVED, CASE_REFUSED, NOT_SOLVED } outcome = NOT_SOLVED;
     {
+        core_call in_core;
         session_scope scope(&s_);
         headless_clear_popups();
         std::vector<named_case> cases;

@@ -17,6 +17,7 @@ results_info py_result::info(double limit) const {
 }
 
 py::array py_result::percent() const {
+    core_access in_core;
     lend l(*this);
     const std::vector<mode_result> modes = mode_results(*base);
     py::array_t<double> a = new_array({static_cast<py::ssize_t>(modes.size())});
@@ -26,6 +27,7 @@ py::array py_result::percent() const {
 }
 
 py::list py_result::rank() const {
+    core_access in_core;
     lend l(*this);
     py::list out;
     for (const mode_result& r : mode_results(*base))
@@ -41,16 +43,19 @@ py::object py_result::to_json(const py::object& path, const py::object& limit_ar
     const bool to_file = json_target(path, limit_arg, &file, &limit);
     if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
         throw py::value_error("limit must be a number from 0 to 100");
-    lend l(*this);
-    const results_info i = info(limit);
     if (to_file) {
         write_text_file(file, [&](const std::function<void(const std::string&)>& put) {
-            write_results_json(i, *base, [&put](std::string&& piece) { put(piece); });
+            lend l(*this);
+            write_results_json(info(limit), *base, [&put](std::string&& piece) { put(piece); });
         });
         return py::none();
     }
     std::vector<std::string> pieces;
-    write_results_json(i, *base, &pieces);
+    {
+        core_call in_core;
+        lend l(*this);
+        write_results_json(info(limit), *base, &pieces);
+    }
     std::string text;
     for (std::string& p : pieces) {
         text += p;
@@ -60,14 +65,20 @@ py::object py_result::to_json(const py::object& path, const py::object& limit_ar
 }
 
 py::str py_result::to_csv() const {
-    lend l(*this);
-    return to_py_str(write_modes_csv(mode_results(*base), body->mode_labels));
+    std::string text;
+    {
+        core_call in_core;
+        lend l(*this);
+        text = write_modes_csv(mode_results(*base), body->mode_labels);
+    }
+    return to_py_str(text);
 }
 
 py::object py_result::case_dict() const {
     py::object json = py::module_::import("json");
     std::string text;
     {
+        core_access in_core;
         lend l(*this);
         text = format_load_case(base->sol_case, body->names);
     }

@@ -48,6 +48,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
     std::vector<std::string> errors;
     enum { DONE, CASE_REFUSED, NO_SPACE } outcome = DONE;
     {
+        core_call in_core;
         session_scope scope(&s_);
         headless_clear_popups();
         std::vector<named_case> list;
@@ -106,6 +107,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
 void py_study::documents(double limit, std::string* json, std::string* csv) const {
     if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
         throw py::value_error("limit must be a number from 0 to 100");
+    core_call in_core;
     // The document routines read the solutions from the model state: a scratch session with
     // the body's counts and mass holds them for the time of the call.
     session scratch;

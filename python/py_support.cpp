@@ -6,6 +6,36 @@
 #include "ui/headless/headless.h"
 
 #include <cstring>
+#include <new>
+#include <pthread.h>
+
+namespace {
+
+// A child forked while another thread held the lock would wait for it forever: it starts with
+// a free one. (VELMORA's state in such a child is that thread's half-done call: fork between
+// calls.)
+void fresh_lock_in_child() {
+    new (&core_mutex()) std::recursive_mutex();
+}
+
+} // namespace
+
+std::recursive_mutex& core_mutex() {
+    static std::recursive_mutex* m = [] {
+        auto* made = new std::recursive_mutex(); // outlives the interpreter's clean-up
+        pthread_atfork(nullptr, nullptr, &fresh_lock_in_child);
+        return made;
+    }();
+    return *m;
+}
+
+core_access::core_access() {
+    if (core_mutex().try_lock())
+        return;
+    PyThreadState* state = PyEval_SaveThread();
+    core_mutex().lock();
+    PyEval_RestoreThread(state);
+}
 
 py_errors& velmora_errors() {
     static py_errors* e = new py_errors(); // outlives the interpreter's clean-up on purpose
@@ -79,7 +109,12 @@ void write_text_file(const std::string& path,
                      const std::function<void(const std::function<void(const std::string&)>&)>&
                          produce) {
     std::string why;
-    if (!write_report_file(path, produce, &why)) {
+    bool written;
+    {
+        core_call in_core;
+        written = write_report_file(path, produce, &why);
+    }
+    if (!written) {
         const std::string text = path + ": " + why;
         PyErr_SetString(PyExc_OSError, text.c_str());
         throw py::error_already_set();

@@ -6,10 +6,42 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace py = pybind11;
+
+// VELMORA's own state (the global model, the panels, the recorded popups, a result's lent
+// solution) exists once: every call that touches it holds this lock. Recursive, so that a call
+// holding it may use another that takes it.
+std::recursive_mutex& core_mutex();
+
+// For a call that computes: lets other Python threads run (the GIL is released) while it holds
+// the lock. Nothing of Python may be touched while it lives.
+class core_call {
+  public:
+    core_call() = default;
+    core_call(const core_call&) = delete;
+    core_call& operator=(const core_call&) = delete;
+
+  private:
+    py::gil_scoped_release nogil_; // released first, taken back last
+    std::lock_guard<std::recursive_mutex> lock_{core_mutex()};
+};
+
+// For a short call that makes Python objects from VELMORA's state: keeps the GIL, and waits
+// for the lock (when another thread holds it) with the GIL released, so that no thread ever
+// waits for the lock while it holds the GIL.
+class core_access {
+  public:
+    core_access();
+    ~core_access() {
+        core_mutex().unlock();
+    }
+    core_access(const core_access&) = delete;
+    core_access& operator=(const core_access&) = delete;
+};
 
 struct py_errors {
     py::object error, sid_error, case_error, solve_error;
@@ -39,8 +71,9 @@ std::string path_bytes(const py::object& path);
 bool json_target(const py::object& path, const py::object& limit, std::string* file,
                  double* limit_value);
 // Writes the text that `produce` hands over piece by piece to the file at `path` as the batch
-// command writes its files (an old file replaced only by the complete new one); raises OSError
-// "<path>: <why>" when it cannot.
+// command writes its files (an old file replaced only by the complete new one), as a call that
+// computes (the GIL released, the lock held: `produce` touches nothing of Python); raises
+// OSError "<path>: <why>" when it cannot.
 void write_text_file(const std::string& path,
                      const std::function<void(const std::function<void(const std::string&)>&)>&
                          produce);

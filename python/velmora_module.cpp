@@ -1,7 +1,8 @@
 // The Python module `velmora`: reads a flexible body from an SID file and solves load cases on
 // it with the very routines of the GUI and of velmora-report, on the headless backend. Every
 // Body has a session of its own (model state and panels), made current around each call, so
-// several bodies can be open at once. Calls hold the GIL: they never overlap.
+// several bodies can be open at once. Calls that compute release the GIL and hold the module's
+// lock instead, so other Python threads run meanwhile and VELMORA's calls never overlap.
 #include "py_body.h"
 #include "py_study.h"
 #include "ui/headless/headless.h"

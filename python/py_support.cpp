@@ -90,7 +90,17 @@ std::string case_file_text(const py::object& path) {
 std::string path_bytes(const py::object& path) {
     py::object os = py::module_::import("os");
     py::bytes b = os.attr("fsencode")(path);
-    return std::string(b);
+    std::string p(b);
+    if (p.find('\0') != std::string::npos)
+        throw py::value_error("embedded null byte");
+    return p;
+}
+
+std::string case_json(const py::object& load, bool several) {
+    py::object text = py::module_::import("velmora").attr("_case_text")(load, several);
+    if (text.is_none())
+        return case_file_text(load);
+    return text.cast<std::string>();
 }
 
 bool json_target(const py::object& path, const py::object& limit, std::string* file,
@@ -126,8 +136,14 @@ py::array_t<double> new_array(const std::vector<py::ssize_t>& shape) {
 }
 
 py::array freeze(py::array a) {
-    a.attr("flags").attr("writeable") = false;
-    return a;
+    // The numbers move into an immutable bytes object that the array views: numpy refuses to
+    // make such an array (or any view of it) writeable again.
+    py::bytes data(reinterpret_cast<const char*>(a.data()), static_cast<size_t>(a.nbytes()));
+    std::vector<py::ssize_t> shape(a.shape(), a.shape() + a.ndim());
+    std::vector<py::ssize_t> strides(a.strides(), a.strides() + a.ndim());
+    py::array frozen(a.dtype(), shape, strides, PyBytes_AS_STRING(data.ptr()), data);
+    frozen.attr("flags").attr("writeable") = false;
+    return frozen;
 }
 
 std::vector<std::string> popup_texts(const char* title) {

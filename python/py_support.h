@@ -45,6 +45,8 @@ class core_access {
 
 struct py_errors {
     py::object error, sid_error, case_error, solve_error;
+    py::object sid_os_error; // (errno, strerror, filename, messages) -> SidError + OSError
+    py::object sid_error_of; // (filename, messages) -> SidError
 };
 // The module's exception types, created once by the module's initialisation.
 py_errors& velmora_errors();
@@ -64,7 +66,8 @@ py::list to_py_ints(const std::vector<int>& values);
 // The text of the load-case file at `path`; raises CaseError "<path>: <why>" when it cannot be
 // read.
 std::string case_file_text(const py::object& path);
-// A path argument (str, bytes or os.PathLike) as the bytes that the file system takes.
+// A path argument (str, bytes or os.PathLike) as the bytes that the file system takes; raises
+// ValueError for a NUL byte in it, as open() does.
 std::string path_bytes(const py::object& path);
 // The arguments of to_json(path=None, limit=0.0): whether a file is to be written (its path in
 // *file) and the limit in *limit. A number in place of the path is the limit (to_json(limit)).
@@ -77,10 +80,15 @@ bool json_target(const py::object& path, const py::object& limit, std::string* f
 void write_text_file(const std::string& path,
                      const std::function<void(const std::function<void(const std::string&)>&)>&
                          produce);
+// The JSON text of a load case given as Python data (several: a study's cases), each number
+// checked first (CaseError naming the entry); the file's text when `load` is a path.
+std::string case_json(const py::object& load, bool several);
+// Runs the module's Python part (exception types, load-case checks) in its namespace.
+void run_prelude(py::module_& m);
 
 // A new float64 array of the given shape; the caller fills it, then may call freeze().
 py::array_t<double> new_array(const std::vector<py::ssize_t>& shape);
-// Marks an array read-only and returns it.
+// A read-only copy of an array that no one can make writeable again.
 py::array freeze(py::array a);
 
 // The texts of the popups recorded since the last headless_clear_popups(), of one title or, with

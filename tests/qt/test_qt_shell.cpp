@@ -5,12 +5,14 @@
 #include "main/app.h"
 #include "model/model.h"
 #include "qt_fixture.h"
+#include "sid_builder.h"
 #include "test_support.h"
 #include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_state.h"
+#include "view/view.h"
 
 #include <string>
 
@@ -21,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
@@ -202,6 +205,126 @@ TEST_F(qt_shell_test, the_results_dock_keeps_the_graph_visible_and_animating) {
     QApplication::processEvents();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(qt_test_window(main)->isEnabled()) << "closing the dock is CLOSE";
+}
+
+// A flat square plate of 11 x 11 nodes, 1 unit apart, in the x-y plane: turned into view 1 its
+// drawing is wider than the unturned one that the load's fit measures.
+std::string plate_file() {
+    sid_body_spec b;
+    b.modes = {"1"};
+    for (int i = 0; i <= 10; i++)
+        for (int j = 0; j <= 10; j++)
+            b.nodes.push_back({std::to_string(100 * i + j), {double(i), double(j), 0.0}, {}, {}});
+    b.ke = {{1.0}};
+    return write_temp_file("plate.SID_FEM", sid_text(b));
+}
+
+// How many file nodes are drawn outside the graph's area (0..530 by 0..445 units).
+int outside() {
+    int n = 0;
+    for (int k = 0; k < model.nodes_a - 1; k++)
+        if (model.plot_nodes[0][k] < 0 || model.plot_nodes[0][k] > 530 ||
+            model.plot_nodes[1][k] < 0 || model.plot_nodes[1][k] > 445)
+            n++;
+    return n;
+}
+
+// Flags of the desktop program, on for one test.
+struct desktop_habits {
+    desktop_habits() {
+        fit_first_view(true);
+        turn_about_centre(true);
+    }
+    ~desktop_habits() {
+        fit_first_view(false);
+        turn_about_centre(false);
+    }
+};
+
+// In the program the first view of a model shows all of it (the load's own fit, made before the
+// turn into view 1, cuts the plate's corners); FIT VIEW, its menu item and the F key fit the
+// drawing again after a zoom and a turn, with ZOOM and SHIFT X/Y showing what was used.
+TEST_F(qt_shell_test, the_first_view_and_fit_show_every_node_inside_the_graph) {
+    const int main = model.main_pnl;
+    const std::string plate = plate_file();
+    qt_test_answer_files({plate});
+    click(main, MAIN_LOAD);
+    ASSERT_EQ(model.memory_flag, 1);
+    EXPECT_GT(outside(), 0) << "the load's own fit alone";
+    {
+        desktop_habits program;
+        qt_test_answer_files({plate});
+        click(main, MAIN_LOAD);
+        EXPECT_EQ(outside(), 0);
+        double zoom = 0;
+        GetCtrlVal(main, MAIN_ZOOM, &zoom);
+        EXPECT_EQ(zoom, model.f_zoom);
+        EXPECT_LT(zoom, 1.0);
+    }
+    auto spoil = [&] {
+        ASSERT_EQ(user_set_value(main, MAIN_ZOOM, 3.0), 0);
+        ASSERT_EQ(user_set_value(main, MAIN_GAMMA, 20.0), 0);
+        ASSERT_GT(outside(), 0);
+    };
+    spoil();
+    click(main, MAIN_FIT_VIEW);
+    EXPECT_EQ(outside(), 0);
+    int tx = 0;
+    GetCtrlVal(main, MAIN_TRANS_X, &tx);
+    EXPECT_EQ(tx, model.trans_x);
+    // The drawing's box is centred, and fills the area less the margin in one direction.
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (int k = 0; k < model.nodes_a; k++) {
+        xmin = std::min(xmin, model.plot_nodes[0][k]),
+        xmax = std::max(xmax, model.plot_nodes[0][k]);
+        ymin = std::min(ymin, model.plot_nodes[1][k]),
+        ymax = std::max(ymax, model.plot_nodes[1][k]);
+    }
+    EXPECT_NEAR((xmin + xmax) / 2, 265, 1.0);
+    EXPECT_NEAR((ymin + ymax) / 2, 222.5, 1.0);
+    EXPECT_TRUE(std::abs(xmax - xmin - 490) < 10 || std::abs(ymax - ymin - 405) < 10);
+    EXPECT_LE(xmax - xmin, 490.0);
+    EXPECT_LE(ymax - ymin, 405.0);
+
+    spoil();
+    trigger(item("View", "Fit"));
+    EXPECT_EQ(outside(), 0);
+    spoil();
+    QTest::keyClick(qt_test_window(main), Qt::Key_F);
+    QApplication::processEvents();
+    EXPECT_EQ(outside(), 0) << "the F key";
+}
+
+// In the program a left drag turns the view about the centre of the body's box: the centre stays
+// where it was on screen (to the shift's whole unit), and the shift fields show the move.
+TEST_F(qt_shell_test, a_drag_turns_about_the_centre_of_the_body) {
+    desktop_habits program;
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(centre_on_screen(&cx, &cy));
+    QWidget* graph = qt_test_widget(main, MAIN_GRAPH);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, graph->mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(graph, &e);
+        QApplication::processEvents();
+    };
+    const double beta = model.beta;
+    send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; step++) {
+        send(QEvent::MouseMove, QPointF(100 + 30 * step, 100 - 12 * step), Qt::NoButton,
+             Qt::LeftButton);
+        double x = 0, y = 0;
+        ASSERT_TRUE(centre_on_screen(&x, &y));
+        EXPECT_NEAR(x, cx, 0.5) << step;
+        EXPECT_NEAR(y, cy, 0.5) << step;
+    }
+    send(QEvent::MouseButtonRelease, QPointF(220, 52), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NE(model.beta, beta) << "it turned";
+    int tx = 0;
+    GetCtrlVal(main, MAIN_TRANS_X, &tx);
+    EXPECT_EQ(tx, model.trans_x);
 }
 
 } // namespace

@@ -297,7 +297,8 @@ void panel_window::dropEvent(QDropEvent* event) {
     qt_deliver([&] { return user_choose_file(handle_, control, path); });
 }
 
-// The main panel's keys: Ctrl+O LOAD, Ctrl+S SAVE CASE, F5 COMPUTE (each only while usable).
+// The main panel's keys: Ctrl+O LOAD, Ctrl+S SAVE CASE, F5 COMPUTE, F FIT VIEW (each only while
+// usable; a field being typed in keeps its letters).
 void panel_window::add_shortcuts(int resource) {
     if (resource != PNL_MAIN)
         return;
@@ -308,6 +309,7 @@ void panel_window::add_shortcuts(int resource) {
         {QKeySequence(QKeySequence::Open), MAIN_LOAD},
         {QKeySequence(QKeySequence::Save), MAIN_SAVE_CASE},
         {QKeySequence(Qt::Key_F5), MAIN_COMPUTE},
+        {QKeySequence(Qt::Key_F), MAIN_FIT_VIEW},
     };
     for (const auto& k : keys) {
         QShortcut* s = new QShortcut(k.keys, this);

@@ -162,6 +162,11 @@ QAction* main_shell::command(QMenu* menu,
                              int fallback,
                              const QString& keys) {
     QAction* a = menu->addAction(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys);
+    // On a tool button: the words alone, the keys in its tip.
+    QString words = text;
+    words.remove(QLatin1Char('&')).remove(QStringLiteral("..."));
+    a->setIconText(words);
+    a->setToolTip(keys.isEmpty() ? words : QStringLiteral("%1 (%2)").arg(words, keys));
     if (icon) {
         const QIcon own = fallback >= 0
                               ? style()->standardIcon(static_cast<QStyle::StandardPixmap>(fallback))
@@ -227,6 +232,8 @@ void main_shell::build_menus() {
                              "view-restore", QStyle::SP_BrowserReload);
     QAction* centre = command(view_menu_, QStringLiteral("&Centre"), PNL_MAIN, MAIN_CENTER_VIEW,
                               "zoom-original", QStyle::SP_ArrowUp);
+    QAction* fit = command(view_menu_, QStringLiteral("&Fit"), PNL_MAIN, MAIN_FIT_VIEW,
+                           "zoom-fit-best", QStyle::SP_TitleBarMaxButton, QStringLiteral("F"));
 
     QMenu* compute = menuBar()->addMenu(QStringLiteral("&Compute"));
     QAction* run = command(compute, QStringLiteral("&Compute"), PNL_MAIN, MAIN_COMPUTE,
@@ -271,7 +278,7 @@ void main_shell::build_menus() {
     for (QAction* a : {run, results, check})
         bar->addAction(a);
     bar->addSeparator();
-    for (QAction* a : {reset, centre})
+    for (QAction* a : {reset, centre, fit})
         bar->addAction(a);
 }
 

@@ -1,9 +1,12 @@
 // study_tell: the messages of one case of a study, shown as the compute command and the results
 // command show theirs, each text prefixed by the case name: a warning per small pivot of the
-// case's full system and the two errors when it could not be solved, then the same for each
-// truncated system (the name followed by ", k=<k>"), and the error of a trivial solution.
-// Truncated systems that the one pass over the nested systems could not solve are named in a
-// warning before their own messages.
+// case's full system and the two errors when it could not be solved (or its solution is not
+// finite), then the same for each truncated system (the name followed by ", k=<k>"), and the
+// error of a trivial solution. The full system's warnings and singular error carry the case's
+// diagnosis as their details (each line prefixed by the name), and a solved case's loads that
+// the modes can hardly carry get the compute command's warning after them. Truncated systems
+// that the one pass over the nested systems could not solve are named in a warning before
+// their own messages.
 #include "study/study.h"
 #include "ui/ui.h"
 
@@ -14,19 +17,25 @@ const char small_text[] = "Pivot element is very small, matrix is ill-conditione
                           "the constraints or their number or the loads.";
 const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
                              "Please modify the constraints or change their number.";
+const char not_finite_text[] = "Solution not finite, cannot use linear equations system.\n"
+                               "Please check the values of the model file, the loads\n"
+                               "and the motion of the reference frame.";
 const char failed_text[] = "Computation of weighing coefficients not successful";
 
-void say(const char* title, const std::string& who, const char* text) {
-    MessagePopup(title, (who + ": " + text).c_str());
+void say(const char* title,
+         const std::string& who,
+         const std::string& text,
+         const std::string& details = std::string()) {
+    MessagePopupDetails(title, (who + ": " + text).c_str(), details.c_str());
 }
 
 // The compute command's messages for one elimination: a warning per small pivot, then the two
-// errors when it failed.
-void tell_solve(const std::string& who, int small, bool solved) {
+// errors when it failed; the warnings and the singular error with `details`, as it gives them.
+void tell_solve(const std::string& who, int small, bool solved, const std::string& details) {
     for (int i = 0; i < small; i++)
-        say("VELMORA: WARNING", who, small_text);
+        say("VELMORA: WARNING", who, small_text, details);
     if (!solved) {
-        say("VELMORA: ERROR", who, singular_text);
+        say("VELMORA: ERROR", who, singular_text, details);
         say("VELMORA: ERROR", who, failed_text);
     }
 }
@@ -51,7 +60,15 @@ std::string by_elimination(const std::vector<truncation_point>& curve) {
 } // namespace
 
 void study_tell(const std::string& name, const case_result& r) {
-    tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
+    tell_solve(name, static_cast<int>(r.small_steps.size()),
+               r.status != CASE_NOT_SOLVED || r.not_finite, diagnosis_text(r.diagnosis, name + ": "));
+    if (r.not_finite) {
+        say("VELMORA: ERROR", name, not_finite_text);
+        say("VELMORA: ERROR", name, failed_text);
+    }
+    if (r.status != CASE_NOT_SOLVED)
+        for (const std::string& w : alignment_warnings(r.alignment))
+            say("VELMORA: WARNING", name, w);
     const std::string one_by_one = by_elimination(r.curve);
     if (!one_by_one.empty())
         say("VELMORA: WARNING", name,
@@ -60,7 +77,7 @@ void study_tell(const std::string& name, const case_result& r) {
              "or the frame and multiplier system is singular)")
                 .c_str());
     for (const truncation_point& p : r.curve)
-        tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+        tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0, "");
     if (r.status == CASE_TRIVIAL)
         say("VELMORA: ERROR", name, "Trivial solution vector, all elements are zero");
 }

@@ -60,7 +60,7 @@ void expect_golden_json(const std::string& text) {
     for (auto it = doc.begin(); it != doc.end(); ++it)
         keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "model", "case", "limit",
-                                              "frame", "modes", "reactions", "nodes"}));
+                                              "frame", "modes", "reactions", "nodes", "alignment"}));
 }
 
 // EXPORT in the open results panel, the dialog answered with `path`; the popups it showed.
@@ -241,8 +241,7 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
         {" --json same --csv same", "its own name"},
         {" -o same --json same", "its own name"},
         {" -c same --csv same", "its own name"},
-        {" --json -", "for --check only"},
-        {" --csv -", "for --check only"},
+        {" --json - --csv -", "only one output can go to the standard output"},
         {" --json a.json --csv ./a.json", "its own name"}, // a.json exists (see below)
         {" --no-mpf --json model.link", "would overwrite the model file"},
         {" --no-mpf --csv " + case_copy, "would overwrite the case file"},

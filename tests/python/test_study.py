@@ -99,8 +99,11 @@ def test_tolerance_and_failed_cases(body, tmp_path):
     path.write_text(json.dumps({"cases": cases}))
     status, js, csv, err = batch_documents(tmp_path, path, "--tolerance", "0")
     assert status == 3 and s.to_json() == js and s.to_csv() == csv
-    # ... and shows the messages that the study keeps with each case.
-    shown = err.replace("VELMORA: WARNING: ", "").replace("VELMORA: ERROR: ", "")
+    # ... and shows the messages that the study keeps with each case (its notes after them).
+    notes = "".join(l for l in err.splitlines(True) if l.startswith("velmora-report: note: "))
+    assert notes.startswith("velmora-report: note: loose: 0 held degrees of freedom")
+    shown = err[: len(err) - len(notes)]
+    shown = shown.replace("VELMORA: WARNING: ", "").replace("VELMORA: ERROR: ", "")
     assert shown == "".join(m + "\n" for c in s.cases for m in c.messages)
     assert s["loose"].messages[-1] == "loose: Computation of weighing coefficients not successful"
     assert s["idle"].messages == ["idle: Trivial solution vector, all elements are zero"]
@@ -119,3 +122,14 @@ def test_study_errors(body):
         body.solve(STUDY)
     with pytest.raises(KeyError):
         body.study(STUDY)["nope"]
+
+
+def test_a_case_whose_solution_is_not_finite_is_not_solved(body):
+    # Before, the study took it as solved with q = nan while solve() of the same case raised.
+    fast = {"motion": {"dALPHA": 1e155}, "nodes": [HOLD, {"node": "5101", "FZ": -1.0}]}
+    with pytest.raises(velmora.SolveError) as e:
+        body.solve(fast)
+    s = body.study([dict(fast, name="fast"), {"name": "held", "nodes": fast["nodes"]}])
+    assert [c.status for c in s.cases] == ["not solved", "solved"]
+    assert s["fast"].result is None
+    assert s["fast"].messages == ["fast: " + m for m in e.value.messages]

@@ -134,7 +134,8 @@ const ctrl_def ctrls[] = {
 
  {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",              20,  30, 1060, 24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",             20,  85, 1060, 250, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
- {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING", 20, 365, 620, 260, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING", 20, 365, 480, 260, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_MODES_LIST, "CHECK_MODES_LIST", KIND_LIST,      VT_INT,    "EFFECTIVE MASS PER MODE, %", 510, 365, 570, 210, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_CHECK, CHECK_CLOSE,      "CHECK_CLOSE",      KIND_COMMAND,   VT_NONE,   "CLOSE",             950, 593, 130,  32, 0, 0, 0, 0, 0, check_close, 0, 0, 0, 0},
 };
 // clang-format on

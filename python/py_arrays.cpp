@@ -42,6 +42,7 @@ py::array vector(const double* v, int n) {
 py::object py_body::array(const char* which) {
     if (arrays_.contains(which))
         return arrays_[which];
+    core_access in_core; // the session's tables are the global ones while a call runs on it
     const model_state& m = s_.model;
     const int n = m.nodes_a - 1, modes = m.modes_a;
     py::array a;
@@ -78,16 +79,19 @@ py::object py_body::array(const char* which) {
 }
 
 py::array py_result::q() const {
+    core_access in_core;
     lend l(*this);
     return freeze(vector(base->v_sol.data() + 6, base->modes_a));
 }
 
 py::array py_result::frame() const {
+    core_access in_core;
     lend l(*this);
     return freeze(vector(base->v_sol.data(), 6));
 }
 
 py::list py_result::reactions() const {
+    core_access in_core;
     lend l(*this);
     const model_state& sol = *base;
     py::list out;
@@ -104,6 +108,7 @@ py::list py_result::reactions() const {
 }
 
 py::array py_result::displacement() const {
+    core_access in_core;
     lend l(*this);
     const model_state& sol = *base;
     const int n = sol.nodes_a - 1;
@@ -115,6 +120,7 @@ py::array py_result::displacement() const {
 }
 
 py::array py_result::node_percent(int k) const {
+    core_access in_core;
     lend l(*this);
     const model_state& sol = *base;
     if (k < 0 || k >= sol.nodes_a - 1)

@@ -9,23 +9,18 @@
 #include "ui/headless/headless.h"
 #include "ui/ui.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool is_dimmed(int panel, int control) {
     int dimmed = 1;
     GetCtrlAttribute(panel, control, ATTR_DIMMED, &dimmed);
     return dimmed != 0;
-}
-
-// The load case's text: a dict becomes JSON (numpy numbers as plain ones), a path is read.
-std::string case_text(const py::object& load) {
-    if (py::isinstance<py::dict>(load)) {
-        py::object json = py::module_::import("json");
-        py::object plain = py::module_::import("velmora").attr("_plain_number");
-        py::object text = json.attr("dumps")(load, py::arg("default") = plain);
-        return text.cast<std::string>();
-    }
-    return case_file_text(load);
 }
 
 } // namespace
@@ -45,10 +40,32 @@ std::shared_ptr<model_state> take_solution_base() {
 
 std::unique_ptr<py_body> py_body::read(const py::object& path) {
     const std::string file = path_bytes(path);
+    // A file that cannot be opened raises the OSError of its cause (beside SidError), as
+    // open() would; O_NONBLOCK, so that a FIFO without a writer does not hold the call.
+    int open_errno = 0;
+    {
+        py::gil_scoped_release nogil;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0)
+            open_errno = errno;
+        else if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
+            open_errno = EISDIR;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (open_errno != 0) {
+        const py_errors& e = velmora_errors();
+        py::object exc = e.sid_os_error(open_errno, std::strerror(open_errno), path,
+                                        to_py_list({"Cannot open selected file"}));
+        PyErr_SetObject(exc.get_type().ptr(), exc.ptr());
+        throw py::error_already_set();
+    }
     auto body = std::make_unique<py_body>();
     std::vector<std::string> errors;
     bool ok = false;
     {
+        core_call in_core;
         session_scope scope(&body->s_);
         headless_clear_popups();
         if (!init_panels())
@@ -71,19 +88,22 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
     if (!ok) {
         if (errors.empty())
             errors.push_back("Cannot open selected file");
-        raise_with_messages(velmora_errors().sid_error, errors);
+        py::object exc = velmora_errors().sid_error_of(path, to_py_list(errors));
+        PyErr_SetObject(exc.get_type().ptr(), exc.ptr());
+        throw py::error_already_set();
     }
     body->warnings = errors;
     return body;
 }
 
 std::shared_ptr<py_result> py_body::solve(const py::object& load) {
-    const std::string text = case_text(load); // Python code runs here, outside the session
+    const std::string text = case_json(load, false); // Python code runs here, outside the session
     auto result = std::make_shared<py_result>();
     result->body = info_;
     std::vector<std::string> errors;
     enum { SOLVED, CASE_REFUSED, NOT_SOLVED } outcome = NOT_SOLVED;
     {
+        core_call in_core;
         session_scope scope(&s_);
         headless_clear_popups();
         std::vector<named_case> cases;

@@ -17,6 +17,7 @@ results_info py_result::info(double limit) const {
 }
 
 py::array py_result::percent() const {
+    core_access in_core;
     lend l(*this);
     const std::vector<mode_result> modes = mode_results(*base);
     py::array_t<double> a = new_array({static_cast<py::ssize_t>(modes.size())});
@@ -26,6 +27,7 @@ py::array py_result::percent() const {
 }
 
 py::list py_result::rank() const {
+    core_access in_core;
     lend l(*this);
     py::list out;
     for (const mode_result& r : mode_results(*base))
@@ -38,6 +40,7 @@ py::str py_result::to_json(double limit) const {
         throw py::value_error("limit must be a number from 0 to 100");
     std::vector<std::string> pieces;
     {
+        core_call in_core;
         lend l(*this);
         write_results_json(info(limit), *base, &pieces);
     }
@@ -48,14 +51,20 @@ py::str py_result::to_json(double limit) const {
 }
 
 py::str py_result::to_csv() const {
-    lend l(*this);
-    return to_py_str(write_modes_csv(mode_results(*base), body->mode_labels));
+    std::string text;
+    {
+        core_call in_core;
+        lend l(*this);
+        text = write_modes_csv(mode_results(*base), body->mode_labels);
+    }
+    return to_py_str(text);
 }
 
 py::object py_result::case_dict() const {
     py::object json = py::module_::import("json");
     std::string text;
     {
+        core_access in_core;
         lend l(*this);
         text = format_load_case(base->sol_case, body->names);
     }

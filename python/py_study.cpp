@@ -11,26 +11,6 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// The text of a file of named cases: a list of cases or a dict is written as JSON, a path read.
-std::string cases_text(const py::object& cases) {
-    if (py::isinstance<py::list>(cases) || py::isinstance<py::tuple>(cases) ||
-        py::isinstance<py::dict>(cases)) {
-        py::dict doc;
-        if (py::isinstance<py::dict>(cases))
-            doc = py::reinterpret_borrow<py::dict>(cases);
-        else
-            doc["cases"] = py::list(cases);
-        py::object json = py::module_::import("json");
-        py::object plain = py::module_::import("velmora").attr("_plain_number");
-        return json.attr("dumps")(doc, py::arg("default") = plain).cast<std::string>();
-    }
-    return case_file_text(cases);
-}
-
-} // namespace
-
 size_t py_study::index_of(const std::string& name) const {
     for (size_t i = 0; i < names.size(); i++)
         if (names[i] == name)
@@ -41,13 +21,14 @@ size_t py_study::index_of(const std::string& name) const {
 std::shared_ptr<py_study> py_body::study(const py::object& cases, double tolerance) {
     if (!std::isfinite(tolerance) || tolerance < 0.0 || tolerance > 100.0)
         throw py::value_error("tolerance must be a number from 0 to 100 (percent)");
-    const std::string text = cases_text(cases); // Python code runs here, outside the session
+    const std::string text = case_json(cases, true); // Python code runs here, outside the session
     auto st = std::make_shared<py_study>();
     st->body = info_;
     st->tolerance = tolerance;
     std::vector<std::string> errors;
     enum { DONE, CASE_REFUSED, NO_SPACE } outcome = DONE;
     {
+        core_call in_core;
         session_scope scope(&s_);
         headless_clear_popups();
         std::vector<named_case> list;
@@ -106,6 +87,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
 void py_study::documents(double limit, std::string* json, std::string* csv) const {
     if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
         throw py::value_error("limit must be a number from 0 to 100");
+    core_call in_core;
     // The document routines read the solutions from the model state: a scratch session with
     // the body's counts and mass holds them for the time of the call.
     session scratch;

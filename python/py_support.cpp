@@ -5,6 +5,36 @@
 #include "ui/headless/headless.h"
 
 #include <cstring>
+#include <new>
+#include <pthread.h>
+
+namespace {
+
+// A child forked while another thread held the lock would wait for it forever: it starts with
+// a free one. (VELMORA's state in such a child is that thread's half-done call: fork between
+// calls.)
+void fresh_lock_in_child() {
+    new (&core_mutex()) std::recursive_mutex();
+}
+
+} // namespace
+
+std::recursive_mutex& core_mutex() {
+    static std::recursive_mutex* m = [] {
+        auto* made = new std::recursive_mutex(); // outlives the interpreter's clean-up
+        pthread_atfork(nullptr, nullptr, &fresh_lock_in_child);
+        return made;
+    }();
+    return *m;
+}
+
+core_access::core_access() {
+    if (core_mutex().try_lock())
+        return;
+    PyThreadState* state = PyEval_SaveThread();
+    core_mutex().lock();
+    PyEval_RestoreThread(state);
+}
 
 py_errors& velmora_errors() {
     static py_errors* e = new py_errors(); // outlives the interpreter's clean-up on purpose
@@ -59,7 +89,17 @@ std::string case_file_text(const py::object& path) {
 std::string path_bytes(const py::object& path) {
     py::object os = py::module_::import("os");
     py::bytes b = os.attr("fsencode")(path);
-    return std::string(b);
+    std::string p(b);
+    if (p.find('\0') != std::string::npos)
+        throw py::value_error("embedded null byte");
+    return p;
+}
+
+std::string case_json(const py::object& load, bool several) {
+    py::object text = py::module_::import("velmora").attr("_case_text")(load, several);
+    if (text.is_none())
+        return case_file_text(load);
+    return text.cast<std::string>();
 }
 
 py::array_t<double> new_array(const std::vector<py::ssize_t>& shape) {
@@ -67,8 +107,14 @@ py::array_t<double> new_array(const std::vector<py::ssize_t>& shape) {
 }
 
 py::array freeze(py::array a) {
-    a.attr("flags").attr("writeable") = false;
-    return a;
+    // The numbers move into an immutable bytes object that the array views: numpy refuses to
+    // make such an array (or any view of it) writeable again.
+    py::bytes data(reinterpret_cast<const char*>(a.data()), static_cast<size_t>(a.nbytes()));
+    std::vector<py::ssize_t> shape(a.shape(), a.shape() + a.ndim());
+    std::vector<py::ssize_t> strides(a.strides(), a.strides() + a.ndim());
+    py::array frozen(a.dtype(), shape, strides, PyBytes_AS_STRING(data.ptr()), data);
+    frozen.attr("flags").attr("writeable") = false;
+    return frozen;
 }
 
 std::vector<std::string> popup_texts(const char* title) {

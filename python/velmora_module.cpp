@@ -1,22 +1,13 @@
 // The Python module `velmora`: reads a flexible body from an SID file and solves load cases on
 // it with the very routines of the GUI and of velmora-report, on the headless backend. Every
 // Body has a session of its own (model state and panels), made current around each call, so
-// several bodies can be open at once. Calls hold the GIL: they never overlap.
+// several bodies can be open at once. Calls that compute release the GIL and hold the module's
+// lock instead, so other Python threads run meanwhile and VELMORA's calls never overlap.
 #include "py_body.h"
 #include "py_study.h"
 #include "ui/headless/headless.h"
 
 namespace {
-
-py::object new_error(py::module_& m, const char* name, const py::object& base, const char* doc) {
-    PyObject* e = PyErr_NewExceptionWithDoc((std::string("velmora.") + name).c_str(), doc,
-                                            base.ptr(), nullptr);
-    if (!e)
-        throw py::error_already_set();
-    py::object type = py::reinterpret_steal<py::object>(e);
-    m.attr(name) = type;
-    return type;
-}
 
 const char module_doc[] = R"(VELMORA for Python: flexible bodies, load cases and mode participation.
 
@@ -41,30 +32,14 @@ PYBIND11_MODULE(velmora, m) {
     m.doc() = module_doc;
     m.attr("__version__") = VELMORA_VERSION;
 
+    run_prelude(m);
     py_errors& e = velmora_errors();
-    e.error = new_error(m, "Error", py::reinterpret_borrow<py::object>(PyExc_Exception),
-                        "Base class of VELMORA's errors. `messages` holds the texts of the "
-                        "messages the program showed, in order; str() joins them by newlines.");
-    e.sid_error = new_error(m, "SidError", e.error,
-                            "The SID file could not be read; `messages` holds the reader's "
-                            "messages (for example 'Reached EOF in header').");
-    e.case_error = new_error(m, "CaseError", e.error,
-                             "The load case is not valid for this body (the message names the "
-                             "entry), or its file cannot be read. Nothing of it was applied.");
-    e.solve_error = new_error(m, "SolveError", e.error,
-                              "The load case gives no usable solution: the system is singular "
-                              "or all weighing coefficients are zero; `messages` holds the "
-                              "program's messages.");
-
-    // json.dumps default: numpy scalars as plain Python numbers, anything else refused.
-    m.def(
-        "_plain_number",
-        [](py::object o) -> py::object {
-            if (py::hasattr(o, "item") && py::hasattr(o, "dtype"))
-                return o.attr("item")();
-            throw py::type_error("not a number of a load case: " + py::repr(o).cast<std::string>());
-        },
-        "Converts a numpy scalar in a load-case dict to a plain number (internal).");
+    e.error = m.attr("Error");
+    e.sid_error = m.attr("SidError");
+    e.case_error = m.attr("CaseError");
+    e.solve_error = m.attr("SolveError");
+    e.sid_os_error = m.attr("_sid_os_error");
+    e.sid_error_of = m.attr("_sid_error");
 
     py::class_<py_result, std::shared_ptr<py_result>>(m, "Result",
                                                       R"(One solution of a load case on a body.
@@ -114,7 +89,8 @@ so it stays valid whatever the body solves afterwards.)")
     py::class_<py_study_case>(m, "StudyCase", R"(One load case of a Study.)")
         .def_property_readonly("name", &py_study_case::name, "The case's name in the file.")
         .def_property_readonly("status", &py_study_case::status,
-                               "'solved', 'not solved' (a singular system) or 'trivial' (all "
+                               "'solved', 'not solved' (a singular system, or a solution that is "
+                               "not finite) or 'trivial' (all "
                                "weighing coefficients zero).")
         .def_property_readonly("result", &py_study_case::result,
                                "The case's full solution as a Result (None unless solved).")

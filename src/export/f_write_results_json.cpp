@@ -2,9 +2,14 @@
 // follow each other: one object with the keys "format", "version", "model", "case", "limit",
 // "frame", "modes", "reactions", "nodes" in this order, each on a line of its own, the elements
 // of the arrays one line each, two blanks a level, ending with a line end. The node objects
-// are written into pieces of about a megabyte, each handed to `sink` as soon as it is full, so
-// that a writer can stream the document; the other form collects the pieces.
+// are made in rounds of about a megabyte on the machine's cores, and the pieces of a round handed
+// to `sink` in order as soon as it is made, so that a writer can stream the document; the other
+// form collects the pieces.
 #include "export/export.h"
+#include "parallel/parallel.h"
+
+#include <algorithm>
+#include <new>
 
 void write_results_json(const results_info& info,
                         const model_state& m,
@@ -30,22 +35,48 @@ void write_results_json(const results_info& info,
         return;
     }
     s += "[\n";
-    std::vector<double> weights(static_cast<size_t>(m.modes_a));
+    sink(std::move(s));
+    s = std::string();
+    // The node objects are made on the machine's cores, a round of consecutive runs of nodes at
+    // a time (one run a task, each into its own piece), and handed over in node order: the
+    // text is the same for any number of threads. A round holds about a megabyte of text.
+    const size_t per_node = 256 + 6 * 24 * static_cast<size_t>(m.modes_a);
+    const int threads = std::max(1, std::min(thread_count(), nodes));
+    const int per_round = threads == 1 ? 1 : 4 * threads;
+    const size_t round_bytes = 2u << 20;
+    const int run = static_cast<int>(std::max<size_t>(
+        1, std::min<size_t>(nodes, round_bytes / per_round / per_node)));
+    std::vector<std::string> pieces(static_cast<size_t>(per_round));
+    std::vector<std::vector<double>> weights(static_cast<size_t>(threads),
+                                             std::vector<double>(m.modes_a));
+    std::vector<char> out_of_memory(static_cast<size_t>(per_round));
     const std::string none;
-    const size_t piece = 1u << 20;
-    // Room for a node of the usual size past the end of a piece.
-    const size_t room = piece + 256 + 6 * 24 * static_cast<size_t>(m.modes_a);
-    for (int k = 0; k < nodes; k++) {
-        if (s.size() > piece) {
-            sink(std::move(s));
-            s = std::string();
-            s.reserve(room);
+    for (int first = 0; first < nodes; first += run * per_round) {
+        const int tasks = std::min(per_round, (nodes - first + run - 1) / run);
+        parallel_for(tasks, threads, [&](int t, int worker) {
+            std::string& text = pieces[t];
+            try {
+                text.clear();
+                const int k0 = first + t * run, k1 = std::min(nodes, k0 + run);
+                text.reserve(per_node * static_cast<size_t>(k1 - k0));
+                for (int k = k0; k < k1; k++) {
+                    text += "    ";
+                    json_node(&text, m, k,
+                              k < static_cast<int>(info.node_names.size()) ? info.node_names[k]
+                                                                           : none,
+                              weights[worker].data());
+                    text += k + 1 < nodes ? ",\n" : "\n";
+                }
+            } catch (const std::bad_alloc&) {
+                out_of_memory[t] = 1;
+            }
+        });
+        for (int t = 0; t < tasks; t++) {
+            if (out_of_memory[t])
+                throw std::bad_alloc();
+            sink(std::move(pieces[t]));
+            pieces[t] = std::string();
         }
-        s += "    ";
-        json_node(&s, m, k,
-                  k < static_cast<int>(info.node_names.size()) ? info.node_names[k] : none,
-                  weights.data());
-        s += k + 1 < nodes ? ",\n" : "\n";
     }
     s += "  ]\n}\n";
     sink(std::move(s));

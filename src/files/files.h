@@ -4,6 +4,7 @@
 // exports) goes through these rules, most of them by way of write_report_file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -49,3 +50,27 @@ void discard_temp_file(temp_file* t);
 // Removes temporary files of our pattern in `folder` whose process is gone (no lock held)
 // and that have not changed for a while. Returns how many were removed.
 int remove_stale_temps(const std::string& folder);
+
+// Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
+// complete new text: it goes to a new file beside it first, which is then renamed over the old one.
+// A character device (/dev/null) is written in place; a path that is neither such a device nor a
+// regular file (or a link to one), a file that may not be written and the loaded model's file are
+// refused (output_path_kind). On any failure nothing at `path` changes and the new file is
+// removed. Returns 1, or 0 with a description of what failed in *error.
+int write_report_file(const std::string& path,
+                      const std::vector<std::string>& pieces,
+                      std::string* error);
+// A text made piece by piece: `produce` hands its pieces in order to the sink it is given.
+using report_sink = std::function<void(const std::string&)>;
+using report_source = std::function<void(const report_sink&)>;
+// The same for a text that is written while it is made, so that it never has to be held whole:
+// each piece goes to the file as `produce` hands it over. A failed write stops `produce` (by an
+// exception of the writer's own, which `produce` must let pass); what `produce` throws leaves
+// `path` as it was, removes the new file and passes on to the caller.
+int write_report_file(const std::string& path, const report_source& produce, std::string* error);
+
+// Makes `name` (the batch command's "-") stand for the open file descriptor `fd`, a stream such
+// as the standard output the process was started with: write_report_file(name, ...) then writes
+// the text there in place, and closes fd, so that a failed write or close is reported as any
+// other. One write only: a second one fails ("it is already written"). An empty name ends this.
+void set_stream_output(const std::string& name, int fd);

@@ -108,6 +108,9 @@ parse_node(const json& e, const std::string& where, const std::vector<std::strin
                 if (j == 6)
                     throw case_error{where + ": unknown label " + label_text(label) +
                                      " in \"hold\" (use TX, TY, TZ, RX, RY, RZ)"};
+                if (n.hold[j])
+                    throw case_error{where + ": " + label_text(label) +
+                                     " is given twice in \"hold\""};
                 n.hold[j] = 1;
             }
             continue;

@@ -1,14 +1,33 @@
-// read_text_file: the whole of a small text file (a load-case file), refused past 64 MiB.
+// read_text_file: the whole of a small text file (a load-case file), refused past 64 MiB. Only a
+// regular file (or a link to one) is opened, so that a FIFO or a device never blocks the reading
+// or never ends; it is checked before the open and again on what was opened (without blocking),
+// in case the path changed in between.
 #include "loadcase/loadcase.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 int read_text_file(const std::string& path, std::string* text, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
         *error = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return 0;
+    }
+    const int fd = S_ISREG(st.st_mode) ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (S_ISREG(st.st_mode) && fd < 0) {
+        *error = std::string("cannot be opened (") + std::strerror(errno) + ")";
+        return 0;
+    }
+    std::FILE* f =
+        fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (fd >= 0)
+            close(fd);
+        *error = "cannot be opened (not a regular file)";
         return 0;
     }
     std::string s;

@@ -2,10 +2,10 @@
 // load case (holds, loads, the signed motion shown on the main panel) as a load-case file. The
 // dialog proposes "<model>_case.json" in the folder a case file was last opened or saved in,
 // else beside the model; a name typed without extension gets ".json" from the dialog's filter.
+#include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 #include "recent/recent.h"
-#include "results/results.h"
 #include "ui/ui.h"
 
 int save_case(int, int, int event, void*, int, int) {

@@ -2,8 +2,8 @@
 // events: each open list or object is a frame (an object's keys so far, a list's position), so
 // that a key given twice in one object, or a list or object opened at a depth beyond
 // STRICT_JSON_MAX_DEPTH, is refused at once with the entry named as the case file's messages
-// name it ("motion", "nodes[2]", then the key). Keys are quoted as JSON strings, so that a
-// message stays one line whatever a key holds.
+// name it ("motion", "nodes[2]", then the key); so is a number too large for a double. Keys are
+// quoted as JSON strings, so that a message stays one line whatever a key holds.
 #include "loadcase/strict_json.h"
 
 #include <set>
@@ -101,5 +101,17 @@ json strict_json_parse(const std::string& text) {
         }
         return true;
     };
-    return json::parse(text, watch);
+    try {
+        return json::parse(text, watch);
+    } catch (const json::out_of_range& e) {
+        if (e.id != 406 || frames.empty()) // 406: a number too large for a double
+            throw;
+        // named as the entry it was meant for: the key it is the value of, or its place in a list
+        const frame& f = frames.back();
+        if (f.list)
+            throw strict_json_refusal{path_of(frames, frames.size() - 1) + "[" +
+                                      std::to_string(f.index + 1) + "] is out of range"};
+        throw strict_json_refusal{where_prefix(frames, frames.size() - 1) + json_quoted(f.key) +
+                                  " is out of range"};
+    }
 }

@@ -18,6 +18,8 @@ int gui_args(int argc, char** argv, bool qt_done, std::string* file);
 // previous model and solution, empties the main panel and the graph, reads the file, and on
 // success fits and shows it in view 1. Returns 1 when the model was loaded, else 0.
 int load_path(const std::string& path);
+// Whether load_path ends with FIT VIEW's fit of the first view (on in the desktop program).
+void fit_first_view(bool on);
 
 int load_file(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

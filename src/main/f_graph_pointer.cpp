@@ -5,7 +5,9 @@
 // the wheel zooms about the point under the pointer, a click on a node marker (the nearest
 // within 6 pixels) selects that node as a click on its list row does, a double click also opens
 // its node panel, resting on a marker shows the node's name and position as the graph's tip,
-// and the arrow keys turn the view by 5 degrees. Returns 0.
+// and the arrow keys turn the view by 5 degrees. Where turning about the centre is on (the
+// desktop program), a left drag also moves the shift fields so that the centre of the body's box
+// stays where it was when the button went down. Returns 0.
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -25,6 +27,8 @@ const double KEY_DEGREES = 5.0;
 struct drag_start {
     double alpha = 0.0, beta = 0.0;
     int tx = 0, ty = 0;
+    bool centred = false; // the box's centre is kept at (cx, cy)
+    double cx = 0.0, cy = 0.0;
 } start;
 
 double field(int control) {
@@ -64,6 +68,9 @@ void drag(const graph_mouse& m) {
     if (m.button == GRAPH_LEFT) {
         turn_view(MAIN_BETA, start.beta - dx * DEGREES_PER_UNIT);
         turn_view(MAIN_ALPHA, start.alpha + dy * DEGREES_PER_UNIT);
+        double cx = 0.0, cy = 0.0;
+        if (start.centred && centre_on_screen(&cx, &cy))
+            shift_view(model.trans_x + (start.cx - cx), model.trans_y + (start.cy - cy));
     } else if (m.button == GRAPH_RIGHT || m.button == GRAPH_MIDDLE) {
         shift_view(start.tx + dx, start.ty + dy);
     }
@@ -91,6 +98,7 @@ int graph_pointer(int, int, int event, void* data, int, int) {
                 start.beta = field(MAIN_BETA);
                 GetCtrlVal(model.main_pnl, MAIN_TRANS_X, &start.tx);
                 GetCtrlVal(model.main_pnl, MAIN_TRANS_Y, &start.ty);
+                start.centred = turning_about_centre() && centre_on_screen(&start.cx, &start.cy);
                 break;
             case GRAPH_DRAG:
                 drag(m);

@@ -3,10 +3,11 @@
 // tensor and the first mass moment; releases the previous model and solution; empties and dims
 // the main panel and clears the structure graph, so that nothing of the previous model stays
 // drawn; reads the file. On success shows the file name, fits the scale, shows fixed view 1
-// (centred), makes the model's controls usable and notes the file as the model loaded now and
-// the most recent one (recent_models). A failed read stops with the panel dimmed
-// (the reader has shown its message); a file that is not there any more leaves the recent
-// models. Returns 1 when the model was loaded, else 0.
+// (centred; where fit_first_view is on, as in the desktop program, zoomed and centred so that the
+// whole body shows), makes the model's controls usable and notes the file as the model loaded now
+// and the most recent one (recent_models). A failed read stops with the panel dimmed (the reader
+// has shown its message); a file that is not there any more leaves the recent models. Returns 1
+// when the model was loaded, else 0.
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -21,6 +22,12 @@
 static std::string file_name_of(const std::string& path) {
     const std::string::size_type cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+static bool fitting_first_view = false;
+
+void fit_first_view(bool on) {
+    fitting_first_view = on;
 }
 
 int load_path(const std::string& path) {
@@ -61,6 +68,8 @@ int load_path(const std::string& path) {
         center_zoom(1);
         // Committing MAIN_VIEW with its label at "VIEW 4" shows fixed view 1.
         set_angle(model.main_pnl, MAIN_VIEW, EVENT_COMMIT, nullptr, 0, 0);
+        if (fitting_first_view)
+            fit_whole_view(); // the whole body in view 1, not only in the unturned drawing
         dim_res_ctrls(1);
         note_model_file(path);
         note_case_kept();

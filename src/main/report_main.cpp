@@ -6,6 +6,7 @@
 // (--no-mpf: only these); with --check it only checks the model.
 // Exit status: 0 report written; 1 model not read or case file invalid; 2 usage error;
 // 3 computation not successful; 4 trivial solution; 5 report not written.
+#include "batch/batch.h"
 #include "chart/chart.h"
 #include "check/check.h"
 #include "export/export.h"
@@ -159,13 +160,13 @@ bool last_popup_is(const char* text) {
     return !p.empty() && p.back().text == text;
 }
 
-// A percentage from 0 to 100 as an option's value.
+// A percentage from 0 to 100 as an option's value (one too small for a double reads as the
+// nearest, 0 or a subnormal number).
 bool read_percent(const std::string& v, double* out) {
     char* end = nullptr;
     errno = 0;
     *out = std::strtod(v.c_str(), &end);
-    return !v.empty() && *end == '\0' && errno == 0 && std::isfinite(*out) && *out >= 0.0 &&
-           *out <= 100.0;
+    return !v.empty() && *end == '\0' && std::isfinite(*out) && *out >= 0.0 && *out <= 100.0;
 }
 
 // The save command of the open results panel, answered with `path`; whether it wrote.
@@ -177,8 +178,7 @@ bool save_results(const std::string& path) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "C");
+static int run(int argc, char** argv) {
     std::string case_path, report_path, model_path, json_path, csv_path, plot_path;
     int plot_w = 1200, plot_h = 800;
     bool plot_by_rank = false;
@@ -260,32 +260,15 @@ int main(int argc, char** argv) {
         return usage_error("--no-mpf needs --json or --csv");
     if (no_mpf && !report_path.empty())
         return usage_error("--no-mpf writes no report: leave out -o");
-    if (!check && (json_path == "-" || csv_path == "-"))
-        return usage_error("the results go to files: \"-\" (standard output) is for --check only");
     if (report_path.empty())
         report_path = default_report(model_path);
-    if (case_path.empty() ? false : case_path == report_path)
-        return usage_error("the report would overwrite the case file");
-    const std::string outputs[3] = {no_mpf || check ? std::string() : report_path, json_path,
-                                    csv_path};
-    for (int i = 0; i < 3; i++)
-        for (int j = i + 1; j < 4 && !outputs[i].empty(); j++) {
-            const std::string& other = j < 3 ? outputs[j] : case_path;
-            std::string why; // a device such as /dev/null takes any number of outputs
-            if ((outputs[i] == other || (j < 3 && same_file(outputs[i], other))) &&
-                output_path_kind(outputs[i], &why) != OUTPUT_DEVICE)
-                return usage_error("give every output file its own name, apart from the case file");
-        }
-    // Compared by identity too, however a path is spelled (./case.json, a link, a hard link).
-    for (int i = check ? 1 : 0; i < 3; i++) {
-        const std::string overwritten =
-            outputs[i].empty() || outputs[i] == "-"
-                ? std::string()
-                : overwritten_input(outputs[i], {{"model", model_path}, {"case", case_path}});
-        if (!overwritten.empty())
-            return usage_error((i == 0 ? std::string("the report") : "the output " + outputs[i]) +
-                               " would overwrite the " + overwritten + " file");
-    }
+    batch_files files{model_path, case_path, no_mpf || check ? std::string() : report_path,
+                      json_path,  csv_path,  plot_path};
+    const std::string clash = run_outputs_clash(files, {});
+    if (!clash.empty())
+        return usage_error(clash);
+    if (!check && (json_path == "-" || csv_path == "-"))
+        results_to_stdout("-");
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
@@ -297,8 +280,10 @@ int main(int argc, char** argv) {
     // Load the model as the load command does, with the dialog answered by MODEL.
     headless_answer_files({model_path});
     user_commit(main_pnl, MAIN_LOAD);
-    if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE))
+    if (model.memory_flag != 1 || is_dimmed(main_pnl, MAIN_COMPUTE)) {
+        note_unreadable_file(model_path);
         return 1;
+    }
     if (list_nodes)
         return list_nodes_command(json_path);
     if (check)
@@ -324,9 +309,10 @@ int main(int argc, char** argv) {
             so.csv = csv_path;
             if (so.report.find("{case}") == std::string::npos)
                 return usage_error("with several cases, REPORT must hold {case}");
+            files.report = no_mpf ? std::string() : so.report;
+            std::vector<std::string> names;
             for (const named_case& c : cases)
-                if (study_report_path(so.report, c.name) == case_path)
-                    return usage_error("the report would overwrite the case file");
+                names.push_back(c.name);
             // Each report as the results panel saves it: opened, limit set, saved, closed.
             so.save = [&](const std::string& path) {
                 user_commit(main_pnl, MAIN_SHOW_RES);
@@ -337,6 +323,9 @@ int main(int argc, char** argv) {
             };
             if (!plot_path.empty() && plot_path.find("{case}") == std::string::npos)
                 return usage_error("with several cases, CHART must hold {case}");
+            const std::string study_clash = run_outputs_clash(files, names);
+            if (!study_clash.empty())
+                return usage_error(study_clash);
             if (!plot_path.empty())
                 so.also = [&](const std::string& name, const case_result& r) {
                     return write_case_chart(study_report_path(plot_path, name), r.curve, tolerance,
@@ -379,9 +368,10 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (!no_mpf) {
-        if (!save_results(report_path))
-            return 5;
-        std::printf("Report written to %s\n", report_path.c_str());
+        if (save_results(report_path)) // the other outputs are tried all the same
+            std::printf("Report written to %s\n", report_path.c_str());
+        else
+            status = 5;
     }
     if (!plot_path.empty()) {
         case_result r;
@@ -400,4 +390,11 @@ int main(int argc, char** argv) {
         status = 5;
     std::fflush(stdout);
     return status;
+}
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_ALL, "C");
+    guard_standard_streams();
+    watch_stdout();
+    return finish_stdout(run(argc, argv));
 }

@@ -1,11 +1,19 @@
 // parallel_for: runs numbered tasks on a pool of worker threads that is started on first use
 // and kept for the life of the process (joined at exit), so that a loop of many short parallel
 // sections pays no thread start-up each time. Tasks are handed out one at a time, in order.
+//
+// The pool survives fork(): a forked child has only the thread that forked, so the pool's
+// workers do not exist there. Handlers registered with pthread_atfork hold the pool's locks
+// across the fork (no loop runs while a process forks) and give the child an empty pool with
+// fresh locks, which starts workers of its own on its first loop.
 #include "parallel/parallel.h"
+
+#include <pthread.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,7 +22,12 @@ namespace {
 
 class worker_pool {
   public:
+    worker_pool() {
+        the_pool() = this;
+        pthread_atfork(&before_fork, &after_fork_in_parent, &after_fork_in_child);
+    }
     ~worker_pool() {
+        the_pool() = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
@@ -52,6 +65,40 @@ class worker_pool {
     }
 
   private:
+    static worker_pool*& the_pool() {
+        static worker_pool* pool = nullptr;
+        return pool;
+    }
+    static void before_fork() {
+        if (worker_pool* p = the_pool()) {
+            p->run_mutex_.lock();
+            p->mutex_.lock();
+        }
+    }
+    static void after_fork_in_parent() {
+        if (worker_pool* p = the_pool()) {
+            p->mutex_.unlock();
+            p->run_mutex_.unlock();
+        }
+    }
+    // The child's copies of the workers' handles name threads that it does not have: they are
+    // left behind unjoined (a few bytes), and the locks and wake-ups, whose waiters were those
+    // threads, are made anew.
+    static void after_fork_in_child() {
+        worker_pool* p = the_pool();
+        if (!p)
+            return;
+        new std::vector<std::thread>(std::move(p->workers_)); // never destroyed on purpose
+        p->workers_.clear();
+        new (&p->run_mutex_) std::mutex();
+        new (&p->mutex_) std::mutex();
+        new (&p->wake_) std::condition_variable();
+        new (&p->done_) std::condition_variable();
+        p->task_ = nullptr;
+        p->helpers_ = 0;
+        p->busy_ = 0;
+    }
+
     void take_tasks(int worker) {
         for (int t = next_.fetch_add(1); t < tasks_; t = next_.fetch_add(1))
             (*task_)(t, worker);

@@ -1,6 +1,7 @@
 // Results: the participation ranking, the results panel and the MPF report.
 #pragma once
 
+#include "files/files.h"
 #include "model/model.h"
 #include "study/study.h"
 #include "ui/chart_data.h"
@@ -90,24 +91,6 @@ void write_mpf(const std::string& path,
                const std::vector<std::string>& labels,
                const model_state& m,
                const std::function<void(const std::string&)>& put);
-
-// Writes the text made of `pieces` to `path` so that an existing file there is replaced only by the
-// complete new text: it goes to a new file beside it first, which is then renamed over the old one.
-// A character device (/dev/null) is written in place; a path that is neither such a device nor a
-// regular file (or a link to one), a file that may not be written and the loaded model's file are
-// refused (see files/files.h). On any failure nothing at `path` changes and the new file is
-// removed. Returns 1, or 0 with a description of what failed in *error.
-int write_report_file(const std::string& path,
-                      const std::vector<std::string>& pieces,
-                      std::string* error);
-// A text made piece by piece: `produce` hands its pieces in order to the sink it is given.
-using report_sink = std::function<void(const std::string&)>;
-using report_source = std::function<void(const report_sink&)>;
-// The same for a text that is written while it is made, so that it never has to be held whole:
-// each piece goes to the file as `produce` hands it over. A failed write stops `produce` (by an
-// exception of the writer's own, which `produce` must let pass); what `produce` throws leaves
-// `path` as it was, removes the new file and passes on to the caller.
-int write_report_file(const std::string& path, const report_source& produce, std::string* error);
 
 // Write exactly what printf's "%3d" and "%5.1f" would, quickly, to `at` (room for 3 and 5
 // characters); return the number of characters, or 0 for a value they leave to printf.

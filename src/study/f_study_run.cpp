@@ -1,13 +1,15 @@
 // study_run: solves every case of a study. Each set of holds is eliminated once (lu_factor),
 // and each of its cases solved with those row operations (lu_apply), so that its v_sol is what
 // the compute command gives for it alone, to the bit. A solved case whose modal coordinates are
-// all 0 is trivial; the others get their mode order, truncation curve and k*. The cases are
+// all 0 is trivial, one with an entry that is not finite is not solved (as the compute command
+// refuses it); the others get their mode order, truncation curve and k*. The cases are
 // independent of one another and run on the machine's threads (parallel_for); each one's
 // numbers are the same on any number of threads.
 #include "parallel/parallel.h"
 #include "study/study.h"
 
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <utility>
 
@@ -35,6 +37,13 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
             b = b_full;
             r.v_sol.assign(f[g].n, 0.0);
             lu_apply(f[g], b, r.v_sol);
+            for (double x : r.v_sol)
+                r.not_finite = r.not_finite || !std::isfinite(x);
+            if (r.not_finite) {
+                r.status = CASE_NOT_SOLVED;
+                r.v_sol.clear();
+                return;
+            }
             bool all_zero = true;
             for (int i = 0; i < m; i++)
                 all_zero = all_zero && r.v_sol[6 + i] == 0.0;

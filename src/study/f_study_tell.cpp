@@ -1,6 +1,7 @@
 // study_tell: the messages of one case of a study, shown as the compute command and the results
 // command show theirs, each text prefixed by the case name: a warning per small pivot of the
-// case's full system and the two errors when it could not be solved, then the same for each
+// case's full system and the two errors when it could not be solved (or its solution is not
+// finite), then the same for each
 // truncated system (the name followed by ", k=<k>"), and the error of a trivial solution.
 #include "study/study.h"
 #include "ui/ui.h"
@@ -12,6 +13,9 @@ const char small_text[] = "Pivot element is very small, matrix is ill-conditione
                           "the constraints or their number or the loads.";
 const char singular_text[] = "Matrix singular, cannot solve linear equations system.\n"
                              "Please modify the constraints or change their number.";
+const char not_finite_text[] = "Solution not finite, cannot use linear equations system.\n"
+                               "Please check the values of the model file, the loads\n"
+                               "and the motion of the reference frame.";
 const char failed_text[] = "Computation of weighing coefficients not successful";
 
 void say(const char* title, const std::string& who, const char* text) {
@@ -32,7 +36,12 @@ void tell_solve(const std::string& who, int small, bool solved) {
 } // namespace
 
 void study_tell(const std::string& name, const case_result& r) {
-    tell_solve(name, static_cast<int>(r.small_steps.size()), r.status != CASE_NOT_SOLVED);
+    tell_solve(name, static_cast<int>(r.small_steps.size()),
+               r.status != CASE_NOT_SOLVED || r.not_finite);
+    if (r.not_finite) {
+        say("VELMORA: ERROR", name, not_finite_text);
+        say("VELMORA: ERROR", name, failed_text);
+    }
     for (const truncation_point& p : r.curve)
         tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
     if (r.status == CASE_TRIVIAL)

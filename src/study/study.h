@@ -67,6 +67,7 @@ struct case_result {
     row_d v_sol;                  // the full solution (N entries) when solved
     std::vector<int> small_steps; // small pivots of the full system
     int failed_step = -1;
+    int not_finite = 0;                  // solved, but with an entry that is not finite: not solved
     std::vector<int> order;              // 0-based modes by |q| descending, equal |q| lower first
     std::vector<truncation_point> curve; // k = 1 .. modes_a (empty unless solved, not trivial)
     int keep = 0;                        // k*, 0 when no k meets the tolerance

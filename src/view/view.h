@@ -33,3 +33,13 @@ void zoom_view_about(double x, double y, double steps);
 // The file node whose marker is nearest to the graph point (x, y), if it lies within `within`
 // graph units (ties: the first in the list); -1 when none does or no model is loaded.
 int nearest_node(double x, double y, double within);
+// FIT VIEW (event 1): zoom and centre so that the whole drawing fits the graph with the fitting
+// margin; fit_whole_view is the routine behind it (see f_fit_view.cpp).
+int fit_view(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+void fit_whole_view();
+// Whether a turn by the mouse keeps the centre of the body's box in place (the desktop program
+// turns it on); where that centre is drawn now (false without a model).
+void turn_about_centre(bool on);
+bool turning_about_centre();
+bool centre_on_screen(double* x, double* y);

@@ -24,15 +24,17 @@ static std::string slurp(const std::string& path) {
     return s.str();
 }
 
-run_result run_report(const std::string& args, const std::string& dir) {
+run_result
+run_report(const std::string& args, const std::string& dir, const std::string& stdout_to) {
     const std::string out = dir + "/stdout.txt", err = dir + "/stderr.txt";
     // A run that blocks ends after a minute (status 124); one killed by a signal is 128 + it.
     std::string cmd = "cd " + shq(dir) + " && timeout 60 " + shq(VELMORA_REPORT_EXE) + " " + args +
-                      " >" + shq(out) + " 2>" + shq(err) + " </dev/null";
+                      " " + (stdout_to.empty() ? ">" + shq(out) : stdout_to) + " 2>" + shq(err) +
+                      " </dev/null";
     int rc = std::system(cmd.c_str());
     run_result r;
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    r.out = slurp(out);
+    r.out = stdout_to.empty() ? slurp(out) : std::string();
     r.err = slurp(err);
     return r;
 }

@@ -17,6 +17,9 @@ struct run_result {
 };
 // Runs velmora-report with the arguments (each quoted for the shell) in `dir`, where its
 // stdout.txt and stderr.txt are left; a run that blocks is ended after a minute (status 124).
-run_result run_report(const std::string& args, const std::string& dir);
+// `stdout_to`, when given, is the shell's redirection of stdout in place of stdout.txt (such as
+// ">/dev/full" or ">&-").
+run_result
+run_report(const std::string& args, const std::string& dir, const std::string& stdout_to = "");
 // Shell-quotes one argument.
 std::string shq(const std::string& s);

@@ -241,8 +241,7 @@ TEST_F(export_batch, exit_statuses_of_the_data_files) {
         {" --json same --csv same", "its own name"},
         {" -o same --json same", "its own name"},
         {" -c same --csv same", "its own name"},
-        {" --json -", "for --check only"},
-        {" --csv -", "for --check only"},
+        {" --json - --csv -", "only one output can go to the standard output"},
         {" --json a.json --csv ./a.json", "its own name"}, // a.json exists (see below)
         {" --no-mpf --json model.link", "would overwrite the model file"},
         {" --no-mpf --csv " + case_copy, "would overwrite the case file"},

@@ -182,3 +182,44 @@ TEST_F(export_objects, names_that_are_not_utf8_and_values_that_are_not_finite) {
     const std::string csv = write_modes_csv(r, {});
     EXPECT_NE(csv.find("cumulative_percent\n1,,,,,1,\n"), std::string::npos) << csv;
 }
+
+// The node objects are made on several threads: the document is the same text on one thread
+// and on any number (runs of nodes ending anywhere, the last node's line without its comma),
+// with zeros of both signs, non-finite shapes and nodes that do not move among them.
+TEST_F(export_objects, the_document_is_the_same_on_one_thread_and_on_many) {
+    const int nodes = 1500, modes = 9;
+    model.nodes_a = nodes + 1;
+    model.modes_a = modes;
+    ASSERT_TRUE(alloc_model_tables());
+    std::mt19937_64 rng(30);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    results_info info{"many.SID_FEM", 0.5, {}, {}};
+    for (int k = 0; k < nodes; k++)
+        info.node_names.push_back("N" + std::to_string(k));
+    model.v_sol.assign(6 + modes, 0.0);
+    for (int i = 0; i < modes; i++)
+        model.v_sol[6 + i] = i == 4 ? -0.0 : u(rng);
+    const double odd[] = {0.0, -0.0, std::numeric_limits<double>::infinity(), std::nan(""), 1e-300};
+    for (int i = 0; i < modes; i++)
+        for (int d = 0; d < 3; d++)
+            for (int k = 0; k < nodes; k++) {
+                const bool still = k % 97 == 3;
+                model.phi_nodes[d][i][k] = still ? 0.0 : k % 211 == 5 ? odd[rng() % 5] : u(rng);
+                model.psi_nodes[d][i][k] = still ? -0.0 : u(rng);
+            }
+    model.sol_flag = 1;
+    const auto document = [&](const char* threads) {
+        setenv("VELMORA_THREADS", threads, 1);
+        std::vector<std::string> pieces;
+        write_results_json(info, model, &pieces);
+        unsetenv("VELMORA_THREADS");
+        std::string text;
+        for (const std::string& p : pieces)
+            text += p;
+        return text;
+    };
+    const std::string plain = document("1");
+    EXPECT_TRUE(nlohmann::json::accept(plain));
+    for (const char* threads : {"2", "3", "7", "16"})
+        EXPECT_TRUE(document(threads) == plain) << threads << " threads";
+}

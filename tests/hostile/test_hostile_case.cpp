@@ -86,6 +86,27 @@ TEST_F(hostile_case, a_key_given_twice_is_refused_naming_it) {
     EXPECT_EQ(refusal(R"({"nodes": [{"index": 1, "FX": 1}, {"index": 2, "FX": 2}]})"), "");
 }
 
+// A label listed twice in "hold" is refused as a key given twice is (before, it was taken as
+// once); a number too large for a double names its entry (before: "cannot be read:" and the
+// JSON library's own text).
+TEST_F(hostile_case, a_hold_label_twice_and_a_number_out_of_range_are_refused_naming_the_entry) {
+    const struct {
+        const char *text, *error;
+    } cases[] = {
+        {R"({"nodes": [{"index": 1, "hold": ["TX", "TY", "TX"]}]})",
+         "nodes[0]: \"TX\" is given twice in \"hold\""},
+        {R"({"nodes": [{"index": 0}, {"index": 1}, {"index": 2, "FX": 1e400}]})",
+         "nodes[2]: \"FX\" is out of range"},
+        {R"({"nodes": [{"index": 1, "LZ": -1.0E+309}]})", "nodes[0]: \"LZ\" is out of range"},
+        {R"({"motion": {"ddX": 0, "dGAMMA": 1e999}})", "motion: \"dGAMMA\" is out of range"},
+        {R"({"nodes": [{"index": 1, "hold": ["TX", 1e400]}]})", "nodes[0].hold[1] is out of range"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal(c.text), c.error) << c.text;
+    // a number that only underflows is a number (0 or a subnormal one), as before
+    EXPECT_EQ(refusal(R"({"nodes": [{"index": 1, "FX": 1e-400, "hold": ["TX", "TY"]}]})"), "");
+}
+
 // Names and keys are quoted as JSON in the messages, so that a refusal stays one line whatever
 // they hold (found by the load-case fuzz target: a name with "\n" gave a message of two lines).
 TEST_F(hostile_case, a_refusal_is_one_line_whatever_the_names_and_keys_hold) {

@@ -104,7 +104,10 @@ TEST_F(hostile_batch, output_and_model_paths_that_are_not_regular_files) {
          "nothing usable (No such file or directory)\n"},
         {"-o /dev/null work/body.SID_FEM", 0, ""},
         {"-o work/link.MPF work/body.SID_FEM", 0, ""},
-        {"work/pipe.SID_FEM", 1, "VELMORA: ERROR: Cannot open selected file\n"},
+        {"work/pipe.SID_FEM", 1,
+         "VELMORA: ERROR: Cannot open selected file\nvelmora-report: note: work/pipe.SID_FEM: not "
+         "a "
+         "regular file\n"},
     };
     for (const auto& c : cases) {
         run_result r = run(c.args);
@@ -330,3 +333,199 @@ TEST(hostile_write, output_path_kinds) {
 }
 
 } // namespace
+
+namespace {
+
+// A file of named cases for the small body; `first` is the first case's name.
+std::string study_text(const std::string& first, const std::string& first_motion = "{}") {
+    const std::string held = R"({"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]})";
+    return R"({"cases": [{"name": ")" + first + R"(", "motion": )" + first_motion +
+           R"(, "nodes": [)" + held + R"(, {"node": "tip", "FZ": 10.0}]},
+  {"name": "other", "nodes": [)" +
+           held + R"(, {"node": "tip", "FY": 5.0}]}]})";
+}
+
+} // namespace
+
+// Every output of one run, a study's per-case names expanded, is compared by identity with every
+// other and with the model and the case file; a clash is a usage error before anything is
+// written. Before, only the report was compared with the case file (as text for a study), and
+// the chart with nothing: each of these replaced an input or another output with exit 0.
+TEST_F(hostile_batch, outputs_that_are_one_file_with_another_or_an_input_are_refused) {
+    put("study.json", study_text("study"));
+    put("gravity.json", study_text("gravity"));
+    put("c.svg", small_case);
+    put("m.svg", model_text);
+    put("linked.json", study_text("slink"));
+    ASSERT_EQ(symlink("linked.json", (work + "/slink.json").c_str()), 0);
+    const struct {
+        const char *args, *error;
+    } cases[] = {
+        {"-c ./work/study.json -o 'work/{case}.json' work/body.SID_FEM",
+         "the report would overwrite the case file"},
+        {"-c work/linked.json -o 'work/{case}.json' work/body.SID_FEM",
+         "the report would overwrite the case file"}, // slink.json is a link to linked.json
+        {"-c work/study.json -o 'work/{case}.json' --plot work/study.svg work/body.SID_FEM",
+         "with several cases, CHART must hold {case}"},
+        {"-c work/gravity.json -o 'work/{case}' --json work/gravity work/body.SID_FEM",
+         "give every output file its own name, apart from the case file"},
+        {"-c work/gravity.json --csv ./work/other.svg --plot 'work/{case}.svg' work/body.SID_FEM",
+         "give every output file its own name, apart from the case file"},
+        {"-c work/case.json -o work/a.svg --plot work/a.svg work/body.SID_FEM",
+         "give every output file its own name, apart from the case file"},
+        {"-c work/case.json -o work/a.svg --plot ./work/../work/a.svg work/body.SID_FEM",
+         "give every output file its own name, apart from the case file"},
+        {"-c work/c.svg --plot ./work/c.svg work/body.SID_FEM",
+         "the output ./work/c.svg would overwrite the case file"},
+        {"-c work/case.json --plot work/m.svg work/m.svg",
+         "the output work/m.svg would overwrite the model file"},
+        {"-c work/case.json --json - --csv - work/body.SID_FEM",
+         "only one output can go to the standard output (\"-\")"},
+    };
+    const std::vector<std::string> before = files_in(work);
+    for (const auto& c : cases) {
+        run_result r = run_report(c.args, dir);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(std::string("velmora-report: ") + c.error + "\n", 0), 0u)
+            << c.args << "\n"
+            << r.err;
+        EXPECT_EQ(files_in(work), before) << c.args;
+    }
+    EXPECT_EQ(read_file(work + "/study.json"), study_text("study"));
+    EXPECT_EQ(read_file(work + "/linked.json"), study_text("slink"));
+    EXPECT_EQ(read_file(work + "/c.svg"), small_case);
+    EXPECT_EQ(read_file(work + "/m.svg"), model_text);
+    // a device takes any number of outputs; distinct names are no clash
+    EXPECT_EQ(run_report("-c work/case.json -o /dev/null --json /dev/null --csv /dev/null "
+                         "work/body.SID_FEM",
+                         dir)
+                  .status,
+              0);
+    EXPECT_EQ(run_report("-c work/gravity.json -o 'work/{case}.MPF' --json work/gravity.out "
+                         "work/body.SID_FEM",
+                         dir)
+                  .status,
+              0);
+}
+
+// A study case whose solution is not finite (a motion whose square overflows) is not solved,
+// with the compute command's message, and the run exits 3; before, it was "solved" with a
+// report of an empty table and exit 0. The other case is still written.
+TEST_F(hostile_batch, a_study_case_whose_solution_is_not_finite_is_not_solved) {
+    put("fast.json", study_text("fast", R"({"dALPHA": 1e155})"));
+    run_result r = run_report("-c work/fast.json -o 'work/{case}.MPF' --json work/s.json "
+                              "work/body.SID_FEM",
+                              dir);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, "VELMORA: ERROR: fast: Solution not finite, cannot use linear equations "
+                     "system.\nPlease check the values of the model file, the loads\nand the "
+                     "motion of the reference frame.\nVELMORA: ERROR: fast: Computation of "
+                     "weighing coefficients not successful\n");
+    EXPECT_NE(r.out.find("fast: not solved\n"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(work + "/fast.MPF"));
+    EXPECT_TRUE(fs::exists(work + "/other.MPF"));
+    EXPECT_NE(
+        read_file(work + "/s.json").find("\"name\": \"fast\",\n      \"status\": \"not solved\""),
+        std::string::npos);
+}
+
+// Results on the standard output: "-" as the file of --json or --csv writes the document there,
+// the summary going to stderr; a write to stdout that fails (a full disk, a closed stream) is
+// exit 5 with the reason, for --check too. Before, "-" was refused for the results, and a
+// failed stdout gave exit 0 and an empty file.
+TEST_F(hostile_batch, results_on_stdout_are_checked_to_the_end) {
+    run_result files = run("-o work/r.MPF --json work/r.json --csv work/r.csv work/body.SID_FEM");
+    ASSERT_EQ(files.status, 0) << files.err;
+    run_result r = run("--no-mpf --json - work/body.SID_FEM");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, read_file(work + "/r.json"));
+    EXPECT_NE(r.err.find("Modes ranked by participation:\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Results written to -\n"), std::string::npos) << r.err;
+    r = run("-o work/r2.MPF --csv - work/body.SID_FEM");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, read_file(work + "/r.csv"));
+    EXPECT_EQ(read_file(work + "/r2.MPF"),
+              read_file(work + "/r.MPF").replace(10, 10, "work/r2.MPF"));
+    put("study.json", study_text("gravity"));
+    r = run_report("-c work/study.json --no-mpf --csv - work/body.SID_FEM", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("case,mode,q,percent,rank,cumulative_percent,error_k\ngravity,", 0), 0u)
+        << r.out;
+    EXPECT_NE(r.err.find("KEEP: "), std::string::npos) << r.err;
+
+    const struct {
+        std::string args, to, error;
+    } failing[] = {
+        {"--check --json - work/body.SID_FEM", ">/dev/full",
+         "VELMORA: ERROR: standard output: No space left on device\n"},
+        {"--check work/body.SID_FEM", ">&-",
+         "VELMORA: ERROR: standard output: Bad file descriptor\n"},
+        {"-c work/case.json -o work/r3.MPF work/body.SID_FEM", ">/dev/full",
+         "VELMORA: ERROR: standard output: No space left on device\n"},
+        {"-c work/case.json --no-mpf --json - work/body.SID_FEM", ">/dev/full",
+         "VELMORA: ERROR: Cannot write data file -\ncannot write it: No space left on device\n"},
+        {"-c work/case.json --no-mpf --csv - work/body.SID_FEM", ">&-",
+         "VELMORA: ERROR: Cannot write data file -\ncannot write it: Bad file descriptor\n"},
+    };
+    for (const auto& f : failing) {
+        r = run_report(f.args, dir, f.to);
+        EXPECT_EQ(r.status, 5) << f.args << " " << f.to;
+        EXPECT_NE(r.err.find(f.error), std::string::npos) << f.args << " " << f.to << "\n" << r.err;
+    }
+    // nothing the run opens takes the place of a closed stdout
+    EXPECT_EQ(read_file(work + "/r3.MPF").find("Modes ranked"), std::string::npos);
+}
+
+// A report that cannot be written no longer stops the other outputs of a single case: each is
+// tried, and the run exits 5.
+TEST_F(hostile_batch, a_failed_report_leaves_the_other_outputs_written) {
+    run_result r =
+        run("-o work/no/such/r.MPF --json work/r.json --csv work/r.csv work/body.SID_FEM");
+    EXPECT_EQ(r.status, 5);
+    EXPECT_EQ(r.err.rfind("VELMORA: ERROR: Cannot write data file work/no/such/r.MPF\n", 0), 0u)
+        << r.err;
+    EXPECT_TRUE(fs::exists(work + "/r.json"));
+    EXPECT_TRUE(fs::exists(work + "/r.csv"));
+    EXPECT_EQ(r.out.find("Report written"), std::string::npos);
+}
+
+// Inputs that cannot be used: a case file that is a FIFO is refused at once (it blocked
+// forever), a missing or unreadable model gets a note with the reason after the popup text, and
+// the percentages take every finite number from 0 to 100 (subnormal ones were refused).
+TEST_F(hostile_batch, fifo_case_files_missing_models_and_tiny_percentages) {
+    ASSERT_EQ(mkfifo((work + "/fifo.json").c_str(), 0600), 0);
+    fs::create_directory(work + "/folder.SID_FEM");
+    const struct {
+        std::string args;
+        int status;
+        std::string error;
+    } cases[] = {
+        {"-c work/fifo.json work/body.SID_FEM", 1,
+         "VELMORA: ERROR: work/fifo.json: cannot be opened (not a regular file)\n"},
+        {"-c work/case.json work/none.SID_FEM", 1,
+         "VELMORA: ERROR: Cannot open selected file\nvelmora-report: note: work/none.SID_FEM: No "
+         "such file or directory\n"},
+        {"-c work/case.json work/folder.SID_FEM", 1,
+         "VELMORA: ERROR: Cannot open selected file\nvelmora-report: note: work/folder.SID_FEM: "
+         "not a regular file\n"},
+        {"-c work/case.json -o /dev/null -l 4.9e-324 --tolerance 2.2e-310 work/body.SID_FEM", 0,
+         ""},
+        {"-c work/case.json -o /dev/null -l 1e-400 work/body.SID_FEM", 0, ""},
+        {"-c work/case.json -o /dev/null -l 1e400 work/body.SID_FEM", 2,
+         "velmora-report: LIMIT must be a number from 0 to 100, not \"1e400\"\n"},
+        {"-c work/case.json -o /dev/null -l -4.9e-324 work/body.SID_FEM", 2,
+         "velmora-report: LIMIT must be a number from 0 to 100, not \"-4.9e-324\"\n"},
+    };
+    for (const auto& c : cases) {
+        run_result r = run_report(c.args, dir);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.substr(0, c.error.size()), c.error) << c.args;
+    }
+    if (geteuid() != 0) { // root may read any file
+        put("locked.SID_FEM", model_text);
+        chmod((work + "/locked.SID_FEM").c_str(), 0);
+        run_result r = run_report("-c work/case.json work/locked.SID_FEM", dir);
+        EXPECT_EQ(r.err, "VELMORA: ERROR: Cannot open selected file\nvelmora-report: note: "
+                         "work/locked.SID_FEM: Permission denied\n");
+    }
+}

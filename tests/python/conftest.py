@@ -7,7 +7,7 @@ import pytest
 
 SOURCE_DIR = pathlib.Path(os.environ.get("VELMORA_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
 EXAMPLE = SOURCE_DIR / "examples" / "lattice_boom.SID_FEM"
-SAMPLES = SOURCE_DIR.parent / "shared" / "samples"
+SAMPLES = pathlib.Path(os.environ.get("VELMORA_SAMPLES_DIR", SOURCE_DIR.parent / "shared" / "samples"))
 EXAMPLE_CASE = SOURCE_DIR / "examples" / "lattice_boom_case.json"
 REPORT = os.environ.get("VELMORA_REPORT", "")
 
@@ -48,3 +48,23 @@ def small_sid(tmp_path):
     path.write_text(sid_text(["root", "mid", "tip"], [[0, 0, 0], [1, 0, 0], [2, 0, 0]], phi,
                              [[4.0, 0.0], [0.0, 9.0]]))
     return path
+
+
+def big_sid_text(nodes, modes):
+    """A body of many modes on few nodes (diagonal Ke), so that a solve takes a while: node k at
+    x = k with phi entries made from k, d and m."""
+    out = [f"  {nodes}   {modes}    :big test body", " part", "  refmod", "   mass = 2.0",
+           f"   nelastq = {modes}"]
+    out += [f"   ielastq({m + 1}) = mode {m + 1}" for m in range(modes)]
+    out += ["  end refmod", "  frame"]
+    for k in range(nodes):
+        out += [f"   new node = n{k}", "    origin", f"     m0(1,1) = {float(k)!r}",
+                "    end origin", "    phi"]
+        out += [f"     m0({d + 1},{m + 1}) = {((k * 7 + m * 3 + d) % 11 - 5) * 0.01 * k!r}"
+                for d in range(3) for m in range(modes)]
+        out += ["    end phi", "    psi", "    end psi", "   end node"]
+    out += ["  end frame", "  mdCM", "  end mdCM", "  J", "   m0(1,1) = 1.0", "  end J"]
+    for block in ("Ct", "Cr", "Oe"):
+        out += [f"  {block}", f"  end {block}"]
+    out += ["  Ke"] + [f"   m0({i + 1},{i + 1}) = {float(i + 1)!r}" for i in range(modes)]
+    return "\n".join(out + ["  end Ke"]) + "\n"

@@ -119,3 +119,14 @@ def test_study_errors(body):
         body.solve(STUDY)
     with pytest.raises(KeyError):
         body.study(STUDY)["nope"]
+
+
+def test_a_case_whose_solution_is_not_finite_is_not_solved(body):
+    # Before, the study took it as solved with q = nan while solve() of the same case raised.
+    fast = {"motion": {"dALPHA": 1e155}, "nodes": [HOLD, {"node": "5101", "FZ": -1.0}]}
+    with pytest.raises(velmora.SolveError) as e:
+        body.solve(fast)
+    s = body.study([dict(fast, name="fast"), {"name": "held", "nodes": fast["nodes"]}])
+    assert [c.status for c in s.cases] == ["not solved", "solved"]
+    assert s["fast"].result is None
+    assert s["fast"].messages == ["fast: " + m for m in e.value.messages]

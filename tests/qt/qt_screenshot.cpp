@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
                 : which == "acc" ? model.acc_pnl
                 : which == "res" ? model.res_pnl
                                  : model.main_pnl;
-    if (!qt_test_window(panel)->grab().save(QString::fromLocal8Bit(argv[1]))) {
+    // The main panel and the docked panels: the whole main window around them.
+    if (!qt_test_window(panel)->window()->grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "qt_screenshot: cannot write %s\n", argv[1]);
         return 1;
     }

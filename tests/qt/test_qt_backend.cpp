@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -87,15 +88,26 @@ TEST_F(qt_backend, panels_are_windows_with_every_control_of_the_table_at_its_pla
         ui_panel* p = ui_panel_of(h);
         QWidget* win = qt_test_window(h);
         ASSERT_NE(win, nullptr);
-        EXPECT_TRUE(win->isWindow());
-        EXPECT_EQ(win->windowTitle().toStdString(), p->def->title);
-        EXPECT_EQ(win->size(), QSize(p->def->width, p->def->height));
+        // The main panel is the main window's centre, the results a dock of it; the node and
+        // motion panels are windows of their own size.
+        const bool in_shell = h == model.main_pnl || h == model.res_pnl;
+        EXPECT_EQ(win->isWindow(), !in_shell);
+        if (in_shell) {
+            EXPECT_EQ(win->window()->objectName().toStdString(), "velmora_main");
+            QWidget* framed = h == model.main_pnl ? win->window() : win->parentWidget();
+            EXPECT_EQ(framed->windowTitle().toStdString(), p->def->title);
+        } else {
+            EXPECT_EQ(win->windowTitle().toStdString(), p->def->title);
+            EXPECT_EQ(win->size(), QSize(p->def->width, p->def->height));
+        }
         EXPECT_EQ(win->isVisible(), h == model.main_pnl);
         for (const ui_ctrl& c : p->ctrls) {
             const ctrl_def* d = c.def;
             QWidget* w = qt_test_widget(h, d->id);
             ASSERT_NE(w, nullptr) << d->name;
-            EXPECT_EQ(w->pos(), QPoint(d->left, d->top)) << d->name;
+            if (!qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget()
+                                                             : nullptr))
+                EXPECT_EQ(w->pos(), QPoint(d->left, d->top)) << d->name;
             EXPECT_EQ(w->isEnabled(), !d->dimmed_at_start) << d->name;
             QLabel* cap = qt_test_caption(h, d->id);
             switch (d->kind) {
@@ -141,6 +153,14 @@ TEST_F(qt_backend, panels_are_windows_with_every_control_of_the_table_at_its_pla
             bool needs_caption = d->caption && *d->caption && d->kind != KIND_COMMAND &&
                                  d->kind != KIND_CHECKBOX && d->kind != KIND_DECORATION &&
                                  d->kind != KIND_STRING; // shown inside the empty field
+            // The rankings are the pages of one tab widget, each named by its caption.
+            QTabWidget* tabs = nullptr;
+            for (QWidget* up = w->parentWidget(); up && !tabs; up = up->parentWidget())
+                tabs = qobject_cast<QTabWidget*>(up);
+            if (tabs) {
+                EXPECT_EQ(tabs->tabText(tabs->indexOf(w)).toStdString(), d->caption);
+                needs_caption = false;
+            }
             ASSERT_EQ(cap != nullptr, needs_caption) << d->name;
             if (cap) {
                 EXPECT_EQ(cap->text().toStdString(), d->caption);

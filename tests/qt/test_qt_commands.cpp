@@ -10,7 +10,9 @@
 #include "model/model.h"
 #include "qt_fixture.h"
 #include "test_support.h"
+#include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_test_hooks.h"
+#include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -493,11 +496,21 @@ TEST_F(qt_commands, export_button_writes_json_and_csv_through_the_save_dialog) {
     click(res, RES_EXPORT);
     qt_test_on_dialog(nullptr);
 
-    ASSERT_EQ(shown.size(), 4u);
-    for (int i : {0, 2})
+    // The success is a note in the status bar and the message log, not a box to click away;
+    // the popup is recorded as ever.
+    ASSERT_EQ(shown.size(), 2u);
+    for (int i : {0, 1})
         EXPECT_EQ(shown[i], "json files (*.json);csv files (*.csv);All files (*)|save");
-    for (int i : {1, 3})
-        EXPECT_EQ(shown[i], "VELMORA|Results file successfully written");
+    ASSERT_NE(qt_shell(), nullptr);
+    EXPECT_EQ(qt_shell()->status_note()->text().toStdString(), "Results file successfully written");
+    ASSERT_GE(qt_shell()->message_log()->count(), 2);
+    EXPECT_TRUE(qt_shell()
+                    ->message_log()
+                    ->item(qt_shell()->message_log()->count() - 1)
+                    ->text()
+                    .endsWith(QStringLiteral("  Results file successfully written")));
+    ASSERT_GE(qt_test_popups().size(), 2u);
+    EXPECT_EQ(qt_test_popups().back().text, "Results file successfully written");
     EXPECT_EQ(read_file(dir + "/small.json"), read_file(export_data("small.json")));
     EXPECT_EQ(read_file(dir + "/modes.csv"), read_file(export_data("small.csv")));
     EXPECT_TRUE(qt_test_window(res)->isVisible()); // the panel stays open

@@ -221,24 +221,57 @@ std::vector<std::pair<std::string, QRect>> placed_controls(int panel) {
     return out;
 }
 
-// The main window and the results panel are resizable: at their own size they fit a 1366 x
-// 768 screen with a frame and a desktop panel; larger, the graph, lists and charts grow and
-// nothing overlaps; smaller, the panel scrolls. The node and motion panels keep their size.
+// The main window and the results panel are resizable: at its own size the main window, with
+// the results docked beside the model, fits a 1366 x 768 screen with a frame and a desktop panel
+// and shows no scroll bar, the chart at least 400 x 300; larger, the graph, lists and charts
+// grow and nothing overlaps; smaller, the panel scrolls. The node and motion panels keep their
+// size.
 TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_small_screen) {
-    for (int resource : {PNL_MAIN, PNL_RES}) {
-        const panel_def* p = find_panel_def(resource);
-        EXPECT_LE(p->width, 1366 - 6) << p->title;
-        EXPECT_LE(p->height, 768 - 68) << p->title << ": room for a title bar and a panel";
-    }
     for (int h : {model.node_pnl, model.acc_pnl}) {
         QWidget* win = qt_test_window(h);
         EXPECT_EQ(win->minimumSize(), win->maximumSize()) << "fixed: " << h;
     }
     load_example();
     const int main = model.main_pnl;
-    QWidget* win = qt_test_window(main);
-    auto* graph = widget(main, MAIN_GRAPH);
+    QWidget* central = qt_test_window(main);
+    QWidget* win = central->window();
+    ASSERT_NE(win, central) << "the main panel sits in the main window";
+    const QSize room(1366 - 6, 768 - 32 - 24); // a frame, a desktop panel, a title bar
+    const QSize own = win->size();
+    EXPECT_LE(own.width(), room.width());
+    EXPECT_LE(own.height(), room.height());
+    auto scrolls = [](QWidget* w) {
+        QScrollArea* scroll = w->findChild<QScrollArea*>();
+        return scroll && (scroll->horizontalScrollBar()->isVisible() ||
+                          scroll->verticalScrollBar()->isVisible());
+    };
+    EXPECT_FALSE(scrolls(central));
     const QRect list_at_own_size = widget(main, MAIN_NODE_LIST)->geometry();
+    // Results beside the model: the window keeps fitting, the graph shows, nothing scrolls.
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(main, MAIN_OPEN_CASE);
+    click(main, MAIN_COMPUTE);
+    click(main, MAIN_SHOW_RES);
+    QApplication::processEvents();
+    QWidget* res = qt_test_window(model.res_pnl);
+    ASSERT_TRUE(res->isVisible());
+    EXPECT_EQ(res->window(), win);
+    win->resize(win->size().boundedTo(room));
+    QApplication::processEvents();
+    EXPECT_LE(win->minimumSizeHint().width(), room.width());
+    EXPECT_LE(win->minimumSizeHint().height(), room.height());
+    EXPECT_FALSE(scrolls(central));
+    EXPECT_FALSE(scrolls(res));
+    QWidget* graph = widget(main, MAIN_GRAPH);
+    EXPECT_TRUE(graph->isVisible());
+    EXPECT_GE(graph->width(), 530);
+    QWidget* chart = widget(model.res_pnl, RES_CHART);
+    EXPECT_GE(chart->width(), 400);
+    EXPECT_GE(chart->height(), 300);
+    click(model.res_pnl, RES_CLOSE);
+    QApplication::processEvents();
+    EXPECT_FALSE(res->isVisible());
+
     for (QSize size : {QSize(1500, 760), QSize(1300, 1000), QSize(1900, 1050)}) {
         win->resize(size);
         QApplication::processEvents();
@@ -255,7 +288,7 @@ TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_sma
                   list_at_own_size.width() * list_at_own_size.height());
         // Every control lies inside the window: nothing to scroll.
         for (const auto& [name, r] : placed)
-            EXPECT_TRUE(QRect(QPoint(), win->size()).contains(r)) << name;
+            EXPECT_TRUE(QRect(QPoint(), central->size()).contains(r)) << name;
         // The graph's units stay uniform: a node is painted where the uniform mapping puts it.
         const int k = 17;
         const QPointF at = static_cast<graph_widget*>(graph)->to_pixels(model.plot_nodes[0][k],
@@ -271,7 +304,7 @@ TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_sma
     QApplication::processEvents();
     EXPECT_EQ(widget(main, MAIN_NODE_LIST)->geometry(), list_at_own_size);
     EXPECT_EQ(graph->size(), QSize(530, 445));
-    QScrollArea* scroll = win->findChild<QScrollArea*>();
+    QScrollArea* scroll = central->findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
@@ -279,7 +312,7 @@ TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_sma
 
 // The place and size of a resizable window are kept between runs.
 TEST_F(qt_desktop, the_main_window_comes_back_at_the_size_it_was_left) {
-    QWidget* win = qt_test_window(model.main_pnl);
+    QWidget* win = qt_test_window(model.main_pnl)->window();
     win->resize(1280, 720);
     QApplication::processEvents();
     QTest::qWait(400); // the window keeps its place once the user has stopped moving it
@@ -288,7 +321,7 @@ TEST_F(qt_desktop, the_main_window_comes_back_at_the_size_it_was_left) {
     qt_test_reset();
     QSettings().setValue(QStringLiteral("windows/%1/geometry").arg(PNL_MAIN), kept);
     ASSERT_EQ(init_panels(), 1);
-    EXPECT_EQ(qt_test_window(model.main_pnl)->size(), QSize(1280, 720));
+    EXPECT_EQ(qt_test_window(model.main_pnl)->window()->size(), QSize(1280, 720));
 }
 
 // A mouse event of `type` at `at` in the widget, with `buttons` held.

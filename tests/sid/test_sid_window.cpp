@@ -277,6 +277,8 @@ TEST_F(sid_window_case, one_pass_reading_equals_the_general_routines_on_every_fi
         expect_same(read_with(path, "1", 0), plain, path + ", one thread");
         expect_same(read_with(path, "3", 4000), plain, path + ", windows");
     }
+    if (!std::filesystem::is_directory(dir))
+        GTEST_SKIP() << "no samples folder (" << dir << "): only the project's own files read";
     EXPECT_GT(paths.size(), 3u);
 }
 

@@ -3,6 +3,7 @@
 // in a window (panel_window) and runs Qt's event loop. Returns false, after saying on stderr how
 // to get a display, when there is none.
 #include "ui/qt/qt_backend.h"
+#include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_state.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QWindow>
 
 QString qt_text(const std::string& bytes) {
@@ -47,32 +49,60 @@ class qt_ui final : public ui_backend {
   public:
     void panel_created(ui_panel& panel) override {
         // Handles start at 1 again after the panels were reset: a window left from then goes.
-        if (panel_window* old = qt_window(panel.handle))
+        if (panel_window* old = qt_window(panel.handle)) {
+            main_shell* shell = qt_shell();
+            if (shell && shell->panel() == old)
+                qt_shell_drop();
+            QDockWidget* dock = qt_shell() ? qt_shell()->dock_of(old) : nullptr;
             delete old;
+            delete dock;
+        }
         panel_window* w = new panel_window(panel);
         qt_windows()[panel.handle] = w;
         panel.backend_data = w;
-        if (panel.handle > 1)
-            if (panel_window* first = qt_window(1)) {
-                first->winId();
-                w->winId();
-                if (w->windowHandle() && first->windowHandle())
-                    w->windowHandle()->setTransientParent(first->windowHandle());
-            }
+        if (panel.resource == PNL_MAIN) {
+            qt_shell_drop();
+            new main_shell(w);
+            return;
+        }
+        main_shell* shell = qt_shell();
+        if (shell && (panel.resource == PNL_RES || panel.resource == PNL_CHECK)) {
+            shell->dock(w);
+            return;
+        }
+        if (shell) {
+            shell->winId();
+            w->winId();
+            if (w->windowHandle() && shell->windowHandle())
+                w->windowHandle()->setTransientParent(shell->windowHandle());
+        }
     }
 
+    // The main panel is shown, hidden and made active through the main window around it, a
+    // docked panel through its dock, any other panel as its own window.
     void panel_changed(ui_panel& panel, change_kind what) override {
         panel_window* w = static_cast<panel_window*>(panel.backend_data);
         if (!w)
             return;
+        main_shell* shell = qt_shell();
+        QDockWidget* dock = shell ? shell->dock_of(w) : nullptr;
+        QWidget* frame = w;
+        if (shell && (shell->panel() == w || dock))
+            frame = shell;
         switch (what) {
             case CH_VISIBLE:
-                if (panel.visible) {
-                    place_over_first(w);
-                    w->show();
-                    raise(w);
+                if (dock) {
+                    w->setVisible(panel.visible != 0);
+                    dock->setVisible(panel.visible != 0);
+                    if (panel.visible)
+                        dock->raise();
+                } else if (panel.visible) {
+                    if (frame == w)
+                        place_over_first(w);
+                    frame->show();
+                    raise(frame);
                 } else {
-                    w->hide();
+                    frame->hide();
                 }
                 break;
             case CH_DIMMED:
@@ -80,8 +110,10 @@ class qt_ui final : public ui_backend {
                 break;
             case CH_ACTIVE:
                 if (panel.visible) {
-                    raise(w);
-                    w->activateWindow();
+                    if (dock)
+                        dock->raise();
+                    raise(frame);
+                    frame->activateWindow();
                 }
                 break;
             case CH_FOCUS:
@@ -91,11 +123,15 @@ class qt_ui final : public ui_backend {
             default:
                 break;
         }
+        if (shell)
+            shell->refresh();
     }
 
     void ctrl_changed(ui_panel& panel, ui_ctrl& ctrl, change_kind what) override {
         if (panel_window* w = static_cast<panel_window*>(panel.backend_data))
             w->apply(ctrl, what);
+        if (what == CH_DIMMED || what == CH_VISIBLE || what == CH_VALUE || what == CH_MENU)
+            refresh_shell_soon();
     }
 
     void message_popup(const std::string& title, const std::string& text) override {
@@ -140,6 +176,8 @@ class qt_ui final : public ui_backend {
     void before_exit() override {
         for (auto& [handle, window] : qt_windows())
             window->keep_geometry();
+        if (main_shell* shell = qt_shell())
+            shell->keep_geometry();
     }
 
     void delay(double seconds) override {
@@ -148,6 +186,19 @@ class qt_ui final : public ui_backend {
     }
 
   private:
+    // Menu items and tool buttons follow their controls once the current command has returned.
+    void refresh_shell_soon() {
+        static bool queued = false;
+        if (queued || !qt_shell())
+            return;
+        queued = true;
+        QTimer::singleShot(0, [] {
+            queued = false;
+            if (main_shell* shell = qt_shell())
+                shell->refresh();
+        });
+    }
+
     // Windowless platforms (offscreen, for tests and screenshots) cannot stack windows.
     static void raise(QWidget* w) {
         static const bool stacks = QGuiApplication::platformName() != QLatin1String("offscreen") &&
@@ -158,7 +209,9 @@ class qt_ui final : public ui_backend {
 
     // A secondary panel opens centred over the first panel (the main one) the first time.
     void place_over_first(panel_window* w) {
-        panel_window* first = qt_window(1);
+        QWidget* first = qt_shell();
+        if (!first)
+            first = qt_window(1);
         if (!first || first == w || w->property("velmora_placed").toBool())
             return;
         w->setProperty("velmora_placed", true);

@@ -3,6 +3,7 @@
 // its items as a list), with the test hooks that answer them without blocking. qt_file_select
 // returns 0 when nothing was chosen, 1 for an existing file, 2 for a new one, and the chosen file's
 // full path.
+#include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
@@ -71,8 +72,21 @@ QString suffix_of(const QString& filter) {
 
 } // namespace
 
+// A note that reports success: the plain title and one line (the about notice, of many lines,
+// stays a dialog).
+static bool is_note(const std::string& title, const std::string& text) {
+    return title == "VELMORA" && text.find('\n') == std::string::npos;
+}
+
 void qt_message_popup(const std::string& title, const std::string& text) {
     hooks().popups.push_back({title, text});
+    main_shell* shell = qt_shell();
+    if (shell && is_note(title, text)) {
+        shell->note(qt_text(text)); // in the status bar and the log, no box to click away
+        return;
+    }
+    if (shell)
+        shell->log(qt_text(title), qt_text(text));
     if (hooks().never_block && !hooks().handler)
         return;
     QString t = qt_text(title);

@@ -29,6 +29,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -101,6 +102,9 @@ panel_window::panel_window(ui_panel& panel)
     }
     for (ui_ctrl& c : panel.ctrls)
         build(c);
+    if (panel.resource == PNL_RES)
+        make_tabs({RES_OVERALL_LIST, RES_LIST_TX, RES_LIST_TY, RES_LIST_TZ, RES_LIST_RX,
+                   RES_LIST_RY, RES_LIST_RZ});
     for (ui_ctrl& c : panel.ctrls) {
         apply(c, CH_LABEL);
         apply(c, CH_VALUE);
@@ -132,7 +136,7 @@ QString panel_window::settings_key() const {
 }
 
 void panel_window::keep_geometry() {
-    if (scroll_ && isVisible())
+    if (scroll_ && isVisible() && isWindow())
         QSettings().setValue(settings_key(), saveGeometry());
 }
 
@@ -158,9 +162,18 @@ bool panel_window::eventFilter(QObject* watched, QEvent* event) {
 // their size. Every edge only moves by the same factor, so controls apart at the panel's own
 // size stay apart.
 void panel_window::lay_out() {
-    const double sx = std::max(1.0, canvas_->width() / double(design_.width()));
+    const int design_w = compact_ ? MODEL_COLUMN : design_.width();
+    const double sx = std::max(1.0, canvas_->width() / double(design_w));
     const double sy = std::max(1.0, canvas_->height() / double(design_.height()));
+    if (tabs_) {
+        const QRect& d = tabs_design_;
+        const int x = qRound(d.left() * sx), y = qRound(d.top() * sy);
+        tabs_->setGeometry(x, y, qRound((d.left() + d.width()) * sx) - x,
+                           qRound((d.top() + d.height()) * sy) - y);
+    }
     for (auto& [id, cw] : ctrls_) {
+        if (cw.in_tabs)
+            continue;
         const QRect& d = cw.design;
         const int x = qRound(d.left() * sx), y = qRound(d.top() * sy);
         const int w = cw.grows ? qRound((d.left() + d.width()) * sx) - x : d.width();
@@ -169,6 +182,47 @@ void panel_window::lay_out() {
         if (cw.caption)
             cw.caption->setGeometry(x, y - CAPTION_GAP, std::max(cw.caption->width(), 40), 16);
     }
+}
+
+void panel_window::make_tabs(const std::vector<int>& lists) {
+    QTabWidget* tabs = new QTabWidget(canvas_);
+    tabs->setObjectName(QStringLiteral("rankings"));
+    for (int id : lists) {
+        ctrl_widgets* cw = find(id);
+        if (!cw)
+            continue;
+        if (!tabs_) // the tabs take the first list's place and the room of its caption
+            tabs_design_ = cw->design.adjusted(0, -CAPTION_GAP, 0, 0);
+        tabs_ = tabs;
+        QString title = cw->caption ? cw->caption->text() : QString();
+        delete cw->caption;
+        cw->caption = nullptr;
+        const ctrl_def* d = find_ctrl_def(id);
+        if (title.isEmpty() && d && d->caption)
+            title = qt_text(d->caption);
+        tabs->addTab(cw->widget, title);
+        cw->in_tabs = true;
+    }
+    if (!tabs_) {
+        delete tabs;
+        return;
+    }
+    tabs->setGeometry(tabs_design_);
+}
+
+bool panel_window::shown_now(const ui_ctrl& c, const ctrl_widgets& cw) const {
+    return c.visible != 0 && !(compact_ && cw.design.left() >= MODEL_COLUMN);
+}
+
+void panel_window::set_compact(bool on) {
+    if (on == compact_ || !scroll_)
+        return;
+    compact_ = on;
+    canvas_->setMinimumSize(on ? QSize(MODEL_COLUMN, design_.height()) : design_);
+    for (auto& [id, cw] : ctrls_)
+        if (const ui_ctrl* c = qt_stored_ctrl(handle_, id))
+            apply(*c, CH_VISIBLE);
+    lay_out();
 }
 
 ctrl_widgets* panel_window::find(int control) {
@@ -243,7 +297,8 @@ void panel_window::dropEvent(QDropEvent* event) {
     qt_deliver([&] { return user_choose_file(handle_, control, path); });
 }
 
-// The main panel's keys: Ctrl+O LOAD, Ctrl+S SAVE CASE, F5 COMPUTE (each only while usable).
+// The main panel's keys: Ctrl+O LOAD, Ctrl+S SAVE CASE, F5 COMPUTE, F FIT VIEW (each only while
+// usable; a field being typed in keeps its letters).
 void panel_window::add_shortcuts(int resource) {
     if (resource != PNL_MAIN)
         return;
@@ -254,6 +309,7 @@ void panel_window::add_shortcuts(int resource) {
         {QKeySequence(QKeySequence::Open), MAIN_LOAD},
         {QKeySequence(QKeySequence::Save), MAIN_SAVE_CASE},
         {QKeySequence(Qt::Key_F5), MAIN_COMPUTE},
+        {QKeySequence(Qt::Key_F), MAIN_FIT_VIEW},
     };
     for (const auto& k : keys) {
         QShortcut* s = new QShortcut(k.keys, this);

@@ -100,9 +100,11 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 cw->caption->setEnabled(!c.dimmed);
             break;
         case CH_VISIBLE:
-            w->setVisible(c.visible != 0);
+            if (cw->in_tabs)
+                break; // the tabs show their current page
+            w->setVisible(shown_now(c, *cw));
             if (cw->caption)
-                cw->caption->setVisible(c.visible != 0);
+                cw->caption->setVisible(shown_now(c, *cw));
             break;
         case CH_ROWS:
             if (cw->list)

@@ -1,6 +1,7 @@
 // The test hooks that look into the widgets (see qt_test_hooks.h): windows and controls by
 // (panel, control), the list delegate's column places, a grab of a control, and the reset
 // that removes every window and stored panel.
+#include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 
@@ -65,6 +66,7 @@ QImage qt_test_grab(int panel, int control) {
 }
 
 void qt_test_reset() {
+    qt_shell_drop();
     for (auto& [handle, window] : qt_windows())
         delete window;
     qt_windows().clear();

@@ -163,8 +163,9 @@ struct ctrl_widgets {
     list_view* list = nullptr;
     graph_widget* graph = nullptr;
     chart_widget* chart = nullptr;
-    QRect design;       // place and size at the panel's own size
-    bool grows = false; // lists, graphs and charts grow with the window; the rest moves
+    QRect design;         // place and size at the panel's own size
+    bool grows = false;   // lists, graphs and charts grow with the window; the rest moves
+    bool in_tabs = false; // a page of the panel's tabs: placed and shown by the tabs
 };
 
 class QMimeData;
@@ -186,11 +187,22 @@ class panel_window final : public QWidget {
     ctrl_widgets* find(int control);
     // Mirrors one change of a stored control.
     void apply(const ui_ctrl& ctrl, change_kind what);
+    QSize design() const {
+        return design_;
+    }
     bool resizable() const {
         return scroll_ != nullptr;
     }
     // Keeps the window's place and size in the user settings now.
     void keep_geometry();
+    // The main panel beside a docked panel: only the model column (the controls left of
+    // MODEL_COLUMN: the structure view, its fields and the animation) is shown, and it grows
+    // with the room left; off, every control as the panel table places it.
+    void set_compact(bool on);
+    bool compact() const {
+        return compact_;
+    }
+    static const int MODEL_COLUMN = 552;
 
   protected:
     // The title-bar close acts as the panel's close command.
@@ -211,7 +223,15 @@ class panel_window final : public QWidget {
     int drop_target(const QMimeData* data, std::string* path) const;
     // Places every control for the canvas' size now.
     void lay_out();
+    // Whether a control's widgets are shown now: as stored, and inside the model column while
+    // compact.
+    bool shown_now(const ui_ctrl& ctrl, const ctrl_widgets& cw) const;
     QString settings_key() const;
+    bool compact_ = false;
+    // Lists that share one place become the pages of one tab widget (the results' rankings).
+    void make_tabs(const std::vector<int>& lists);
+    QWidget* tabs_ = nullptr;
+    QRect tabs_design_;
     int handle_;
     int close_ctrl_;
     int escape_ctrl_; // CTRL_NONE for the main panel: Escape never ends the program

@@ -9,7 +9,6 @@
 // `path` is as it was; stale temporary files of earlier writers that died are removed from the
 // folder. Returns 1, or 0 with what failed in *error.
 #include "files/files.h"
-#include "results/results.h"
 
 #include <cerrno>
 #include <climits>
@@ -88,11 +87,8 @@ static int write_all(int fd, const report_source& produce) {
     return 1;
 }
 
-// A character device is written in place: it is never replaced, and nothing is kept of it.
-static int write_device(const std::string& path, const report_source& produce, std::string* error) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(error, "cannot open it for writing", errno);
+// Every piece to the open fd, which is then closed.
+static int write_and_close(int fd, const report_source& produce, std::string* error) {
     bool written = false;
     try {
         written = write_all(fd, produce);
@@ -104,6 +100,14 @@ static int write_device(const std::string& path, const report_source& produce, s
     if (close(fd) != 0 && written)
         return fail(error, "cannot close it", errno);
     return written ? 1 : fail(error, "cannot write it", err);
+}
+
+// A character device is written in place: it is never replaced, and nothing is kept of it.
+static int write_device(const std::string& path, const report_source& produce, std::string* error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, "cannot open it for writing", errno);
+    return write_and_close(fd, produce, error);
 }
 
 int write_report_file(const std::string& path,
@@ -118,8 +122,37 @@ int write_report_file(const std::string& path,
         error);
 }
 
+namespace {
+struct stream_output {
+    std::string name;
+    int fd = -1;
+};
+stream_output& stream() {
+    static stream_output s;
+    return s;
+}
+} // namespace
+
+void set_stream_output(const std::string& name, int fd) {
+    stream() = {name, fd};
+}
+
+// The text to the stream that stands for the name, which is then closed.
+static int write_stream(const report_source& produce, std::string* error) {
+    stream_output& s = stream();
+    if (s.fd < 0) {
+        *error = "it is already written";
+        return 0;
+    }
+    const int fd = s.fd;
+    s.fd = -1;
+    return write_and_close(fd, produce, error);
+}
+
 int write_report_file(const std::string& path, const report_source& produce, std::string* error) {
     std::string why;
+    if (!stream().name.empty() && path == stream().name)
+        return write_stream(produce, error);
     if (is_loaded_model_file(path)) {
         *error = "it is the file of the loaded model";
         return 0;

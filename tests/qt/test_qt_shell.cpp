@@ -1,0 +1,330 @@
+// The main window around the main panel: its menus and tool buttons run the same callbacks as
+// the panel's controls and are usable exactly when those are; success notes go to the status bar
+// and the message log while errors keep their dialogs; the results open as a dock beside the
+// model, where the structure view stays visible and animates.
+#include "main/app.h"
+#include "model/model.h"
+#include "qt_fixture.h"
+#include "sid_builder.h"
+#include "test_support.h"
+#include "ui/qt/qt_shell.h"
+#include "ui/qt/qt_test_hooks.h"
+#include "ui/qt/qt_widgets.h"
+#include "ui/ui.h"
+#include "ui/ui_state.h"
+#include "view/view.h"
+
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+std::string example(const char* name) {
+    return source_dir() + "/examples/" + name;
+}
+
+class qt_shell_test : public qt_panels_test {
+  protected:
+    main_shell* shell() {
+        main_shell* s = qt_shell();
+        EXPECT_NE(s, nullptr);
+        return s;
+    }
+    QAction* item(const char* menu, const char* text) {
+        for (QAction* m : shell()->menuBar()->actions())
+            if (m->text().remove(QLatin1Char('&')) == QLatin1String(menu))
+                for (QAction* a : m->menu()->actions())
+                    if (a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) ==
+                        QLatin1String(text))
+                        return a;
+        ADD_FAILURE() << menu << " > " << text << " not found";
+        return nullptr;
+    }
+    void trigger(QAction* a) {
+        ASSERT_TRUE(a && a->isEnabled()) << (a ? a->text().toStdString() : "");
+        a->trigger();
+        QApplication::processEvents();
+    }
+    void click(int panel, int control) {
+        auto* b = qobject_cast<QPushButton*>(qt_test_widget(panel, control));
+        ASSERT_TRUE(b && b->isEnabled()) << find_ctrl_def(control)->name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+};
+
+// Each menu item does what its control does, and is usable exactly when the control is: before
+// a model only Load, Exit and About; after it the model's commands; Show results after Compute.
+TEST_F(qt_shell_test, menu_items_run_the_controls_callbacks_and_follow_their_state) {
+    const int main = model.main_pnl;
+    QAction* load = item("File", "Load...");
+    QAction* compute = item("Compute", "Compute");
+    QAction* results = item("Compute", "Show results");
+    QAction* save_case = item("File", "Save case...");
+    ASSERT_TRUE(load && compute && results && save_case);
+    shell()->refresh();
+    EXPECT_TRUE(load->isEnabled());
+    EXPECT_TRUE(item("File", "Exit")->isEnabled());
+    EXPECT_TRUE(item("Help", "About")->isEnabled());
+    EXPECT_FALSE(compute->isEnabled());
+    EXPECT_FALSE(save_case->isEnabled());
+
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    trigger(load);
+    ASSERT_EQ(model.memory_flag, 1);
+    ASSERT_EQ(qt_test_file_requests().size(), 1u) << "LOAD's own dialog";
+    EXPECT_EQ(qt_test_file_requests()[0].file_spec, "*.SID_FEM");
+    EXPECT_TRUE(compute->isEnabled());
+    EXPECT_FALSE(results->isEnabled());
+    EXPECT_NE(shell()->status_model()->text().indexOf(QLatin1String("lattice_boom.SID_FEM")), -1);
+
+    // The four views: View k shows fixed view k, as pressing VIEW until it names k does.
+    std::string label;
+    for (int k : {3, 1, 4, 2}) {
+        trigger(item("View", ("View " + std::to_string(k)).c_str()));
+        GetCtrlAttribute(main, MAIN_VIEW, ATTR_LABEL_TEXT, &label);
+        EXPECT_EQ(label, "VIEW " + std::to_string(k));
+    }
+    trigger(item("View", "Reset"));
+    GetCtrlAttribute(main, MAIN_VIEW, ATTR_LABEL_TEXT, &label);
+    EXPECT_EQ(label, "VIEW 4");
+
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    trigger(item("File", "Open case..."));
+    EXPECT_EQ(model.v_acc[2], -9.81);
+    trigger(compute);
+    EXPECT_EQ(model.sol_flag, 1);
+    EXPECT_TRUE(results->isEnabled());
+    trigger(results);
+    EXPECT_TRUE(qt_test_window(model.res_pnl)->isVisible());
+    // While the results are open the main panel's commands are dimmed, and so are their items;
+    // the results' own commands are usable.
+    EXPECT_FALSE(compute->isEnabled());
+    EXPECT_FALSE(load->isEnabled());
+    EXPECT_TRUE(item("File", "Save report...")->isEnabled());
+    EXPECT_TRUE(item("File", "Export...")->isEnabled());
+    click(model.res_pnl, RES_CLOSE);
+    EXPECT_FALSE(qt_test_window(model.res_pnl)->isVisible());
+    EXPECT_TRUE(compute->isEnabled());
+    EXPECT_FALSE(item("File", "Save report...")->isEnabled());
+
+    // The toolbar holds the same actions, each with an icon.
+    QToolBar* bar = shell()->findChild<QToolBar*>(QStringLiteral("toolbar_main"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->actions().contains(load));
+    EXPECT_TRUE(bar->actions().contains(compute));
+    for (QAction* a : bar->actions())
+        if (!a->isSeparator())
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+}
+
+// A success note lands in the status bar and as the newest row of the log, with its time, and no
+// dialog opens; an error keeps its dialog (and is logged too). Every popup is recorded as ever.
+TEST_F(qt_shell_test, success_notes_go_to_the_status_bar_and_log_errors_stay_dialogs) {
+    int dialogs = 0;
+    qt_test_on_dialog([&](QDialog* d) {
+        dialogs++;
+        d->accept();
+    });
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(model.main_pnl, MAIN_LOAD);
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(model.main_pnl, MAIN_OPEN_CASE);
+    click(model.main_pnl, MAIN_COMPUTE);
+    EXPECT_EQ(dialogs, 0) << "no box for a success";
+    EXPECT_EQ(shell()->status_note()->text().toStdString(),
+              "Computation of weighing coefficients successful");
+    QListWidget* log = shell()->message_log();
+    ASSERT_GE(log->count(), 1);
+    const QString last = log->item(log->count() - 1)->text();
+    EXPECT_TRUE(last.endsWith(QLatin1String("  Computation of weighing coefficients successful")));
+    EXPECT_EQ(last.indexOf(QLatin1Char(':')), 2)
+        << "it begins with the time: " << last.toStdString();
+    ASSERT_FALSE(qt_test_popups().empty());
+    EXPECT_EQ(qt_test_popups().back().title, "VELMORA");
+
+    // An error: its dialog, with its title and text, and a row of the log.
+    const std::string bad = write_temp_file("bad.json", "{");
+    qt_test_answer_files({bad});
+    click(model.main_pnl, MAIN_OPEN_CASE);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_FALSE(qt_test_popups().empty());
+    EXPECT_EQ(qt_test_popups().back().title, "VELMORA: ERROR");
+    EXPECT_TRUE(log->item(log->count() - 1)->text().contains(QLatin1String("VELMORA: ERROR: ")));
+    EXPECT_EQ(shell()->status_note()->text().toStdString(),
+              "Computation of weighing coefficients successful")
+        << "the last note stays";
+
+    // The about notice is no note: it stays a dialog.
+    click(model.main_pnl, MAIN_INFO);
+    EXPECT_EQ(dialogs, 2);
+    qt_test_on_dialog(nullptr);
+}
+
+// The results open as a dock of the main window, beside the graph: the graph stays visible,
+// uncovered, and ANIMATE plays in it; closing the dock acts as CLOSE.
+TEST_F(qt_shell_test, the_results_dock_keeps_the_graph_visible_and_animating) {
+    const int main = model.main_pnl, res = model.res_pnl;
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(main, MAIN_LOAD);
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(main, MAIN_OPEN_CASE);
+    click(main, MAIN_COMPUTE);
+    click(main, MAIN_SHOW_RES);
+    QWidget* panel = qt_test_window(res);
+    ASSERT_TRUE(panel->isVisible());
+    QDockWidget* dock = shell()->dock_of(panel);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(shell()->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    QWidget* graph = qt_test_widget(main, MAIN_GRAPH);
+    ASSERT_TRUE(graph->isVisible());
+    const QRect g(graph->mapTo(shell(), QPoint()), graph->size());
+    const QRect d(dock->mapTo(shell(), QPoint()), dock->size());
+    EXPECT_FALSE(g.intersects(d)) << "the dock covers the graph";
+    EXPECT_TRUE(QRect(QPoint(), shell()->size()).contains(g));
+    EXPECT_FALSE(qt_test_window(main)->isEnabled()) << "the main panel is dimmed as before";
+    const QImage rest = qt_test_grab(main, MAIN_GRAPH);
+    qint64 elapsed = 0;
+    const std::vector<QImage> frames = watch_animation(
+        rest, res, RES_STOP, [&] { click(res, RES_ANIMATE); }, &elapsed);
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_EQ(model.mode_flag, 0);
+    dock->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(qt_test_window(main)->isEnabled()) << "closing the dock is CLOSE";
+}
+
+// A flat square plate of 11 x 11 nodes, 1 unit apart, in the x-y plane: turned into view 1 its
+// drawing is wider than the unturned one that the load's fit measures.
+std::string plate_file() {
+    sid_body_spec b;
+    b.modes = {"1"};
+    for (int i = 0; i <= 10; i++)
+        for (int j = 0; j <= 10; j++)
+            b.nodes.push_back({std::to_string(100 * i + j), {double(i), double(j), 0.0}, {}, {}});
+    b.ke = {{1.0}};
+    return write_temp_file("plate.SID_FEM", sid_text(b));
+}
+
+// How many file nodes are drawn outside the graph's area (0..530 by 0..445 units).
+int outside() {
+    int n = 0;
+    for (int k = 0; k < model.nodes_a - 1; k++)
+        if (model.plot_nodes[0][k] < 0 || model.plot_nodes[0][k] > 530 ||
+            model.plot_nodes[1][k] < 0 || model.plot_nodes[1][k] > 445)
+            n++;
+    return n;
+}
+
+// Flags of the desktop program, on for one test.
+struct desktop_habits {
+    desktop_habits() {
+        fit_first_view(true);
+        turn_about_centre(true);
+    }
+    ~desktop_habits() {
+        fit_first_view(false);
+        turn_about_centre(false);
+    }
+};
+
+// In the program the first view of a model shows all of it (the load's own fit, made before the
+// turn into view 1, cuts the plate's corners); FIT VIEW, its menu item and the F key fit the
+// drawing again after a zoom and a turn, with ZOOM and SHIFT X/Y showing what was used.
+TEST_F(qt_shell_test, the_first_view_and_fit_show_every_node_inside_the_graph) {
+    const int main = model.main_pnl;
+    const std::string plate = plate_file();
+    qt_test_answer_files({plate});
+    click(main, MAIN_LOAD);
+    ASSERT_EQ(model.memory_flag, 1);
+    EXPECT_GT(outside(), 0) << "the load's own fit alone";
+    {
+        desktop_habits program;
+        qt_test_answer_files({plate});
+        click(main, MAIN_LOAD);
+        EXPECT_EQ(outside(), 0);
+        double zoom = 0;
+        GetCtrlVal(main, MAIN_ZOOM, &zoom);
+        EXPECT_EQ(zoom, model.f_zoom);
+        EXPECT_LT(zoom, 1.0);
+    }
+    auto spoil = [&] {
+        ASSERT_EQ(user_set_value(main, MAIN_ZOOM, 3.0), 0);
+        ASSERT_EQ(user_set_value(main, MAIN_GAMMA, 20.0), 0);
+        ASSERT_GT(outside(), 0);
+    };
+    spoil();
+    click(main, MAIN_FIT_VIEW);
+    EXPECT_EQ(outside(), 0);
+    int tx = 0;
+    GetCtrlVal(main, MAIN_TRANS_X, &tx);
+    EXPECT_EQ(tx, model.trans_x);
+    // The drawing's box is centred, and fills the area less the margin in one direction.
+    double xmin = 1e9, xmax = -1e9, ymin = 1e9, ymax = -1e9;
+    for (int k = 0; k < model.nodes_a; k++) {
+        xmin = std::min(xmin, model.plot_nodes[0][k]),
+        xmax = std::max(xmax, model.plot_nodes[0][k]);
+        ymin = std::min(ymin, model.plot_nodes[1][k]),
+        ymax = std::max(ymax, model.plot_nodes[1][k]);
+    }
+    EXPECT_NEAR((xmin + xmax) / 2, 265, 1.0);
+    EXPECT_NEAR((ymin + ymax) / 2, 222.5, 1.0);
+    EXPECT_TRUE(std::abs(xmax - xmin - 490) < 10 || std::abs(ymax - ymin - 405) < 10);
+    EXPECT_LE(xmax - xmin, 490.0);
+    EXPECT_LE(ymax - ymin, 405.0);
+
+    spoil();
+    trigger(item("View", "Fit"));
+    EXPECT_EQ(outside(), 0);
+    spoil();
+    QTest::keyClick(qt_test_window(main), Qt::Key_F);
+    QApplication::processEvents();
+    EXPECT_EQ(outside(), 0) << "the F key";
+}
+
+// In the program a left drag turns the view about the centre of the body's box: the centre stays
+// where it was on screen (to the shift's whole unit), and the shift fields show the move.
+TEST_F(qt_shell_test, a_drag_turns_about_the_centre_of_the_body) {
+    desktop_habits program;
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    double cx = 0, cy = 0;
+    ASSERT_TRUE(centre_on_screen(&cx, &cy));
+    QWidget* graph = qt_test_widget(main, MAIN_GRAPH);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, graph->mapToGlobal(at), b, held, Qt::NoModifier);
+        QApplication::sendEvent(graph, &e);
+        QApplication::processEvents();
+    };
+    const double beta = model.beta;
+    send(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 4; step++) {
+        send(QEvent::MouseMove, QPointF(100 + 30 * step, 100 - 12 * step), Qt::NoButton,
+             Qt::LeftButton);
+        double x = 0, y = 0;
+        ASSERT_TRUE(centre_on_screen(&x, &y));
+        EXPECT_NEAR(x, cx, 0.5) << step;
+        EXPECT_NEAR(y, cy, 0.5) << step;
+    }
+    send(QEvent::MouseButtonRelease, QPointF(220, 52), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NE(model.beta, beta) << "it turned";
+    int tx = 0;
+    GetCtrlVal(main, MAIN_TRANS_X, &tx);
+    EXPECT_EQ(tx, model.trans_x);
+}
+
+} // namespace

@@ -34,6 +34,11 @@ std::shared_ptr<model_state> take_solution_base() {
     // The mode rows of the transformation are the body's mode shapes, which the body keeps.
     base->phi_nodes = model.phi_nodes;
     base->psi_nodes = model.psi_nodes;
+    // The documents' strain-energy shares and the motion's alignment read these (small).
+    base->m_ke = model.m_ke;
+    base->m_ct = model.m_ct;
+    base->m_cr = model.m_cr;
+    base->m_oe = model.m_oe;
     base->sol_flag = 1;
     return base;
 }

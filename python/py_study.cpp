@@ -94,6 +94,11 @@ void py_study::documents(double limit, std::string* json, std::string* csv) cons
     scratch.model.nodes_a = body->nodes + 1;
     scratch.model.modes_a = body->modes;
     scratch.model.body_mass = body->mass;
+    for (const std::shared_ptr<py_result>& s : solutions)
+        if (s && s->base) { // Ke, for the modes' shares of the strain energy
+            scratch.model.m_ke = s->base->m_ke;
+            break;
+        }
     results_info info;
     info.sid_file = body->file;
     info.limit = limit;

@@ -3,11 +3,22 @@
 // is checked to the end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // Prints the batch command's own diagnostic line "velmora-report: note: <text>" on stderr.
 void batch_note(const std::string& text);
+
+// What the commands said beyond their messages, as notes: the details of a failed or
+// ill-conditioned elimination and the warning of a load that the modes can hardly carry.
+struct popup_rec;
+// Whether a popup is worded as a note rather than printed as a message (the warning of a load
+// that the modes can hardly carry).
+bool batch_note_popup(const popup_rec& p);
+// Writes the notes of the popups recorded from index `from` on: the text of each note popup
+// and every line of the details of each popup, each distinct line once, in order.
+void print_batch_notes(size_t from);
 
 // When `path` cannot be opened for reading as a regular file, prints the note
 // "<path>: <reason>" (the system's reason, or "not a regular file") and returns 1; else 0.

@@ -18,6 +18,7 @@ struct mode_result {
     double abs_q;
     double percent;
     int rank;
+    double energy_percent; // its share of the strain energy (NaN when there is none)
 };
 // Every mode of the solution in m, in mode order.
 std::vector<mode_result> mode_results(const model_state& m);
@@ -42,7 +43,8 @@ void json_case(std::string* out,
                const std::string& indent);
 // "frame": {"X", "Y", "Z", "ALPHA", "BETA", "GAMMA"} = v_sol[0..5].
 void json_frame(std::string* out, const model_state& m);
-// "modes": one object per mode, in mode order, with its label, q, percent and rank (null for 0).
+// "modes": one object per mode, in mode order, with its label, q, percent, rank (null for 0) and
+// energy_percent.
 void json_modes(std::string* out,
                 const std::vector<mode_result>& modes,
                 const std::vector<std::string>& labels,

@@ -1,6 +1,7 @@
 // json_modes: appends the "modes" value of the results document: one object per mode in mode
-// order, one line each, {"mode", "label", "q", "percent", "rank"}; rank is null for a mode whose
-// |q| is not above 0. labels[i] belongs to mode i+1 ("" when missing).
+// order, one line each, {"mode", "label", "q", "percent", "rank", "energy_percent"}; rank is null
+// for a mode whose |q| is not above 0, energy_percent (the mode's share of the strain energy)
+// when there is no strain energy. labels[i] belongs to mode i+1 ("" when missing).
 #include "export/export.h"
 
 void json_modes(std::string* out,
@@ -23,6 +24,8 @@ void json_modes(std::string* out,
         json_number(out, r.percent);
         out->append(", \"rank\": ");
         out->append(r.rank > 0 ? std::to_string(r.rank) : "null");
+        out->append(", \"energy_percent\": ");
+        json_number(out, r.energy_percent);
         out->append(i + 1 < modes.size() ? "},\n" : "}\n");
     }
     out->append(indent + "]");

@@ -1,6 +1,8 @@
 // mode_results: every mode of the solution in m, in mode order, with q = v_sol[6+i], |q|, the
 // percentage 100 * |q| / W (W the sum of all |q|, added in mode order) and the dense rank by
-// |q| descending (ties share a rank, ranks count distinct values; 0 for |q| not above 0).
+// |q| descending (ties share a rank, ranks count distinct values; 0 for |q| not above 0), and
+// the mode's share of the strain energy.
+#include "diagnose/diagnose.h"
 #include "export/export.h"
 #include "results/results.h"
 
@@ -13,8 +15,9 @@ std::vector<mode_result> mode_results(const model_state& m) {
     const double total = overall_weights(m, w.data());
     std::vector<mode_result> out(static_cast<size_t>(n));
     std::vector<double> distinct;
+    const std::vector<double> energy = strain_energy_percent(m);
     for (int i = 0; i < n; i++) {
-        out[i] = {i + 1, m.v_sol[6 + i], w[i], 100.0 * w[i] / total, 0};
+        out[i] = {i + 1, m.v_sol[6 + i], w[i], 100.0 * w[i] / total, 0, energy[i]};
         if (w[i] > 0.0)
             distinct.push_back(w[i]);
     }

@@ -1,10 +1,11 @@
 // write_results_json: the JSON results document of the solution in m, as pieces of text that
 // follow each other: one object with the keys "format", "version", "model", "case", "limit",
-// "frame", "modes", "reactions", "nodes" in this order, each on a line of its own, the elements
-// of the arrays one line each, two blanks a level, ending with a line end. The node objects
-// are made in rounds of about a megabyte on the machine's cores, and the pieces of a round handed
-// to `sink` in order as soon as it is made, so that a writer can stream the document; the other
-// form collects the pieces.
+// "frame", "modes", "reactions", "nodes", "alignment" in this order, each on a line of its
+// own, the elements of the arrays one line each, two blanks a level, ending with a line end. The
+// node objects are made in rounds of about a megabyte on the machine's cores, and the pieces of a
+// round handed to `sink` in order as soon as it is made, so that a writer can stream the
+// document; the other form collects the pieces.
+#include "diagnose/diagnose.h"
 #include "export/export.h"
 #include "parallel/parallel.h"
 
@@ -29,8 +30,11 @@ void write_results_json(const results_info& info,
     s += ",\n  \"nodes\": ";
 
     const int nodes = m.nodes_a - 1;
+    const std::string tail = ",\n  \"alignment\": ";
     if (nodes <= 0) {
-        s += "[]\n}\n";
+        s += "[]" + tail;
+        json_alignment(&s, case_alignment(m, m.sol_case));
+        s += "\n}\n";
         sink(std::move(s));
         return;
     }
@@ -78,7 +82,9 @@ void write_results_json(const results_info& info,
             pieces[t] = std::string();
         }
     }
-    s += "  ]\n}\n";
+    s += "  ]" + tail;
+    json_alignment(&s, case_alignment(m, m.sol_case));
+    s += "\n}\n";
     sink(std::move(s));
 }
 

@@ -1,11 +1,15 @@
 // parse_load_case: reads the text of a load-case file (JSON) into a load_case, checked against
 // the loaded model: every key known and given once, every value of its type, nesting no deeper
 // than STRICT_JSON_MAX_DEPTH, hold labels from TX..RZ, each node named once, by "node" (a name
-// the model gives exactly one node) or by "index" (0-based position in the file). Returns 1, or
-// 0 with `error` naming the entry that is wrong; `out` is written only on success.
+// the model gives exactly one node), by "index" (0-based position in the file), or selected by
+// its place: "near": [x, y, z] (the nearest node, the lower index of equal distances) or "box":
+// [[xmin, ymin, zmin], [xmax, ymax, zmax]] (every node inside, bounds included; at least one).
+// An entry that selects several nodes applies to each of them; no node may be selected twice.
+// Returns 1, or 0 with `error` naming the entry that is wrong; `out` is written only on success.
 #include "loadcase/loadcase.h"
 #include "loadcase/strict_json.h"
 #include "model/model.h"
+#include "nodes/nodes.h"
 
 #include <cmath>
 #include <map>
@@ -56,6 +60,43 @@ std::string label_text(const json& label) {
     return label.dump();
 }
 
+// A point [x, y, z] of finite numbers.
+void point_of(const json& v, const std::string& where, const std::string& what, double p[3]) {
+    if (!v.is_array() || v.size() != 3)
+        throw case_error{where + ": " + what};
+    for (int a = 0; a < 3; a++) {
+        if (!v[a].is_number())
+            throw case_error{where + ": " + what};
+        p[a] = v[a].get<double>();
+        if (!std::isfinite(p[a]))
+            throw case_error{where + ": " + what};
+    }
+}
+
+// The nodes that "near" or "box" selects, in index order.
+std::vector<int> nodes_by_place(const json& e, const std::string& where) {
+    if (e.contains("near")) {
+        double p[3];
+        point_of(e["near"], where, "\"near\" must be a point [x, y, z] of three numbers", p);
+        const int k = nearest_file_node(model, p);
+        if (k < 0)
+            throw case_error{where + ": no node is near " + e["near"].dump()};
+        return {k};
+    }
+    const json& b = e["box"];
+    const std::string what =
+        "\"box\" must be two points [[xmin, ymin, zmin], [xmax, ymax, zmax]] of three numbers";
+    if (!b.is_array() || b.size() != 2)
+        throw case_error{where + ": " + what};
+    double lo[3], hi[3];
+    point_of(b[0], where, what, lo);
+    point_of(b[1], where, what, hi);
+    std::vector<int> in = file_nodes_in_box(model, lo, hi);
+    if (in.empty())
+        throw case_error{where + ": the box " + b.dump() + " holds no node"};
+    return in;
+}
+
 int resolve_node(const json& e, const std::string& where, const std::vector<std::string>& names) {
     const bool by_name = e.contains("node"), by_index = e.contains("index");
     if (by_name == by_index)
@@ -88,15 +129,34 @@ int resolve_node(const json& e, const std::string& where, const std::vector<std:
     return found;
 }
 
-case_node_entry
-parse_node(const json& e, const std::string& where, const std::vector<std::string>& names) {
+// The nodes an entry names or selects: by "node" or "index" as before, or by "near" or "box";
+// exactly one of the four.
+std::vector<int>
+resolve_nodes(const json& e, const std::string& where, const std::vector<std::string>& names) {
+    const bool by_place = e.contains("near") || e.contains("box");
+    if (!by_place)
+        return {resolve_node(e, where, names)};
+    const int given = e.contains("node") + e.contains("index") + e.contains("near") +
+                      e.contains("box");
+    if (given != 1)
+        throw case_error{where +
+                         ": give exactly one of \"node\", \"index\", \"near\" and \"box\""};
+    return nodes_by_place(e, where);
+}
+
+// The entry's holds and loads (its node left -1), and the nodes it applies to.
+case_node_entry parse_node(const json& e,
+                           const std::string& where,
+                           const std::vector<std::string>& names,
+                           std::vector<int>* nodes) {
     if (!e.is_object())
         throw case_error{where + ": must be an object"};
     case_node_entry n{};
-    n.node = resolve_node(e, where, names);
+    n.node = -1;
+    *nodes = resolve_nodes(e, where, names);
     for (auto it = e.begin(); it != e.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "node" || key == "index")
+        if (key == "node" || key == "index" || key == "near" || key == "box")
             continue;
         if (key == "hold") {
             if (!it.value().is_array())
@@ -144,14 +204,18 @@ int parse_load_case(const std::string& text, load_case* out, std::string* error)
                 size_t i = 0;
                 for (const json& e : it.value()) {
                     std::string where = "nodes[" + std::to_string(i++) + "]";
-                    case_node_entry n = parse_node(e, where, names);
-                    auto seen = named.find(n.node);
-                    if (seen != named.end())
-                        throw case_error{where + ": node " + json_quoted(names[n.node]) +
-                                         " (index " + std::to_string(n.node) +
-                                         ") is already given by " + seen->second};
-                    named[n.node] = where;
-                    lc.nodes.push_back(n);
+                    std::vector<int> nodes;
+                    case_node_entry n = parse_node(e, where, names, &nodes);
+                    for (int k : nodes) {
+                        auto seen = named.find(k);
+                        if (seen != named.end())
+                            throw case_error{where + ": node " + json_quoted(names[k]) +
+                                             " (index " + std::to_string(k) +
+                                             ") is already given by " + seen->second};
+                        named[k] = where;
+                        n.node = k;
+                        lc.nodes.push_back(n);
+                    }
                 }
             } else {
                 throw case_error{"unknown key " + json_quoted(it.key()) +

@@ -272,6 +272,7 @@ static int run(int argc, char** argv) {
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
+    headless_quiet_popups(batch_note_popup); // worded as notes, after each command's messages
     if (!init_panels())
         return 1;
     res_keep_on_open(false); // no panel is shown: a curve only for the outputs that need one
@@ -331,12 +332,17 @@ static int run(int argc, char** argv) {
                     return write_case_chart(study_report_path(plot_path, name), r.curve, tolerance,
                                             plot_by_rank, name, plot_w, plot_h);
                 };
-            return study_batch(cases, so);
+            const size_t said = headless_popups().size();
+            const int status = study_batch(cases, so);
+            print_batch_notes(said);
+            return status;
         }
         apply_load_case(cases[0].lc);
     }
 
+    const size_t said = headless_popups().size();
     user_commit(main_pnl, MAIN_COMPUTE);
+    print_batch_notes(said);
     if (is_dimmed(main_pnl, MAIN_SHOW_RES))
         return 3;
     user_commit(main_pnl, MAIN_SHOW_RES);

@@ -1,9 +1,11 @@
 // show_res (commit): opens the results panel as a modal dialog for the current solution: the
 // node list (main node list labels cut to 51 characters, value = node index), the overall
-// ranking by |q| (each mode's row with its title as the tip), the modes to keep and the chart with
+// ranking by |q| (each mode's row with its title and its share of the strain energy as the
+// tip), the modes to keep and the chart with
 // the main panel's amplitude for its animation, then the six degree-of-freedom lists through
 // res_limit. A solution whose weighing coefficients are all zero is refused with a popup, and
 // released. Returns 0.
+#include "diagnose/diagnose.h"
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/ui.h"
@@ -18,14 +20,18 @@ static void fill_overall() {
     double total = overall_weights(model, w.data());
     rank_modes(w.data(), model.modes_a, total, RANK_OVERALL, 0.0, &work, &rows);
     const std::vector<std::string> labels = mode_list_labels();
-    std::string text;
+    const std::vector<double> energy = strain_energy_percent(model);
+    std::string text, tip;
     for (const rank_row& r : rows) {
         text.clear();
         AppendPrintf(&text, "Nr. %d:\033p40lM%d\033p70l%.1f %%", r.rank, r.mode, r.percent);
         const int row = InsertListItem(model.res_pnl, RES_OVERALL_LIST, -1, text.c_str(), r.rank);
-        if (row >= 0)
-            SetListItemTooltip(model.res_pnl, RES_OVERALL_LIST, row,
-                               mode_title(labels, r.mode - 1).c_str());
+        if (row < 0)
+            continue;
+        tip = mode_title(labels, r.mode - 1);
+        if (std::isfinite(energy[r.mode - 1]))
+            AppendPrintf(&tip, "\n%.1f %% of the strain energy", energy[r.mode - 1]);
+        SetListItemTooltip(model.res_pnl, RES_OVERALL_LIST, row, tip.c_str());
     }
 }
 

@@ -1,9 +1,11 @@
 // comp_mpf: commit callback of MAIN_COMPUTE. For the loaded body and the current load case it
 // obtains the solution arrays, assembles m_tmarker, m_amat, m_coupl and v_hmat, solves with
 // lin_solve into v_sol and reports the outcome; MAIN_SHOW_RES becomes usable on success only.
+// A success is followed by a warning for loads that the modes can hardly carry (alignment).
 // m_tmarker and v_sol stay (until free_sol), with sol_case, the load case they were computed
 // with; m_amat, v_hmat and m_coupl are released.
 // Returns 0.
+#include "diagnose/diagnose.h"
 #include "loadcase/loadcase.h"
 #include "solver/solver.h"
 #include "ui/ui.h"
@@ -129,6 +131,9 @@ int comp_mpf(int, int, int event, void*, int, int) {
 
     if (lin_solve(n) == 1) {
         MessagePopup("VELMORA", "Computation of weighing coefficients successful");
+        // Loads that the modes can hardly carry: the ranking then reflects rounding.
+        for (const std::string& w : alignment_warnings(case_alignment(model, model.sol_case)))
+            MessagePopup("VELMORA: WARNING", w.c_str());
         SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
     } else {
         MessagePopup("VELMORA: ERROR", "Computation of weighing coefficients not successful");

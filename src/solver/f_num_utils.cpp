@@ -3,16 +3,49 @@
 // solution with an entry that is not finite (an infinite value in the model, or a load or a
 // motion whose terms overflow) cannot be used: it is reported as an error and v_sol is left
 // all zeros, as a failed elimination leaves it.
+// The small-pivot warnings and the singular error carry, as their details, what in the held
+// degrees of freedom causes them (constraint_diagnosis), found once per solve when first needed.
 // Returns 1 with v_sol written, or 0 after the error message.
+#include "diagnose/diagnose.h"
 #include "solver/solver.h"
 #include "ui/ui.h"
 
 #include <cmath>
+#include <new>
+
+namespace {
+
+// The diagnosis of the current solve: made at its first small pivot or at its failure.
+struct solve_diagnosis {
+    bool made = false;
+    std::string text;
+};
+solve_diagnosis& diagnosis() {
+    static solve_diagnosis d;
+    return d;
+}
+
+const char* diagnosis_details() {
+    solve_diagnosis& d = diagnosis();
+    if (!d.made) {
+        d.made = true;
+        try {
+            d.text = diagnosis_text(constraint_diagnosis(model, held_columns(model)), "");
+        } catch (const std::bad_alloc&) {
+            d.text.clear(); // the messages go on without their details
+        }
+    }
+    return d.text.c_str();
+}
+
+} // namespace
 
 static void warn_small_pivot() {
-    MessagePopup("VELMORA: WARNING", "Pivot element is very small, matrix is ill-conditioned.\n"
-                                     "Computed results may not be very accurate. Try to change\n"
-                                     "the constraints or their number or the loads.");
+    MessagePopupDetails("VELMORA: WARNING",
+                        "Pivot element is very small, matrix is ill-conditioned.\n"
+                        "Computed results may not be very accurate. Try to change\n"
+                        "the constraints or their number or the loads.",
+                        diagnosis_details());
 }
 
 static bool all_finite(const row_d& x, int n) {
@@ -23,9 +56,12 @@ static bool all_finite(const row_d& x, int n) {
 }
 
 int lin_solve(int n) {
+    diagnosis() = solve_diagnosis();
     if (gauss_solve(model.m_amat, model.v_hmat, model.v_sol, n, warn_small_pivot) != 1) {
-        MessagePopup("VELMORA: ERROR", "Matrix singular, cannot solve linear equations system.\n"
-                                       "Please modify the constraints or change their number.");
+        MessagePopupDetails("VELMORA: ERROR",
+                            "Matrix singular, cannot solve linear equations system.\n"
+                            "Please modify the constraints or change their number.",
+                            diagnosis_details());
         return 0;
     }
     if (!all_finite(model.v_sol, n)) {

@@ -1,7 +1,8 @@
 // study_json_case: one element of the study document's "cases": the case's name and status,
 // then the results document's "case", "limit", "frame", "modes" and "reactions" of its solution
-// (which the model state holds), its truncation curve [{"k", "modes", "error"}] and "keep" (k*,
-// null when none). A case that could not be solved has no solution: frame null, no modes,
+// (which the model state holds), its truncation curve [{"k", "modes", "error"}], "keep" (k*,
+// null when none), "alignment" (of its loads and motion with the modes) and "diagnosis" (the
+// lines of constraint_diagnosis, [] unless its system failed or met small pivots). A case that could not be solved has no solution: frame null, no modes,
 // reactions or curve. Numbers as in the results document; `indent` is that of the object's
 // line.
 #include "export/export.h"
@@ -60,8 +61,15 @@ void study_json_case(std::string* out,
         }
         out->append(in + "]");
     }
-    out->append(",\n" + in + "\"keep\": " + (r.keep > 0 ? std::to_string(r.keep) : "null") + "\n" +
-                indent + "}");
+    out->append(",\n" + in + "\"keep\": " + (r.keep > 0 ? std::to_string(r.keep) : "null"));
+    out->append(",\n" + in + "\"alignment\": ");
+    json_alignment(out, r.alignment);
+    out->append(",\n" + in + "\"diagnosis\": [");
+    for (size_t i = 0; i < r.diagnosis.size(); i++) {
+        out->append(i ? ", " : "");
+        json_string(out, r.diagnosis[i]);
+    }
+    out->append("]\n" + indent + "}");
 }
 
 void study_json_selection(std::string* out,

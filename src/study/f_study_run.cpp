@@ -4,7 +4,8 @@
 // all 0 is trivial, one with an entry that is not finite is not solved (as the compute command
 // refuses it); the others get their mode order, truncation curve and k*. The cases are
 // independent of one another and run on the machine's threads (parallel_for); each one's
-// numbers are the same on any number of threads.
+// numbers are the same on any number of threads. Each case also gets the alignment of its loads
+// with the modes and, when its set of holds fails or meets small pivots, the diagnosis of them.
 #include "parallel/parallel.h"
 #include "study/study.h"
 
@@ -21,6 +22,12 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
     for (size_t g = 0; g < s.groups.size(); g++)
         ok[g] = lu_factor(s.groups[g].a, static_cast<int>(s.groups[g].a.size()), &f[g]);
 
+    // Why a set of holds fails or meets small pivots, found once per set.
+    std::vector<std::vector<std::string>> why(s.groups.size());
+    for (size_t g = 0; g < s.groups.size(); g++)
+        if (!ok[g] || !f[g].small_steps.empty())
+            why[g] = constraint_diagnosis(model, s.groups[g].held);
+
     std::atomic<bool> out_of_memory(false);
     parallel_for(static_cast<int>(s.cases.size()), thread_count(), [&](int c, int) {
         try {
@@ -28,6 +35,8 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
             case_result& r = (*results)[c];
             r.small_steps = f[g].small_steps;
             r.failed_step = f[g].failed_step;
+            r.diagnosis = why[g];
+            r.alignment = load_alignment_of(model, s.cases[c].loads, s.cases[c].acc);
             if (!ok[g]) {
                 r.status = CASE_NOT_SOLVED;
                 return;

@@ -1,8 +1,10 @@
 // study_tell: the messages of one case of a study, shown as the compute command and the results
 // command show theirs, each text prefixed by the case name: a warning per small pivot of the
 // case's full system and the two errors when it could not be solved (or its solution is not
-// finite), then the same for each
-// truncated system (the name followed by ", k=<k>"), and the error of a trivial solution.
+// finite), then the same for each truncated system (the name followed by ", k=<k>"), and the
+// error of a trivial solution. The full system's warnings and singular error carry the case's
+// diagnosis as their details (each line prefixed by the name), and a solved case's loads that
+// the modes can hardly carry get the compute command's warning after them.
 #include "study/study.h"
 #include "ui/ui.h"
 
@@ -18,17 +20,20 @@ const char not_finite_text[] = "Solution not finite, cannot use linear equations
                                "and the motion of the reference frame.";
 const char failed_text[] = "Computation of weighing coefficients not successful";
 
-void say(const char* title, const std::string& who, const char* text) {
-    MessagePopup(title, (who + ": " + text).c_str());
+void say(const char* title,
+         const std::string& who,
+         const std::string& text,
+         const std::string& details = std::string()) {
+    MessagePopupDetails(title, (who + ": " + text).c_str(), details.c_str());
 }
 
 // The compute command's messages for one elimination: a warning per small pivot, then the two
-// errors when it failed.
-void tell_solve(const std::string& who, int small, bool solved) {
+// errors when it failed; the warnings and the singular error with `details`, as it gives them.
+void tell_solve(const std::string& who, int small, bool solved, const std::string& details) {
     for (int i = 0; i < small; i++)
-        say("VELMORA: WARNING", who, small_text);
+        say("VELMORA: WARNING", who, small_text, details);
     if (!solved) {
-        say("VELMORA: ERROR", who, singular_text);
+        say("VELMORA: ERROR", who, singular_text, details);
         say("VELMORA: ERROR", who, failed_text);
     }
 }
@@ -37,13 +42,16 @@ void tell_solve(const std::string& who, int small, bool solved) {
 
 void study_tell(const std::string& name, const case_result& r) {
     tell_solve(name, static_cast<int>(r.small_steps.size()),
-               r.status != CASE_NOT_SOLVED || r.not_finite);
+               r.status != CASE_NOT_SOLVED || r.not_finite, diagnosis_text(r.diagnosis, name + ": "));
     if (r.not_finite) {
         say("VELMORA: ERROR", name, not_finite_text);
         say("VELMORA: ERROR", name, failed_text);
     }
+    if (r.status != CASE_NOT_SOLVED)
+        for (const std::string& w : alignment_warnings(r.alignment))
+            say("VELMORA: WARNING", name, w);
     for (const truncation_point& p : r.curve)
-        tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0);
+        tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0, "");
     if (r.status == CASE_TRIVIAL)
         say("VELMORA: ERROR", name, "Trivial solution vector, all elements are zero");
 }

@@ -4,6 +4,7 @@
 // tolerance in every case.
 #pragma once
 
+#include "diagnose/diagnose.h"
 #include "loadcase/loadcase.h"
 #include "model/model.h"
 
@@ -72,6 +73,10 @@ struct case_result {
     std::vector<truncation_point> curve; // k = 1 .. modes_a (empty unless solved, not trivial)
     int keep = 0;                        // k*, 0 when no k meets the tolerance
     std::vector<int> keep_modes;         // S_{k*}, 1-based, ascending
+    load_alignment alignment;            // of the case's loads and motion with the modes
+    // What makes the full system singular or ill-conditioned (constraint_diagnosis), when it
+    // could not be solved or met small pivots; empty otherwise.
+    std::vector<std::string> diagnosis;
 };
 
 // One set of held degrees of freedom and its system matrix as the compute command assembles it.

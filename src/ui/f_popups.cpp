@@ -20,7 +20,10 @@ void ui_flush_popups() {
         std::string text = p.text;
         if (p.count > 1)
             AppendPrintf(&text, "\n\n(This message came %d times.)", p.count);
-        ui_backend_now().message_popup(p.title, text);
+        if (p.details.empty())
+            ui_backend_now().message_popup(p.title, text);
+        else
+            ui_backend_now().message_popup_details(p.title, text, p.details);
     }
 }
 
@@ -37,19 +40,27 @@ ui_callback_scope::~ui_callback_scope() {
         ui_flush_popups();
 }
 
-int MessagePopup(const char* title, const char* message) {
-    const std::string t = title ? title : "", m = message ? message : "";
+int MessagePopupDetails(const char* title, const char* message, const char* details) {
+    const std::string t = title ? title : "", m = message ? message : "",
+                      d = details ? details : "";
     ui_globals& g = ui_state();
     if (!g.group_popups || g.callback_depth == 0) {
-        ui_backend_now().message_popup(t, m);
+        if (d.empty())
+            ui_backend_now().message_popup(t, m);
+        else
+            ui_backend_now().message_popup_details(t, m, d);
         return 0;
     }
     if (!g.pending_popups.empty() && g.pending_popups.back().title == t &&
-        g.pending_popups.back().text == m)
+        g.pending_popups.back().text == m && g.pending_popups.back().details == d)
         g.pending_popups.back().count++;
     else
-        g.pending_popups.push_back({t, m, 1});
+        g.pending_popups.push_back({t, m, 1, d});
     return 0;
+}
+
+int MessagePopup(const char* title, const char* message) {
+    return MessagePopupDetails(title, message, nullptr);
 }
 
 int FileSelectPopup(const char* default_directory,

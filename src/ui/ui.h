@@ -156,6 +156,9 @@ int SetChartData(int panel, int control, const chart_data& data);
 // Popups. MessagePopup is modal and returns when closed. FileSelectPopup returns 0 when nothing
 // was chosen, 1 for an existing file, 2 for a new one, and fills path with the full path.
 int MessagePopup(const char* title, const char* message);
+// The same with details that the dialog shows on request (its text stays `message`); headless,
+// they are recorded beside the message and not printed.
+int MessagePopupDetails(const char* title, const char* message, const char* details);
 int FileSelectPopup(const char* default_directory,
                     const char* default_file_spec,
                     const char* file_type_list,

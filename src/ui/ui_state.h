@@ -95,6 +95,13 @@ class ui_backend {
     virtual void panel_changed(ui_panel& panel, change_kind what) = 0;
     virtual void ctrl_changed(ui_panel& panel, ui_ctrl& ctrl, change_kind what) = 0;
     virtual void message_popup(const std::string& title, const std::string& text) = 0;
+    // A message with details shown on request; by default the message alone.
+    virtual void message_popup_details(const std::string& title,
+                                       const std::string& text,
+                                       const std::string& details) {
+        (void)details;
+        message_popup(title, text);
+    }
     virtual int file_select(const file_request& request, std::string* path) = 0;
     // 1 with *chosen set to the index of the item chosen, 0 when cancelled (so by default).
     virtual int list_select(const choice_request&, int*) {
@@ -121,6 +128,7 @@ class ui_backend {
 struct pending_popup {
     std::string title, text;
     int count;
+    std::string details; // "" for none
 };
 
 struct ui_globals {

@@ -55,4 +55,69 @@ TEST_F(diagnostics_batch, list_nodes_refuses_a_case_and_a_missing_model) {
     EXPECT_NE(r.err.find("VELMORA: ERROR: "), std::string::npos);
 }
 
+// The number of times `what` occurs in `text`.
+size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+TEST_F(diagnostics_batch, an_axial_load_is_a_note_and_the_json_holds_the_alignment) {
+    const std::string case_path = write_temp_file(
+        "axial.json", R"({"nodes": [{"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
+                                     {"node": "tip", "FX": 1000.0, "FZ": 1e-7}]})");
+    run_result r = run_report("-c " + shq(case_path) + " --no-mpf --json out.json " +
+                                  shq(model_path),
+                              dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "velmora-report: note: The modes hardly respond to this load (alignment "
+                     "8.9e-11): its static response is not represented by the body's modes, and "
+                     "the ranking below reflects rounding.\n");
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(read_file(dir + "/out.json"));
+    EXPECT_EQ((--doc.end()).key(), "alignment");
+    EXPECT_NEAR(doc["alignment"]["loads"].get<double>(), 8.94e-11, 1e-13);
+    EXPECT_TRUE(doc["alignment"]["motion"].is_null());
+    double energy = 0.0;
+    for (const auto& m : doc["modes"]) {
+        EXPECT_EQ((--m.end()).key(), "energy_percent");
+        energy += m["energy_percent"].get<double>();
+    }
+    EXPECT_NEAR(energy, 100.0, 1e-9);
+}
+
+TEST_F(diagnostics_batch, the_diagnosis_is_noted_once_after_every_warning) {
+    // Three nodes on the x axis held in TX, TY, TZ: the rotation about the axis is free, and
+    // the elimination meets small pivots or a zero one.
+    const std::string case_path = write_temp_file(
+        "collinear.json", R"({"nodes": [{"index": 0, "hold": ["TX", "TY", "TZ"]},
+                                         {"index": 1, "hold": ["TX", "TY", "TZ"]},
+                                         {"node": "tip", "hold": ["TX", "TY", "TZ"], "FZ": -5}]})");
+    run_result r = run_report("-c " + shq(case_path) + " -o r.MPF " + shq(model_path), dir);
+    EXPECT_EQ(count_of(r.err, "velmora-report: note: "), 3u) << r.err;
+    EXPECT_EQ(count_of(r.err, "velmora-report: note: ALPHA is free"), 1u) << r.err;
+    // After the messages of the elimination.
+    EXPECT_GT(r.err.find("velmora-report: note: "), r.err.find("VELMORA: "));
+
+    // In a study: per case in the document, noted with the case's name.
+    const std::string study = write_temp_file(
+        "study.json", R"({"cases": [{"name": "loose", "nodes": [
+                                         {"index": 0, "hold": ["TX", "TY", "TZ"]},
+                                         {"index": 1, "hold": ["TX", "TY", "TZ"]},
+                                         {"node": "tip", "hold": ["TX", "TY", "TZ"], "FZ": -5}]},
+                                     {"name": "held", "nodes": [
+                                         {"index": 0, "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
+                                         {"node": "tip", "FZ": -5}]}]})");
+    r = run_report("-c " + shq(study) + " --no-mpf --json s.json " + shq(model_path), dir);
+    EXPECT_EQ(count_of(r.err, "velmora-report: note: loose: ALPHA is free"), 1u) << r.err;
+    EXPECT_EQ(count_of(r.err, "velmora-report: note: held"), 0u) << r.err;
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(read_file(dir + "/s.json"));
+    const auto& loose = doc["cases"][0];
+    EXPECT_EQ((--loose.end()).key(), "diagnosis");
+    ASSERT_EQ(loose["diagnosis"].size(), 3u);
+    EXPECT_EQ(loose["diagnosis"][2], "ALPHA is free: hold a node in it or load the body free-free");
+    EXPECT_TRUE(doc["cases"][1]["diagnosis"].empty());
+    EXPECT_GT(doc["cases"][1]["alignment"]["loads"].get<double>(), 0.5);
+}
+
 } // namespace

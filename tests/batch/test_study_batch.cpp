@@ -187,7 +187,8 @@ TEST_F(study_batch, study_json_and_csv_hold_every_case_its_curve_and_the_selecti
         for (auto it = e.begin(); it != e.end(); ++it)
             ck.push_back(it.key());
         EXPECT_EQ(ck, (std::vector<std::string>{"name", "status", "case", "limit", "frame", "modes",
-                                                "reactions", "truncation", "keep"}));
+                                                "reactions", "truncation", "keep", "alignment",
+                                                "diagnosis"}));
         EXPECT_EQ(e["name"], solved[c].first);
         EXPECT_EQ(e["status"], "solved");
         write_temp_file("alone.json", "{" + solved[c].second + "}");

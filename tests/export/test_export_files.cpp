@@ -60,7 +60,7 @@ void expect_golden_json(const std::string& text) {
     for (auto it = doc.begin(); it != doc.end(); ++it)
         keys.push_back(it.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "model", "case", "limit",
-                                              "frame", "modes", "reactions", "nodes"}));
+                                              "frame", "modes", "reactions", "nodes", "alignment"}));
 }
 
 // EXPORT in the open results panel, the dialog answered with `path`; the popups it showed.

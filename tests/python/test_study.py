@@ -99,8 +99,11 @@ def test_tolerance_and_failed_cases(body, tmp_path):
     path.write_text(json.dumps({"cases": cases}))
     status, js, csv, err = batch_documents(tmp_path, path, "--tolerance", "0")
     assert status == 3 and s.to_json() == js and s.to_csv() == csv
-    # ... and shows the messages that the study keeps with each case.
-    shown = err.replace("VELMORA: WARNING: ", "").replace("VELMORA: ERROR: ", "")
+    # ... and shows the messages that the study keeps with each case (its notes after them).
+    notes = "".join(l for l in err.splitlines(True) if l.startswith("velmora-report: note: "))
+    assert notes.startswith("velmora-report: note: loose: 0 held degrees of freedom")
+    shown = err[: len(err) - len(notes)]
+    shown = shown.replace("VELMORA: WARNING: ", "").replace("VELMORA: ERROR: ", "")
     assert shown == "".join(m + "\n" for c in s.cases for m in c.messages)
     assert s["loose"].messages[-1] == "loose: Computation of weighing coefficients not successful"
     assert s["idle"].messages == ["idle: Trivial solution vector, all elements are zero"]

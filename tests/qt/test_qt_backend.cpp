@@ -428,8 +428,8 @@ TEST_F(qt_backend, popups_and_file_dialogs_are_real_dialogs_that_tests_answer) {
     EXPECT_EQ(path, dir + "/new.MPF");
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0], "VELMORA: ERROR|Cannot set fixed view");
-    EXPECT_EQ(shown[1], "VELMORA|SID_FEM files (*.SID_FEM);All files (*)|open");
-    EXPECT_EQ(shown[2], "VELMORA|MPF files (*.MPF);All files (*)|save");
+    EXPECT_EQ(shown[1], "Load body|SID_FEM files (*.SID_FEM);All files (*)|open");
+    EXPECT_EQ(shown[2], "Save report|MPF files (*.MPF);All files (*)|save");
 
     // A handler that answers nothing: the dialog is cancelled, never left hanging.
     qt_test_on_dialog([](QDialog*) {});

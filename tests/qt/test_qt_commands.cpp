@@ -486,6 +486,11 @@ TEST_F(qt_commands, export_button_writes_json_and_csv_through_the_save_dialog) {
         } else if (auto* f = qobject_cast<QFileDialog*>(d)) {
             shown.push_back(f->nameFilters().join(";").toStdString() + "|" +
                             (f->acceptMode() == QFileDialog::AcceptSave ? "save" : "open"));
+            // Titled for what it does, proposing "<model>_results.json".
+            EXPECT_EQ(f->windowTitle().toStdString(), "Export results");
+            ASSERT_FALSE(f->selectedFiles().isEmpty());
+            EXPECT_TRUE(f->selectedFiles().first().endsWith(QLatin1String("/small_results.json")))
+                << f->selectedFiles().first().toStdString();
             f->selectFile(QString::fromStdString(answer));
         }
         d->accept(); // through QDialog: QFileDialog::accept is protected

@@ -870,9 +870,15 @@ TEST_F(qt_desktop, a_mode_row_of_the_results_shows_the_mode_title_as_its_tip) {
         const std::string label = ui_panel_of(res)->find(list)->rows[1].label;
         const int mode = std::atoi(label.c_str() + label.find('M') + 1);
         ASSERT_TRUE(mode >= 1 && mode <= 10) << label;
-        EXPECT_EQ(QToolTip::text().toStdString(),
-                  "Mode " + std::to_string(mode) + ": " + boom_modes[mode - 1])
-            << label;
+        // The overall ranking's tip also gives the mode's share of the strain energy.
+        const std::string title = "Mode " + std::to_string(mode) + ": " + boom_modes[mode - 1];
+        const std::string shown = QToolTip::text().toStdString();
+        if (list == RES_OVERALL_LIST) {
+            EXPECT_EQ(shown.substr(0, title.size() + 1), title + "\n") << label;
+            EXPECT_EQ(shown.substr(shown.size() - 23), " % of the strain energy") << label;
+        } else {
+            EXPECT_EQ(shown, title) << label;
+        }
         QToolTip::hideText();
     }
     EXPECT_GE(lists_seen, 2) << "the overall ranking and one degree of freedom at least";

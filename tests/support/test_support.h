@@ -38,6 +38,11 @@ class forwarding_backend : public ui_backend {
     void message_popup(const std::string& t, const std::string& s) override {
         inner->message_popup(t, s);
     }
+    void message_popup_details(const std::string& t,
+                               const std::string& s,
+                               const std::string& d) override {
+        inner->message_popup_details(t, s, d);
+    }
     int file_select(const file_request& r, std::string* path) override {
         return inner->file_select(r, path);
     }

@@ -10,6 +10,7 @@ namespace {
 struct headless_state {
     std::vector<popup_rec> popups;
     popup_print print = PRINT_ALL;
+    std::function<bool(const popup_rec&)> quiet;
     std::deque<std::string> answers;
     std::vector<file_request> requests;
     std::deque<int> choices;
@@ -35,9 +36,16 @@ class headless_ui final : public ui_backend {
     void ctrl_changed(ui_panel&, ui_ctrl&, change_kind) override {
     }
     void message_popup(const std::string& title, const std::string& text) override {
+        message_popup_details(title, text, std::string());
+    }
+    void message_popup_details(const std::string& title,
+                               const std::string& text,
+                               const std::string& details) override {
         headless_state& s = hs();
-        s.popups.push_back({title, text});
-        if (s.print == PRINT_ALL || (s.print == PRINT_ERRORS_ONLY && title != "VELMORA"))
+        s.popups.push_back({title, text, details});
+        const bool quiet = s.quiet && s.quiet(s.popups.back());
+        if (!quiet &&
+            (s.print == PRINT_ALL || (s.print == PRINT_ERRORS_ONLY && title != "VELMORA")))
             std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     }
     int file_select(const file_request& request, std::string* path) override {
@@ -110,6 +118,10 @@ void headless_reset() {
 
 void headless_print_popups(popup_print mode) {
     hs().print = mode;
+}
+
+void headless_quiet_popups(std::function<bool(const popup_rec&)> quiet) {
+    hs().quiet = std::move(quiet);
 }
 
 const std::vector<popup_rec>& headless_popups() {

@@ -17,6 +17,7 @@ ui_backend* headless_backend();
 
 struct popup_rec {
     std::string title, text;
+    std::string details; // the details of MessagePopupDetails ("" for none), never printed
 };
 
 enum popup_print {
@@ -30,6 +31,9 @@ enum popup_print {
 void headless_reset();
 
 void headless_print_popups(popup_print mode);
+// Popups for which `quiet` returns true are recorded but never printed (the batch command words
+// some of them itself); nullptr (the default) prints every popup the mode prints.
+void headless_quiet_popups(std::function<bool(const popup_rec&)> quiet);
 const std::vector<popup_rec>& headless_popups();
 void headless_clear_popups();
 

@@ -137,6 +137,11 @@ class qt_ui final : public ui_backend {
     void message_popup(const std::string& title, const std::string& text) override {
         qt_message_popup(title, text);
     }
+    void message_popup_details(const std::string& title,
+                               const std::string& text,
+                               const std::string& details) override {
+        qt_message_popup(title, text, details);
+    }
 
     int file_select(const file_request& request, std::string* path) override {
         return qt_file_select(request, path);

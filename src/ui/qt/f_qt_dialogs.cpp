@@ -72,16 +72,53 @@ QString suffix_of(const QString& filter) {
 
 } // namespace
 
+// What the desktop shows for a dialog that the command titled with the program's name: a title
+// that says what the dialog does, the model's folder when the command named none (the model
+// loaded last: the first of LOAD's files), and for EXPORT the name "<model>_results.json".
+struct desk_dialog {
+    QString title, dir, name;
+};
+
+static desk_dialog desk_dialog_of(const file_request& r, const QString& spec, bool save) {
+    desk_dialog d;
+    if (r.title != "VELMORA")
+        return d;
+    const QString types = qt_text(r.file_types);
+    if (!save && spec.endsWith(QLatin1String(".SID_FEM"), Qt::CaseInsensitive))
+        d.title = QStringLiteral("Load body");
+    else if (!save && spec.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        d.title = QStringLiteral("Open load case");
+    else if (save && types.contains(QLatin1String(".csv")))
+        d.title = QStringLiteral("Export results");
+    else if (save && spec.endsWith(QLatin1String(".MPF"), Qt::CaseInsensitive))
+        d.title = QStringLiteral("Save report");
+    else if (save && spec.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
+        d.title = QStringLiteral("Save load case");
+    const int main = qt_panel_handle(PNL_MAIN);
+    const ui_ctrl* load = qt_stored_ctrl(main, MAIN_LOAD);
+    const ui_ctrl* file = qt_stored_ctrl(main, MAIN_SID_FILE);
+    const QString last = load ? qt_text(load->menu).section(QLatin1Char('\n'), 0, 0) : QString();
+    if (!last.isEmpty() && QFileInfo(last).dir().exists())
+        d.dir = QFileInfo(last).absolutePath();
+    if (d.title == QLatin1String("Export results") && file && !file->sval.empty() &&
+        spec.startsWith(QLatin1Char('*')))
+        d.name =
+            QFileInfo(qt_text(file->sval)).completeBaseName() + QStringLiteral("_results.json");
+    return d;
+}
+
 // A note that reports success: the plain title and one line (the about notice, of many lines,
 // stays a dialog).
 static bool is_note(const std::string& title, const std::string& text) {
     return title == "VELMORA" && text.find('\n') == std::string::npos;
 }
 
-void qt_message_popup(const std::string& title, const std::string& text) {
-    hooks().popups.push_back({title, text});
+void qt_message_popup(const std::string& title,
+                      const std::string& text,
+                      const std::string& details) {
+    hooks().popups.push_back({title, text, details});
     main_shell* shell = qt_shell();
-    if (shell && is_note(title, text)) {
+    if (shell && is_note(title, text) && details.empty()) {
         shell->note(qt_text(text)); // in the status bar and the log, no box to click away
         return;
     }
@@ -97,6 +134,8 @@ void qt_message_popup(const std::string& title, const std::string& text) {
     // answered.
     QMessageBox box(icon, t, qt_text(text), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    if (!details.empty())
+        box.setDetailedText(qt_text(details));
     run_dialog(box);
 }
 
@@ -115,15 +154,20 @@ int qt_file_select(const file_request& r, std::string* path) {
     if (h.never_block && !h.handler)
         return 0;
 
-    QString dir = r.directory.empty() ? QDir::currentPath() : qt_text(r.directory);
-    QFileDialog dialog(nullptr, qt_text(r.title), dir);
+    QString spec = qt_text(r.file_spec).trimmed();
+    const bool save = r.button_label == VAL_SAVE_BUTTON;
+    const desk_dialog desk = desk_dialog_of(r, spec, save);
+    QString dir = !r.directory.empty()  ? qt_text(r.directory)
+                  : !desk.dir.isEmpty() ? desk.dir
+                                        : QDir::currentPath();
+    if (!desk.name.isEmpty())
+        spec = desk.name;
+    QFileDialog dialog(nullptr, desk.title.isEmpty() ? qt_text(r.title) : desk.title, dir);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::ReadOnly, !r.allow_make_directory);
-    const bool save = r.button_label == VAL_SAVE_BUTTON;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
 
-    QString spec = qt_text(r.file_spec).trimmed();
     QStringList filters;
     if (!spec.contains(QLatin1Char('*')) && !spec.isEmpty()) {
         // A default file name: offer it, and filter by its extension.
@@ -237,7 +281,7 @@ void qt_test_reset_dialogs() {
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a) {
     dialog_hooks& h = hooks();
     if ((h.never_block && !h.handler) || !ui_state().question_answers.empty()) {
-        h.popups.push_back({title, text});
+        h.popups.push_back({title, text, std::string()});
         std::vector<int>& script = ui_state().question_answers;
         if (script.empty())
             return 0;
@@ -245,7 +289,7 @@ int qt_ask(const std::string& title, const std::string& text, const std::vector<
         script.erase(script.begin());
         return answer >= 1 && answer <= static_cast<int>(a.size()) ? answer : 0;
     }
-    h.popups.push_back({title, text});
+    h.popups.push_back({title, text, std::string()});
     QMessageBox box(QMessageBox::Question, qt_text(title), qt_text(text));
     box.setTextFormat(Qt::PlainText);
     std::vector<QAbstractButton*> buttons;

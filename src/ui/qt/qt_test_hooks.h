@@ -22,6 +22,7 @@ void qt_test_never_block(bool on);
 
 struct qt_popup {
     std::string title, text;
+    std::string details; // "" for none
 };
 // Every message popup shown, in order (recorded whatever the mode).
 const std::vector<qt_popup>& qt_test_popups();

@@ -261,7 +261,10 @@ std::map<int, panel_window*>& qt_windows();
 panel_window* qt_window(int panel);
 
 // Dialogs (f_qt_dialogs.cpp), with the hooks that let tests answer them.
-void qt_message_popup(const std::string& title, const std::string& text);
+// With details ("" for none) shown by the box's "Show Details..." button.
+void qt_message_popup(const std::string& title,
+                      const std::string& text,
+                      const std::string& details = std::string());
 int qt_file_select(const file_request& request, std::string* path);
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a);
 int qt_list_select(const choice_request& request, int* chosen);

@@ -4,7 +4,8 @@
 // the column escape), and the effective-mass table. The whole file is read once more for its
 // blocks beyond the zeroth-order data: where its Me is not the identity, the frequencies are
 // those of (Ke, Me) and the effective masses use Me^-1; where it is (or the file has no Me),
-// every figure is that of mass-normalised modes. Returns 1, or 0 when no model is loaded.
+// every figure is that of mass-normalised modes. Returns 1, or 0 when no model is loaded;
+// throws std::bad_alloc first when the checks' peak memory cannot be held.
 #include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "ui/ui.h"
@@ -13,6 +14,10 @@ int run_model_check(model_check* out) {
     const model_state& m = model;
     if (m.memory_flag != 1)
         return 0;
+    // Refused at once when the peak cannot be held, not after the checks that come before it
+    // (each a pass over Ke or the mode shapes: seconds for a model of many modes).
+    if (!memory_fits(model_check_bytes(m.modes_a)))
+        throw std::bad_alloc();
     model_check c;
     GetCtrlVal(m.main_pnl, MAIN_SID_FILE, &c.file);
     c.nodes = m.nodes_a - 1;

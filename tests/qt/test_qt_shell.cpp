@@ -327,4 +327,56 @@ TEST_F(qt_shell_test, a_drag_turns_about_the_centre_of_the_body) {
     EXPECT_EQ(tx, model.trans_x);
 }
 
+// The model check's warnings stand out: the warning sign and colour in their status column
+// (the plate's J of zeros is not positive definite).
+TEST_F(qt_shell_test, the_checks_warnings_show_the_warning_sign_and_colour) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    click(main, MAIN_CHECK);
+    const int check = model.check_pnl;
+    ASSERT_TRUE(qt_test_window(check)->isVisible());
+    qt_test_sync_lists();
+    QApplication::processEvents();
+    int count = 0, warned = -1;
+    GetNumListItems(check, CHECK_LIST, &count);
+    for (int r = 0; r < count && warned < 0; r++) {
+        const std::vector<std::string> cols = qt_test_column_text(check, CHECK_LIST, r);
+        if (cols.size() > 1 && cols[1] == "warning")
+            warned = r;
+    }
+    ASSERT_GE(warned, 0) << "no warning in the plate's check";
+    const QImage list = qt_test_grab(check, CHECK_LIST).convertToFormat(QImage::Format_RGB32);
+    const QColor want = list_delegate::warning_colour();
+    int warm = 0;
+    for (int y = 0; y < list.height(); y++)
+        for (int x = 0; x < list.width(); x++) {
+            const QColor c = list.pixelColor(x, y);
+            if (std::abs(c.red() - want.red()) < 30 && std::abs(c.green() - want.green()) < 30 &&
+                std::abs(c.blue() - want.blue()) < 30)
+                warm++;
+        }
+    EXPECT_GT(warm, 10) << "no text in the warning colour";
+    click(check, CHECK_CLOSE);
+}
+
+// Markers are sized to the drawing: the plate's 121 nodes get markers of 6 pixels (the 205
+// nodes of the example too), far larger than a crowded model's.
+TEST_F(qt_shell_test, node_markers_are_sized_to_the_node_count) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    auto* graph = static_cast<graph_widget*>(qt_test_widget(main, MAIN_GRAPH));
+    const QImage g = qt_test_grab(main, MAIN_GRAPH);
+    const double dpr = g.devicePixelRatio();
+    const int k = 60; // the plate's middle, away from the selection and the origin
+    const QPointF at = graph->to_pixels(model.plot_nodes[0][k], model.plot_nodes[1][k]) * dpr;
+    int black = 0;
+    for (int dy = -8; dy <= 8; dy++)
+        for (int dx = -8; dx <= 8; dx++)
+            if (g.pixelColor(QPoint(int(at.x()) + dx, int(at.y()) + dy)) == QColor(Qt::black))
+                black++;
+    EXPECT_EQ(black, qRound(6 * dpr) * qRound(6 * dpr));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // reading, since they never change while the body is open.
 #include "py_body.h"
 
+#include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
 #include "results/results.h"
@@ -87,6 +88,9 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
             b.mass = model.body_mass;
             b.names = node_names();
             b.mode_labels = mode_list_labels();
+            for (int k = 0; k < b.nodes; k++)
+                b.node_labels.push_back(main_node_label(k));
+            b.sid_path = model.sid_path;
         }
         headless_clear_popups();
     }
@@ -151,4 +155,29 @@ std::shared_ptr<py_result> py_body::solve(const py::object& load) {
     if (outcome == NOT_SOLVED)
         raise_with_messages(velmora_errors().solve_error, errors);
     return result;
+}
+
+void py_body::run_check() {
+    if (!check_json_.empty())
+        return;
+    core_call in_core;
+    session_scope scope(&s_);
+    model_check c;
+    if (!run_model_check(&c))
+        throw std::logic_error("velmora: the body holds no model");
+    check_json_ = check_json(c);
+    for (const check_frequency& f : c.frequencies)
+        frequencies_.push_back(f.hz);
+}
+
+py::object py_body::check() {
+    run_check();
+    return py::module_::import("json").attr("loads")(to_py_str(check_json_));
+}
+
+py::array py_body::frequencies() {
+    run_check();
+    py::array_t<double> a = new_array({static_cast<py::ssize_t>(frequencies_.size())});
+    std::copy(frequencies_.begin(), frequencies_.end(), a.mutable_data());
+    return freeze(a);
 }

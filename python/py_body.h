@@ -20,6 +20,8 @@ struct body_info {
     double mass = 0.0;
     std::vector<std::string> names;       // node names, file order
     std::vector<std::string> mode_labels; // mode list texts after their column escape
+    std::vector<std::string> node_labels; // the node list's rows as the reader wrote them
+    std::string sid_path;                 // the path the model was read from
 };
 
 // One solution: the body's share (counts, mass, m_tmarker and the mode shapes) in `base`, which the
@@ -52,6 +54,9 @@ class py_result {
     py::str to_json(double limit) const;
     py::str to_csv() const;
     py::object case_dict() const;
+    // The MPF report at `path` (bytes), as the results panel's save writes it with the limit;
+    // raises OSError when it cannot be written.
+    void write_report(const py::object& path, double limit) const;
 
   private:
     results_info info(double limit) const;
@@ -102,6 +107,10 @@ class py_body {
     const body_info& info() const {
         return *info_;
     }
+    // The "velmora-check" document of the model check, as velmora-report --check writes it
+    // (made once), and the check's natural frequencies in Hz.
+    py::object check();
+    py::array frequencies();
     std::vector<std::string> warnings; // messages of a read that went on after them
 
     // The body's tables as read-only numpy copies, made on first use.
@@ -111,4 +120,7 @@ class py_body {
     session s_;
     std::shared_ptr<body_info> info_ = std::make_shared<body_info>();
     py::dict arrays_;
+    std::string check_json_;
+    std::vector<double> frequencies_;
+    void run_check();
 };

@@ -4,6 +4,8 @@
 #include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "py_body.h"
+#include "results/results.h"
+#include "session/session.h"
 
 #include <cmath>
 
@@ -69,4 +71,56 @@ py::object py_result::case_dict() const {
         text = format_load_case(base->sol_case, body->names);
     }
     return json.attr("loads")(to_py_str(text));
+}
+
+void py_result::write_report(const py::object& path_arg, double limit) const {
+    if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
+        throw py::value_error("limit must be a number from 0 to 100");
+    const std::string path = path_bytes(path_arg);
+    std::string why;
+    bool written = false;
+    {
+        core_call in_core;
+        lend l(*this);
+        // The report routine reads a model state with the load case's tables: a scratch
+        // session holds the solution's base (moved in and back) with the tables of its case.
+        session scratch;
+        std::swap(scratch.model, *base);
+        struct give_back {
+            session& s;
+            model_state& base;
+            ~give_back() {
+                std::swap(s.model, base);
+            }
+        } back{scratch, *base};
+        model_state& m = scratch.model;
+        m.memory_flag = 1; // the model's own file is refused as an output
+        m.sid_path = body->sid_path;
+        motion_products(m.sol_case.motion, m.v_acc);
+        std::vector<std::vector<int>> constr(m.nodes_a, std::vector<int>(6, 0));
+        table_d force(m.nodes_a, row_d(6, 0.0));
+        for (const case_node_entry& e : m.sol_case.nodes)
+            for (int d = 0; d < 6; d++) {
+                constr[e.node][d] = e.hold[d] == 1;
+                force[e.node][d] = e.load[d];
+            }
+        m.v_constr.swap(constr);
+        m.v_force.swap(force);
+        {
+            session_scope scope(&scratch);
+            const auto report = [&](const report_sink& put) {
+                write_mpf(path, body->file, limit, body->node_labels, model, put);
+            };
+            written = write_report_file(path, report, &why);
+        }
+        m.v_constr.swap(constr);
+        m.v_force.swap(force);
+        m.memory_flag = 0;
+    }
+    if (!written) {
+        py::object exc = py::module_::import("builtins")
+                             .attr("OSError")(to_py_str("Cannot write data file " + path + "\n" + why));
+        PyErr_SetObject(exc.get_type().ptr(), exc.ptr());
+        throw py::error_already_set();
+    }
 }

@@ -70,6 +70,11 @@ so it stays valid whatever the body solves afterwards.)")
              "same model, case and limit (-l, percent, 0 to 100).")
         .def("to_csv", &py_result::to_csv,
              "The CSV mode table, exactly as velmora-report --csv writes it.")
+        .def("write_report", &py_result::write_report, py::arg("path"), py::arg("limit") = 0.0,
+             "Writes the MPF report to `path` (str, bytes or os.PathLike), byte for byte what "
+             "the results panel's save and velmora-report -l LIMIT write for the same model, "
+             "case, limit (percent, 0 to 100) and path. An existing file is replaced only once "
+             "the whole report is written; raises OSError when it cannot be.")
         .def("node_percent", &py_result::node_percent, py::arg("k"),
              "Participation of every mode at node k (0-based, file order) in percent: a new 6 x "
              "modes array, one row per degree of freedom TX..RZ, 100 * |q_i * shape_i| / sum; "
@@ -234,6 +239,14 @@ several can be open at once.)")
             "warnings", [](const py_body& b) { return to_py_list(b.warnings); },
             "Messages the reader showed while it went on reading (for example "
             "'Actual line has no equals symbol'); empty for a clean file.")
+        .def("check", &py_body::check,
+             "The model check as a dict: the \"velmora-check\" document that velmora-report "
+             "--check --json writes (format, model, the checks with their status and findings, "
+             "the frequency table, effective masses, MAC pairs).")
+        .def_property_readonly("frequencies", &py_body::frequencies,
+                               "The natural frequencies in Hz as the model check computes them "
+                               "(from the eigenvalues of Ke, ascending; NaN for a negative "
+                               "eigenvalue), float64, read-only.")
         .def("solve", &py_body::solve, py::arg("case"),
              R"(Solves a load case on the body and returns a Result.
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #ifndef VELMORA_PLUGIN_RELDIR
-#define VELMORA_PLUGIN_RELDIR "../lib/velmora"
+#define VELMORA_PLUGIN_RELDIR "../lib/velmora/plugins"
 #endif
 
 static std::string program_dir() {

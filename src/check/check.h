@@ -73,8 +73,12 @@ check_item check_mac(const model_state& m, std::vector<mac_pair>* pairs);
 check_item check_nodes(const model_state& m, const std::vector<std::string>& names);
 
 // Every check of the loaded model, with the names and labels of the main panel's lists.
-// Returns 1, or 0 when no model is loaded.
+// Returns 1, or 0 when no model is loaded. Throws std::bad_alloc before any check when the
+// machine cannot hold what the checks need at their peak (model_check_bytes).
 int run_model_check(model_check* out);
+// The most memory the checks of a model of `modes` modes hold at one time: the Gram matrix of
+// the mode shapes with its work (which is at least what the eigenvalues of a coupled Ke take).
+double model_check_bytes(int modes);
 
 // velmora-report --check after the model has been loaded: the plain table to stdout and the
 // JSON document to `json_path` unless it is empty ("-": to stdout in place of the table).

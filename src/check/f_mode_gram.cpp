@@ -30,8 +30,7 @@ std::vector<double> mode_gram(const model_state& m, std::vector<int>* scale_log2
     }
 
     const int block = 512; // nodes per rank update: 3 x 512 rows of every mode
-    const double cells = 3.0 * block * modes + 2.0 * modes * static_cast<double>(modes);
-    if (!memory_fits(8.0 * cells))
+    if (!memory_fits(model_check_bytes(modes)))
         throw std::bad_alloc();
     fixed_eigen_blocking blocking;
     Eigen::MatrixXd g = Eigen::MatrixXd::Zero(modes, modes);

@@ -1,7 +1,8 @@
 // run_model_check: every check of the loaded model, in the order mass, inertia, stiffness,
 // frequencies, effective mass, MAC, nodes, with the file name, the node names and the mode
 // labels that the main panel shows (a mode label is its row's text after the column escape).
-// Returns 1, or 0 when no model is loaded.
+// Returns 1, or 0 when no model is loaded; throws std::bad_alloc first when the checks' peak
+// memory cannot be held.
 #include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "ui/ui.h"
@@ -10,6 +11,10 @@ int run_model_check(model_check* out) {
     const model_state& m = model;
     if (m.memory_flag != 1)
         return 0;
+    // Refused at once when the peak cannot be held, not after the checks that come before it
+    // (each a pass over Ke or the mode shapes: seconds for a model of many modes).
+    if (!memory_fits(model_check_bytes(m.modes_a)))
+        throw std::bad_alloc();
     model_check c;
     GetCtrlVal(m.main_pnl, MAIN_SID_FILE, &c.file);
     c.nodes = m.nodes_a - 1;

@@ -1,6 +1,7 @@
 // alloc_model_tables: creates the body and load-case tables for nodes_a and modes_a, zero-filled,
 // in the order tables of rows, mode rows, node rows, direction rows, mode-shape rows (those left
-// empty, with their room, when asked); then sets memory_flag. Returns 0 without leaving anything
+// empty, with their room, when asked; the rows of Ke left empty when asked, for alloc_ke_rows);
+// then sets memory_flag. Returns 0 without leaving anything
 // allocated when the tables cannot be held (counts below 1, a size this machine cannot back, or an
 // allocation that fails).
 #include "model/model.h"
@@ -51,7 +52,7 @@ static void prefault(void* p, size_t bytes) {
 #endif
 }
 
-int alloc_model_tables(bool fill_shapes) {
+int alloc_model_tables(bool fill_shapes, bool ke_rows) {
     if (!model_tables_fit())
         return 0;
     const int n = model.nodes_a;
@@ -71,7 +72,8 @@ int alloc_model_tables(bool fill_shapes) {
             model.m_ct[i].assign(3, 0.0);
             model.m_cr[i].assign(3, 0.0);
             model.m_oe[i].assign(6, 0.0);
-            model.m_ke[i].assign(m, 0.0);
+            if (ke_rows)
+                model.m_ke[i].assign(m, 0.0);
         }
         for (int k = 0; k < n; k++) {
             model.v_force[k].assign(6, 0.0);

@@ -117,7 +117,12 @@ void free_sol();
 // With fill_shapes false the mode-shape rows are left empty with room for nodes_a entries each:
 // the caller then sizes them (zero-filled) before it uses them, as a reader that fills them
 // node by node does while it goes, and to nodes_a before anyone else sees them.
-int alloc_model_tables(bool fill_shapes = true);
+// With ke_rows false the rows of m_ke are left empty, for alloc_ke_rows to make once a reader
+// reaches them (modes_a x modes_a entries, most of the tables of a model of many modes).
+int alloc_model_tables(bool fill_shapes = true, bool ke_rows = true);
+// Makes the rows of m_ke that alloc_model_tables left empty, zero-filled. Returns 1, or 0 when
+// they cannot be held (they are left empty then).
+int alloc_ke_rows();
 // Whether the tables for the current nodes_a and modes_a can be held at all (counts of at least
 // 2 and 1, and a size this machine can back): alloc_model_tables fails at once when not.
 bool model_tables_fit();

@@ -242,9 +242,18 @@ static int read_body(char*& line, sid_file* f) {
     static const section sections[] = {{"mdCM", "end mdCM", 1, false}, {"J", "end J", 2, false},
                                        {"Ct", "end Ct", 2, true},      {"Cr", "end Cr", 3, true},
                                        {"Oe", "end Oe", 4, true},      {"Ke", "end Ke", 6, true}};
-    for (const section& s : sections)
-        if (!scan(line, f, s.key) || !read_block(line, f, s.end, 0, s.code, s.two_index))
+    for (const section& s : sections) {
+        if (!scan(line, f, s.key))
             return 0;
+        // Ke's rows are made only now that the file has come this far (a file that ends
+        // before would have held modes x modes entries for nothing).
+        if (s.code == 6 && model.memory_flag == 1 && !alloc_ke_rows()) {
+            MessagePopup(error_title, "Cannot allocate space for arrays");
+            return 0;
+        }
+        if (!read_block(line, f, s.end, 0, s.code, s.two_index))
+            return 0;
+    }
     return 1;
 }
 
@@ -316,7 +325,7 @@ static int read_all(const char* path) {
     // Read on one thread, the mode-shape rows are sized while the nodes are read; with windows,
     // they are zero-filled at once on the threads.
     if (nodes >= INT_MAX || modes > INT_MAX || !model_tables_fit() ||
-        (tables && !alloc_model_tables(f.windowed))) {
+        (tables && !alloc_model_tables(f.windowed, false))) {
         MessagePopup(error_title, "Cannot allocate space for arrays");
         return 0;
     }

@@ -5,8 +5,9 @@
 // path with "{case}" replaced by its name.
 // Warnings and failures are shown as the compute command shows them, each text prefixed by the
 // case name (and ", k=<k>" for a truncated system). The study document (JSON) and table (CSV)
-// are written when asked for. stdout: a line on the model, per case its k*, S_{k*} and e_{k*},
-// the modes kept by frequency when o.max_frequency_hz is given, the files written, last the line
+// are written when asked for. stdout: a line on the model, per case its k*, S_{k*} and e_{k*}
+// and the files written for it ("<case>: report written to PATH", its chart), the modes kept by
+// frequency when o.max_frequency_hz is given, then the study's files, last the line
 // "KEEP: <modes>" (the union of the cases' modes and those kept by frequency). Returns the exit
 // status: 0; 3 when some case could not be solved, else 4 when some case is trivial, else 5 when
 // some file could not be written (all cases are tried and written first).
@@ -65,13 +66,14 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
     study_run(s, o.tolerance, &res);
 
     bool not_solved = false, trivial = false, unwritten = false;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines; // stdout after the cases
     std::string sid_file;
     GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &sid_file);
     char head[160];
     std::snprintf(head, sizeof head, ": %d nodes, %d modes; %zu cases, tolerance %g %%",
                   model.nodes_a - 1, model.modes_a, cases.size(), o.tolerance);
-    lines.push_back(sid_file + head);
+    // The model's line first, then each case's line and the files written for it, as they are.
+    std::printf("%s%s\n", sid_file.c_str(), head);
     results_info info = current_results_info();
     info.limit = o.limit;
     std::vector<std::string> names;
@@ -92,26 +94,30 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         }
         if (r.status == CASE_NOT_SOLVED) {
             not_solved = true;
-            lines.push_back(name + ": not solved");
+            std::printf("%s: not solved\n", name.c_str());
             continue;
         }
         if (r.status == CASE_TRIVIAL) {
             trivial = true;
-            lines.push_back(name + ": trivial solution, no mode kept");
+            std::printf("%s: trivial solution, no mode kept\n", name.c_str());
             continue;
         }
-        if (!o.no_mpf && o.save && !o.save(study_report_path(o.report, name)))
-            unwritten = true;
-        if (o.also && !o.also(name, r))
-            unwritten = true;
         char e[64] = "";
         if (r.keep > 0) {
             std::snprintf(e, sizeof e, "%.3g %%", 100.0 * r.curve[r.keep - 1].error);
-            lines.push_back(name + ": k* = " + std::to_string(r.keep) + ", modes " +
-                            mode_list(r.keep_modes) + ", error " + e);
+            std::printf("%s: k* = %d, modes %s, error %s\n", name.c_str(), r.keep,
+                        mode_list(r.keep_modes).c_str(), e);
         } else {
-            lines.push_back(name + ": no mode set meets the tolerance (no deflection to compare)");
+            std::printf("%s: no mode set meets the tolerance (no deflection to compare)\n",
+                        name.c_str());
         }
+        const std::string report = study_report_path(o.report, name);
+        if (!o.no_mpf && o.save && o.save(report))
+            std::printf("%s: report written to %s\n", name.c_str(), report.c_str());
+        else if (!o.no_mpf && o.save)
+            unwritten = true;
+        if (o.also && !o.also(name, r))
+            unwritten = true;
     }
     // The modes kept for dynamic loads below max_frequency_hz / 1.5.
     std::vector<int> by_frequency;

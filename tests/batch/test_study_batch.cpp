@@ -65,17 +65,20 @@ TEST_F(study_batch, every_case_gets_the_report_it_gets_alone_and_the_summary_end
         ASSERT_EQ(a.status, 0) << a.err;
         EXPECT_EQ(multi, read_file(dir + "/" + path));
     }
-    // a line on the model, one per case, KEEP last
+    // a line on the model, one per case followed by its report's, KEEP last
     std::vector<std::string> lines;
     size_t at = 0;
     for (size_t nl; (nl = r.out.find('\n', at)) != std::string::npos; at = nl + 1)
         lines.push_back(r.out.substr(at, nl - at));
-    ASSERT_EQ(lines.size(), 5u) << r.out;
+    ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_NE(lines[0].find("4 nodes, 2 modes; 3 cases, tolerance 1 %"), std::string::npos);
     EXPECT_EQ(lines[1].rfind("gravity: k* = ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("tip.1: k* = ", 0), 0u) << lines[2];
-    EXPECT_EQ(lines[3].rfind("spin-2: k* = ", 0), 0u) << lines[3];
-    EXPECT_EQ(lines[4].rfind("KEEP: ", 0), 0u) << lines[4];
+    EXPECT_EQ(lines[2], "gravity: report written to body.gravity.MPF");
+    EXPECT_EQ(lines[3].rfind("tip.1: k* = ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[4], "tip.1: report written to body.tip.1.MPF");
+    EXPECT_EQ(lines[5].rfind("spin-2: k* = ", 0), 0u) << lines[5];
+    EXPECT_EQ(lines[6], "spin-2: report written to body.spin-2.MPF");
+    EXPECT_EQ(lines[7].rfind("KEEP: ", 0), 0u) << lines[7];
 
     // -o must place the name; a path of its own is used as given
     run_result no_name = run_report("-c study.json -o one.MPF body.SID_FEM", dir);
@@ -240,19 +243,44 @@ TEST_F(study_batch, study_json_and_csv_hold_every_case_its_curve_and_the_selecti
 }
 
 // The example study as the README shows it, line for line.
-TEST_F(study_batch, the_example_study_prints_what_the_readme_shows) {
-    const std::string ex = source_dir() + "/examples/";
-    run_result r = run_report("-c " + shq(ex + "lattice_boom_study.json") +
-                                  " -o 'boom.{case}.MPF' " + shq(ex + "lattice_boom.SID_FEM"),
-                              dir);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "lattice_boom.SID_FEM: 205 nodes, 10 modes; 3 cases, tolerance 1 %\n"
-                     "gravity: k* = 2, modes 2 5, error 0.263 %\n"
-                     "tip_force: k* = 2, modes 2 5, error 0.48 %\n"
-                     "spin: k* = 1, modes 1, error 0.491 %\n"
-                     "KEEP: 1 2 5\n");
+// The README's study command, as a user pastes it (from a folder holding the sources' examples
+// and the program as build/velmora-report), prints what the README shows and writes into out/
+// the very reports that the examples folder ships (their DATAFILE lines relative, no machine's
+// folder in them).
+TEST_F(study_batch, the_readme_study_command_prints_what_it_shows_and_writes_the_shipped_reports) {
     const std::string readme = read_file(source_dir() + "/README.md");
-    EXPECT_NE(readme.find("    spin: k* = 1, modes 1, error 0.491 %\n"), std::string::npos);
-    for (const char* c : {"gravity", "tip_force", "spin"})
-        EXPECT_TRUE(fs::exists(dir + "/boom." + c + ".MPF")) << c;
+    const std::string marker = "<!-- study-example:";
+    size_t at = readme.find(marker);
+    ASSERT_NE(at, std::string::npos) << "no study-example marker in the README";
+    at = readme.find('\n', at) + 1;
+    // "    $ command" lines (continued by a backslash) until a "$ head", their output between
+    std::string commands, shown;
+    bool continued = false;
+    for (size_t nl; (nl = readme.find('\n', at)) != std::string::npos; at = nl + 1) {
+        std::string line = readme.substr(at, nl - at);
+        if (line.rfind("    ", 0) != 0)
+            break;
+        line = line.substr(4);
+        if (line.rfind("$ head", 0) == 0)
+            break;
+        if (continued || line.rfind("$ ", 0) == 0) {
+            commands += (continued ? line : line.substr(2)) + "\n";
+            continued = !line.empty() && line.back() == '\\';
+        } else {
+            shown += line + "\n";
+        }
+    }
+    ASSERT_NE(commands.find("velmora-report"), std::string::npos) << commands;
+    fs::create_directories(dir + "/build");
+    fs::create_symlink(VELMORA_REPORT_EXE, dir + "/build/velmora-report");
+    fs::create_symlink(source_dir() + "/examples", dir + "/examples");
+    write_temp_file("commands.sh", "set -e\n" + commands);
+    const int rc = std::system(("cd " + shq(dir) + " && bash commands.sh >shown.txt").c_str());
+    ASSERT_EQ(rc, 0) << commands;
+    EXPECT_EQ(read_file(dir + "/shown.txt"), shown);
+    for (const char* c : {"gravity", "tip_force", "spin"}) {
+        const std::string name = std::string("lattice_boom.") + c + ".MPF";
+        EXPECT_EQ(read_file(dir + "/out/" + name), read_file(source_dir() + "/examples/" + name))
+            << c;
+    }
 }

@@ -7,7 +7,8 @@
 set -euo pipefail
 report=$1 src=$2 work=$3
 rm -rf "$work" && mkdir -p "$work" && cd "$work"
-"$report" -c "$src/examples/lattice_boom_case.json" --no-mpf --json boom.json --csv boom.csv \
+mkdir -p out
+"$report" -c "$src/examples/lattice_boom_case.json" --no-mpf --json out/boom.json --csv out/boom.csv \
     "$src/examples/lattice_boom.SID_FEM" >/dev/null
 awk '/<!-- python-example/ {on = 1; next} on && /^    / {print substr($0, 5); n++; next}
      on && n {exit}' "$src/README.md" >example.py
@@ -15,7 +16,7 @@ test "$(wc -l <example.py)" -eq 3 || { echo "the README's example is not three l
 got=$(python3 example.py)
 want=$(python3 -c '
 import csv
-rows = list(csv.DictReader(open("boom.csv", newline="")))
+rows = list(csv.DictReader(open("out/boom.csv", newline="")))
 keep, before = [], 0.0
 for r in rows:
     if before < 99:

@@ -195,3 +195,26 @@ TEST_F(hostile_model, a_node_name_holding_the_column_escape_is_whole_in_a_case_f
 }
 
 } // namespace
+
+// A file that can hold the lines of its counts but ends before its Ke block no longer gets the
+// modes x modes table of Ke (a 54 KB file claiming 26,736 modes took 5.7 GB for seconds before
+// its message): Ke's rows are made when the reader reaches them, and the message is as before.
+TEST_F(hostile_model, a_file_that_ends_before_its_ke_block_never_makes_ke) {
+    const int modes = 3000;
+    std::string text = "  1  " + std::to_string(modes) + "\n refmod\n   mass = 1\n   nelastq = " +
+                       std::to_string(modes) + "\n";
+    for (int i = 1; i <= 40; i++)
+        text += "     ielastq(" + std::to_string(i) + ") = Mode " + std::to_string(i) + "\n";
+    text += std::string(2 * modes + 20 - std::min<size_t>(text.size(), 2 * modes), '#') + "\n";
+    load(write_temp_file("short_modes.SID_FEM", text));
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_EQ(model.memory_flag, 1); // the file's size can hold its counts: tables are made
+    ASSERT_EQ(model.m_ke.size(), static_cast<size_t>(modes));
+    for (const row_d& r : model.m_ke)
+        ASSERT_EQ(r.capacity(), 0u);
+    // a whole file still gets its Ke
+    load(write_temp_file("whole.SID_FEM", sid_text(small_body())));
+    EXPECT_TRUE(popups().empty());
+    ASSERT_EQ(model.m_ke.size(), 2u);
+    EXPECT_EQ(model.m_ke[1].size(), 2u);
+}

@@ -99,8 +99,20 @@ for page in velmora velmora-report; do
   grep -q "^NAME" "$tmp/$page.txt" || fail "$page(1) has no NAME section"
 done
 
-# lintian: no error (its warnings and notes are listed in the output).
-lintian --fail-on error --allow-root --info "$deb" || fail "lintian reports errors"
+# The chart plug-in lies where no ldconfig is needed: the package has no maintainer scripts
+# that call it.
+[ -f "$root/usr/lib/velmora/plugins/libvelmora_plot.so" ] ||
+  fail "the package lacks /usr/lib/velmora/plugins/libvelmora_plot.so"
+dpkg-deb -e "$deb" "$tmp/control"
+! grep -qs ldconfig "$tmp/control/postinst" "$tmp/control/postrm" "$tmp/control/triggers" ||
+  fail "the package calls ldconfig"
+
+# lintian: no error (its warnings and notes are listed in the output), and not the warnings of
+# a package that calls ldconfig for a private plug-in.
+lintian --fail-on error --allow-root --info "$deb" >"$tmp/lintian.txt" 2>&1 ||
+  { cat "$tmp/lintian.txt"; fail "lintian reports errors"; }
+cat "$tmp/lintian.txt"
+! grep -q maintscript-calls-ldconfig "$tmp/lintian.txt" || fail "lintian: maintscript-calls-ldconfig"
 if [ "$with_python" = 1 ]; then
   lintian --fail-on error --allow-root --info "$pydeb" || fail "lintian reports errors"
   pyfield() { dpkg-deb -f "$pydeb" "$1"; }

@@ -1,0 +1,75 @@
+# What the batch command gives, from Python: the model check's document and frequencies, and the
+# MPF report of a solution or of a study's case, byte for byte.
+import json
+import os
+import subprocess
+
+import pytest
+
+import velmora
+from conftest import EXAMPLE, EXAMPLE_CASE, REPORT, SOURCE_DIR
+
+STUDY = SOURCE_DIR / "examples" / "lattice_boom_study.json"
+needs_report = pytest.mark.skipif(not REPORT, reason="VELMORA_REPORT (the batch command) not given")
+
+
+@pytest.fixture(scope="module")
+def body():
+    return velmora.read(EXAMPLE)
+
+
+@needs_report
+def test_check_is_the_batch_commands_document(body, tmp_path):
+    out = tmp_path / "check.json"
+    subprocess.run([REPORT, "--check", "--json", str(out), str(EXAMPLE)], check=True,
+                   capture_output=True)
+    assert body.check() == json.loads(out.read_text())
+    assert body.check()["format"] == "velmora-check"
+    hz = [f["hz"] for f in body.check()["frequencies"]]
+    assert body.frequencies.tolist() == hz and len(hz) == body.modes
+    assert body.frequencies.flags.writeable is False
+
+
+@needs_report
+@pytest.mark.parametrize("limit", [0.0, 0.3, 2.5, 50.0])
+def test_write_report_is_the_batch_commands_mpf(body, tmp_path, monkeypatch, limit):
+    (tmp_path / "batch").mkdir()
+    (tmp_path / "py").mkdir()
+    subprocess.run([REPORT, "-c", str(EXAMPLE_CASE), "-l", str(limit), "-o", "boom.MPF",
+                    str(EXAMPLE)], check=True, capture_output=True, cwd=tmp_path / "batch")
+    res = body.solve(EXAMPLE_CASE)
+    monkeypatch.chdir(tmp_path / "py")
+    res.write_report("boom.MPF", limit=limit)
+    assert (tmp_path / "py" / "boom.MPF").read_bytes() == \
+        (tmp_path / "batch" / "boom.MPF").read_bytes()
+    res.write_report(tmp_path / "py" / "again.MPF", limit)  # a PathLike, the path as given
+    assert (tmp_path / "py" / "again.MPF").read_text().startswith(
+        "DATAFILE: " + str(tmp_path / "py" / "again.MPF") + "\n")
+
+
+@needs_report
+def test_a_study_cases_report_is_the_batch_commands(body, tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    subprocess.run([REPORT, "-c", str(STUDY), "-o", "b.{case}.MPF", str(EXAMPLE)], check=True,
+                   capture_output=True)
+    study = body.study(STUDY)
+    body.solve(EXAMPLE_CASE)  # the body moves on; the study's results keep their own
+    for name in study.names:
+        batch = (tmp_path / f"b.{name}.MPF").read_bytes()
+        (tmp_path / f"b.{name}.MPF").unlink()
+        study[name].result.write_report(f"b.{name}.MPF")
+        assert (tmp_path / f"b.{name}.MPF").read_bytes() == batch
+
+
+def test_write_report_refuses_what_it_cannot_write(body, tmp_path):
+    res = body.solve(EXAMPLE_CASE)
+    with pytest.raises(OSError, match="Cannot write data file"):
+        res.write_report(tmp_path / "no" / "such" / "dir.MPF")
+    with pytest.raises(OSError):
+        res.write_report(EXAMPLE)  # the model's own file is never replaced
+    assert velmora.read(EXAMPLE).nodes == body.nodes
+    with pytest.raises(ValueError):
+        res.write_report(tmp_path / "r.MPF", limit=101.0)
+    with pytest.raises(ValueError):
+        res.write_report(str(tmp_path) + "/r\0.MPF")
+    assert not os.listdir(tmp_path)

@@ -73,6 +73,8 @@ std::string path_bytes(const py::object& path);
 std::string case_json(const py::object& load, bool several);
 // Runs the module's Python part (exception types, load-case checks) in its namespace.
 void run_prelude(py::module_& m);
+// Runs the module's Python part that builds on its classes (containers, tables, notebook views).
+void run_postlude(py::module_& m);
 
 // A new float64 array of the given shape; the caller fills it, then may call freeze().
 py::array_t<double> new_array(const std::vector<py::ssize_t>& shape);

@@ -86,6 +86,8 @@ so it stays valid whatever the body solves afterwards.)")
         .def_property_readonly(
             "warnings", [](const py_result& r) { return to_py_list(r.warnings); },
             "Texts of the warnings the computation showed (very small pivots).")
+        .def("_labels", [](const py_result& r) { return to_py_list(r.body->mode_labels); })
+        .def("_file", [](const py_result& r) { return to_py_str(r.body->file); })
         .def("__repr__", [](const py_result& r) {
             return "<velmora.Result of " + r.body->file + ": " + std::to_string(r.modes()) +
                    " modes, " + std::to_string(r.reaction_count()) + " reactions>";
@@ -172,6 +174,7 @@ curve, the modes it keeps for the tolerance, and the union of those, the selecti
             "The study table (case, mode, q, percent, rank, cumulative_percent, error_k), "
             "exactly as velmora-report --csv writes it for a study.")
         .def("__len__", [](const py_study& s) { return s.names.size(); })
+        .def("_file", [](const py_study& s) { return to_py_str(s.body->file); })
         .def_property_readonly(
             "selection", [](const py_study& s) { return to_py_ints(s.selection); },
             "The modes to keep: the union of every case's keep_modes, ascending.")
@@ -273,4 +276,6 @@ recorded in the Study, not raised.)")
 
 `path` is a str, bytes or os.PathLike. Raises SidError with the reader's messages when the
 file cannot be read completely.)");
+
+    run_postlude(m);
 }

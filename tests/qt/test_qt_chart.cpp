@@ -158,3 +158,31 @@ TEST_F(qt_chart, a_study_writes_a_chart_per_case_at_a_path_that_holds_the_case) 
 }
 
 } // namespace
+
+namespace {
+
+// However many bars the thinning of their labels leaves out, the first bar keeps its label: in
+// rank order it is the top-ranked mode. Bar labels are drawn as text of their own in the SVG.
+TEST(qt_chart_labels, the_first_bar_keeps_its_label_whatever_the_thinning) {
+    int thinned = 0;
+    for (int n = 8; n <= 160; n++) {
+        chart_data d;
+        d.x_title = "mode";
+        d.y_title = "participation [%]";
+        for (int i = 0; i < n; i++) {
+            d.bar_labels.push_back(std::to_string(1000 + n - i)); // a rank order: no 1 first
+            d.bars.push_back(100.0 * (n - i) / (n * (n + 1) / 2.0));
+        }
+        QByteArray svg;
+        std::string error;
+        ASSERT_EQ(render_chart(d, "svg", 420, 320, &svg, &error), 1) << error;
+        const QString text = QString::fromUtf8(svg);
+        EXPECT_TRUE(text.contains(QStringLiteral(">%1<").arg(1000 + n)))
+            << n << " bars: the top-ranked bar has no label";
+        if (!text.contains(QStringLiteral(">%1<").arg(1000 + n - 1)))
+            thinned++;
+    }
+    EXPECT_GT(thinned, 50) << "the labels were thinned in most of these charts";
+}
+
+} // namespace

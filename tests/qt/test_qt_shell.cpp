@@ -327,4 +327,37 @@ TEST_F(qt_shell_test, a_drag_turns_about_the_centre_of_the_body) {
     EXPECT_EQ(tx, model.trans_x);
 }
 
+// The model check's warnings stand out: the warning sign and colour in their status column
+// (the plate's J of zeros is not positive definite).
+TEST_F(qt_shell_test, the_checks_warnings_show_the_warning_sign_and_colour) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    click(main, MAIN_CHECK);
+    const int check = model.check_pnl;
+    ASSERT_TRUE(qt_test_window(check)->isVisible());
+    qt_test_sync_lists();
+    QApplication::processEvents();
+    int count = 0, warned = -1;
+    GetNumListItems(check, CHECK_LIST, &count);
+    for (int r = 0; r < count && warned < 0; r++) {
+        const std::vector<std::string> cols = qt_test_column_text(check, CHECK_LIST, r);
+        if (cols.size() > 1 && cols[1] == "warning")
+            warned = r;
+    }
+    ASSERT_GE(warned, 0) << "no warning in the plate's check";
+    const QImage list = qt_test_grab(check, CHECK_LIST).convertToFormat(QImage::Format_RGB32);
+    const QColor want = list_delegate::warning_colour();
+    int warm = 0;
+    for (int y = 0; y < list.height(); y++)
+        for (int x = 0; x < list.width(); x++) {
+            const QColor c = list.pixelColor(x, y);
+            if (std::abs(c.red() - want.red()) < 30 && std::abs(c.green() - want.green()) < 30 &&
+                std::abs(c.blue() - want.blue()) < 30)
+                warm++;
+        }
+    EXPECT_GT(warm, 10) << "no text in the warning colour";
+    click(check, CHECK_CLOSE);
+}
+
 } // namespace

@@ -32,12 +32,12 @@ int label_step(double slot, double width) {
                 return f * step;
 }
 
-// Whether position p (1-based) gets a label: the multiples of the step, and position 1 when
-// it keeps its distance from the first multiple.
+// Whether position p (1-based) gets a label: position 1 always (in rank order the top-ranked
+// bar), and the multiples of the step that keep their distance from it.
 bool labelled(int p, int step, double slot, double width) {
-    if (step == 1 || p % step == 0)
+    if (step == 1 || p == 1)
         return true;
-    return p == 1 && (step - 1) * slot >= width + 8;
+    return p % step == 0 && (p - 1) * slot >= width + 8;
 }
 
 QString log_label(int exponent) {

@@ -117,6 +117,10 @@ void list_view::contextMenuEvent(QContextMenuEvent* event) {
 list_delegate::list_delegate(list_view* view) : QStyledItemDelegate(view), view_(view) {
 }
 
+QColor list_delegate::warning_colour() {
+    return QColor(0xb0, 0x50, 0x00); // dark orange: readable on white, apart from the text
+}
+
 void list_delegate::paint(QPainter* painter,
                           const QStyleOptionViewItem& option,
                           const QModelIndex& index) const {
@@ -135,10 +139,26 @@ void list_delegate::paint(QPainter* painter,
         opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
     QFontMetrics fm(opt.font);
+    bool first = true;
     for (const list_column& col : list_columns(label, &fm)) {
         QRect r(opt.rect.left() + col.x, opt.rect.top(), opt.rect.width() + 100000,
                 opt.rect.height());
-        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, col.text);
+        // A column that says "warning" (the model check's status): the warning sign before it
+        // and the text in the warning colour.
+        if (!first && col.text == QLatin1String("warning")) {
+            const int side = std::max(8, fm.height() - 2);
+            style->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, w)
+                .paint(painter, QRect(r.left(), r.top() + (r.height() - side) / 2, side, side));
+            r.setLeft(r.left() + side + 3);
+            painter->save();
+            if (!selected)
+                painter->setPen(warning_colour());
+            painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, col.text);
+            painter->restore();
+        } else {
+            painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, col.text);
+        }
+        first = false;
     }
     painter->restore();
 }

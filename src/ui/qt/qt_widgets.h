@@ -100,6 +100,7 @@ class list_delegate final : public QStyledItemDelegate {
                const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    static QColor warning_colour();
 
   private:
     list_view* view_;

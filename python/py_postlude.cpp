@@ -1,0 +1,159 @@
+// The module's Python part that needs its classes, run once at import after they are bound: the
+// container protocol of a Study, the structured mode table of a Result, the pandas tables and the
+// notebook views (_repr_html_), all made from what the classes themselves give.
+#include "py_support.h"
+
+#include <pybind11/eval.h>
+
+namespace {
+
+const char postlude[] = R"PY(
+import csv as _csv
+import html as _html
+import io as _io
+
+_MODE_DTYPE = _np.dtype([("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")])
+
+
+def _frozen(a):
+    # A read-only array over an immutable buffer: no view of it can be made writeable.
+    return _np.frombuffer(a.tobytes(), dtype=a.dtype).reshape(a.shape)
+
+
+def _result_modes(self):
+    """The mode table as a structured array, mode 1 first: fields 'mode' (1-based), 'q',
+    'percent' and 'rank' (0 where q is 0 and the mode has no rank); read-only."""
+    q, percent, rank = self.q, self.percent, self.rank
+    a = _np.zeros(len(q), dtype=_MODE_DTYPE)
+    a["mode"] = _np.arange(1, len(q) + 1)
+    a["q"] = q
+    a["percent"] = percent
+    a["rank"] = [0 if r is None else r for r in rank]
+    return _frozen(a)
+
+
+def _pandas(who):
+    try:
+        import pandas
+    except ImportError:
+        raise ImportError(who + ".to_dataframe() needs pandas, which cannot be imported here "
+                          "(Debian: apt install python3-pandas); " + who + ".to_csv() gives the "
+                          "same table as text") from None
+    return pandas
+
+
+def _dataframe(pandas, text):
+    # The CSV's columns and rows; numbers read back to the bit (round_trip), an empty rank or
+    # error cell as NaN.
+    return pandas.read_csv(_io.StringIO(text), float_precision="round_trip",
+                           keep_default_na=False, na_values=[""])
+
+
+def _result_to_dataframe(self):
+    """The mode table of to_csv() as a pandas DataFrame: the same columns (mode, label, q, abs_q,
+    percent, rank, cumulative_percent) and rows (by rank), numbers to the bit; an empty cell is
+    NaN. Needs pandas."""
+    return _dataframe(_pandas("Result"), self.to_csv())
+
+
+def _study_to_dataframe(self):
+    """The study table of to_csv() as a pandas DataFrame: the same columns (case, mode, q,
+    percent, rank, cumulative_percent, error_k) and rows, numbers to the bit; an empty cell is
+    NaN. Needs pandas."""
+    return _dataframe(_pandas("Study"), self.to_csv())
+
+
+def _study_iter(self):
+    """The case names, in the file's order."""
+    return iter(self.names)
+
+
+def _study_contains(self, name):
+    return name in self.names
+
+
+def _study_keys(self):
+    """The case names, in the file's order (as iter(study))."""
+    return list(self.names)
+
+
+def _study_values(self):
+    """The cases as StudyCase objects, in the file's order (as study.cases)."""
+    return self.cases
+
+
+def _study_items(self):
+    """(name, StudyCase) pairs, in the file's order."""
+    return list(zip(self.names, self.cases))
+
+
+def _e(text):
+    return _html.escape(str(text))
+
+
+def _g(x, digits=6):
+    return "&ndash;" if x is None or x != x else _e(format(x, ".%dg" % digits))
+
+
+def _table(head, rows, left):
+    # Numbers to the right, the columns of text (numbers in `left`) to the left.
+    out = ["<table><thead><tr>"] + ["<th>%s</th>" % _e(h) for h in head] + ["</tr></thead><tbody>"]
+    for r in rows:
+        out += ["<tr>"] + ['<td style="text-align:%s">%s</td>'
+                           % ("left" if i in left else "right", c) for i, c in enumerate(r)]
+        out += ["</tr>"]
+    return "".join(out + ["</tbody></table>"])
+
+
+def _body_html(self):
+    hz = [h for h in self.frequencies[:6]]
+    more = " &hellip;" if self.modes > 6 else ""
+    return ("<div><b>velmora.Body</b> %s: %d nodes, %d modes, mass %s<br>"
+            "First frequencies [Hz]: %s%s</div>"
+            % (_e(self.file), self.nodes, self.modes, _g(self.mass),
+               ", ".join(_g(h, 5) for h in hz), more))
+
+
+def _result_html(self, top=10):
+    m = self.modes
+    order = sorted(range(len(m)), key=lambda i: (m["rank"][i] == 0, m["rank"][i], i))
+    labels = self._labels()
+    rows = [(int(m["rank"][i]) or "&ndash;", int(m["mode"][i]), _e(labels[i].strip()),
+             _g(float(m["q"][i])), "%.2f" % m["percent"][i]) for i in order[:top]]
+    more = "" if len(m) <= top else "<br>%d more modes" % (len(m) - top)
+    return ("<div><b>velmora.Result</b> of %s: %d modes, %d reactions<br>%s%s</div>"
+            % (_e(self._file()), len(m), len(self.reactions),
+               _table(["rank", "mode", "label", "q", "percent"], rows, {2}), more))
+
+
+def _study_html(self):
+    rows = []
+    for c in self.cases:
+        err = c.errors[c.keep - 1] * 100 if c.keep else None
+        rows.append((_e(c.name), _e(c.status), c.keep, _g(err, 3),
+                     _e(" ".join(map(str, c.keep_modes)))))
+    return ("<div><b>velmora.Study</b> of %s: %d cases, tolerance %s %%<br>%s"
+            "Modes to keep: %s</div>"
+            % (_e(self._file()), len(self), _g(self.tolerance),
+               _table(["case", "status", "k*", "error [%]", "kept modes"], rows, {0, 1, 4}),
+               _e(" ".join(map(str, self.selection)))))
+
+
+Study.__iter__ = _study_iter
+Study.__contains__ = _study_contains
+Study.keys = _study_keys
+Study.values = _study_values
+Study.items = _study_items
+Study.to_dataframe = _study_to_dataframe
+Study._repr_html_ = _study_html
+Result.modes = property(_result_modes, doc=_result_modes.__doc__)
+Result.to_dataframe = _result_to_dataframe
+Result._repr_html_ = _result_html
+Body._repr_html_ = _body_html
+)PY";
+
+} // namespace
+
+void run_postlude(py::module_& m) {
+    py::exec(postlude, m.attr("__dict__"));
+}

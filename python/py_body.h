@@ -51,7 +51,7 @@ class py_result {
     py::array node_percent(int k) const;
     py::array percent() const;
     py::list rank() const;
-    py::str to_json(double limit) const;
+    py::object to_json(const py::object& path, const py::object& limit) const;
     py::str to_csv() const;
     py::object case_dict() const;
     // The MPF report at `path` (bytes), as the results panel's save writes it with the limit;

@@ -37,9 +37,21 @@ py::list py_result::rank() const {
     return out;
 }
 
-py::str py_result::to_json(double limit) const {
+// The document as a str, or written to a file while it is made (a piece of about a megabyte
+// held at a time, never the whole text) when a path is given.
+py::object py_result::to_json(const py::object& path, const py::object& limit_arg) const {
+    std::string file;
+    double limit = 0.0;
+    const bool to_file = json_target(path, limit_arg, &file, &limit);
     if (!std::isfinite(limit) || limit < 0.0 || limit > 100.0)
         throw py::value_error("limit must be a number from 0 to 100");
+    if (to_file) {
+        write_text_file(file, [&](const std::function<void(const std::string&)>& put) {
+            lend l(*this);
+            write_results_json(info(limit), *base, [&put](std::string&& piece) { put(piece); });
+        });
+        return py::none();
+    }
     std::vector<std::string> pieces;
     {
         core_call in_core;
@@ -47,8 +59,10 @@ py::str py_result::to_json(double limit) const {
         write_results_json(info(limit), *base, &pieces);
     }
     std::string text;
-    for (const std::string& p : pieces)
+    for (std::string& p : pieces) {
         text += p;
+        std::string().swap(p);
+    }
     return to_py_str(text);
 }
 

@@ -1,6 +1,7 @@
 // Shared pieces of the Python module (see py_support.h).
 #include "py_support.h"
 
+#include "files/files.h"
 #include "loadcase/loadcase.h"
 #include "ui/headless/headless.h"
 
@@ -100,6 +101,34 @@ std::string case_json(const py::object& load, bool several) {
     if (text.is_none())
         return case_file_text(load);
     return text.cast<std::string>();
+}
+
+bool json_target(const py::object& path, const py::object& limit, std::string* file,
+                 double* limit_value) {
+    const bool number = PyFloat_Check(path.ptr()) || PyLong_Check(path.ptr());
+    if (number && !limit.is_none())
+        throw py::type_error("to_json() takes the limit once: give a path or leave it out");
+    *limit_value = number ? path.cast<double>() : limit.is_none() ? 0.0 : limit.cast<double>();
+    if (number || path.is_none())
+        return false;
+    *file = path_bytes(path);
+    return true;
+}
+
+void write_text_file(const std::string& path,
+                     const std::function<void(const std::function<void(const std::string&)>&)>&
+                         produce) {
+    std::string why;
+    bool written;
+    {
+        core_call in_core;
+        written = write_report_file(path, produce, &why);
+    }
+    if (!written) {
+        const std::string text = path + ": " + why;
+        PyErr_SetString(PyExc_OSError, text.c_str());
+        throw py::error_already_set();
+    }
 }
 
 py::array_t<double> new_array(const std::vector<py::ssize_t>& shape) {

@@ -5,6 +5,7 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ std::string case_file_text(const py::object& path);
 // A path argument (str, bytes or os.PathLike) as the bytes that the file system takes; raises
 // ValueError for a NUL byte in it, as open() does.
 std::string path_bytes(const py::object& path);
+// The arguments of to_json(path=None, limit=0.0): whether a file is to be written (its path in
+// *file) and the limit in *limit. A number in place of the path is the limit (to_json(limit)).
+bool json_target(const py::object& path, const py::object& limit, std::string* file,
+                 double* limit_value);
+// Writes the text that `produce` hands over piece by piece to the file at `path` as the batch
+// command writes its files (an old file replaced only by the complete new one), as a call that
+// computes (the GIL released, the lock held: `produce` touches nothing of Python); raises
+// OSError "<path>: <why>" when it cannot.
+void write_text_file(const std::string& path,
+                     const std::function<void(const std::function<void(const std::string&)>&)>&
+                         produce);
 // The JSON text of a load case given as Python data (several: a study's cases), each number
 // checked first (CaseError naming the entry); the file's text when `load` is a path.
 std::string case_json(const py::object& load, bool several);

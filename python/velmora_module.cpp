@@ -65,9 +65,12 @@ so it stays valid whatever the body solves afterwards.)")
         .def_property_readonly("case", &py_result::case_dict,
                                "The load case the solution was computed with, as a dict in the "
                                "load-case file format (as SAVE CASE writes it).")
-        .def("to_json", &py_result::to_json, py::arg("limit") = 0.0,
+        .def("to_json", &py_result::to_json, py::arg("path") = py::none(),
+             py::arg("limit") = py::none(),
              "The JSON results document, exactly as velmora-report --json writes it for the "
-             "same model, case and limit (-l, percent, 0 to 100).")
+             "same model, case and limit (-l, percent, 0 to 100): a str, or with a path (str, "
+             "bytes or os.PathLike) written to that file while it is made, returning None. A "
+             "number in place of the path is the limit, as in to_json(limit).")
         .def("to_csv", &py_result::to_csv,
              "The CSV mode table, exactly as velmora-report --csv writes it.")
         .def("write_report", &py_result::write_report, py::arg("path"), py::arg("limit") = 0.0,
@@ -156,14 +159,22 @@ curve, the modes it keeps for the tolerance, and the union of those, the selecti
             py::arg("name"), "The case of that name.")
         .def(
             "to_json",
-            [](const py_study& s, double limit) {
-                std::string json, csv;
+            [](const py_study& s, const py::object& path, const py::object& limit_arg) {
+                std::string file, json, csv;
+                double limit = 0.0;
+                const bool to_file = json_target(path, limit_arg, &file, &limit);
                 s.documents(limit, &json, &csv);
-                return to_py_str(json);
+                if (!to_file)
+                    return py::object(to_py_str(json));
+                write_text_file(file, [&json](const std::function<void(const std::string&)>& put) {
+                    put(json);
+                });
+                return py::object(py::none());
             },
-            py::arg("limit") = 0.0,
+            py::arg("path") = py::none(), py::arg("limit") = py::none(),
             "The study document, exactly as velmora-report --json writes it for the same model, "
-            "case file, tolerance and limit (-l, percent, 0 to 100).")
+            "case file, tolerance and limit (-l, percent, 0 to 100): a str, or with a path "
+            "written to that file, returning None. A number in place of the path is the limit.")
         .def(
             "to_csv",
             [](const py_study& s) {

@@ -47,10 +47,29 @@ def test_documents_are_the_batch_commands(solved, tmp_path, limit):
     assert res.case == doc["case"]
 
 
+@pytest.mark.parametrize("limit", [0.0, 37.5])
+def test_the_document_written_to_a_file_is_the_batch_commands(solved, tmp_path, limit):
+    res = solved[1]
+    js, _ = batch(tmp_path, "-l", repr(limit))
+    out = tmp_path / "out.json"
+    assert res.to_json(out, limit=limit) is None
+    assert out.read_text() == js
+    (tmp_path / "again.json").write_text("old text")
+    assert res.to_json(str(tmp_path / "again.json"), limit) is None
+    assert (tmp_path / "again.json").read_text() == js
+    assert res.to_json(limit=limit) == js and res.to_json(None, limit) == js
+    with pytest.raises(OSError, match="no/such/folder"):
+        res.to_json(tmp_path / "no" / "such" / "folder" / "x.json")
+    with pytest.raises(TypeError):
+        res.to_json(1.0, limit=2.0)
+
+
 def test_limit_is_checked(solved):
     for bad in (-1.0, 100.5, float("nan")):
         with pytest.raises(ValueError):
             solved[1].to_json(bad)
+        with pytest.raises(ValueError):
+            solved[1].to_json("unwritten.json", limit=bad)
 
 
 def test_dict_and_path_give_the_same_bits(solved):

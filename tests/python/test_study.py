@@ -53,6 +53,8 @@ def test_documents_are_the_batch_commands(body, tmp_path, tolerance, limit):
                                          "-l", repr(limit))
     s = body.study(STUDY, tolerance=tolerance)
     assert status == 0 and s.to_json(limit) == js and s.to_csv() == csv
+    assert s.to_json(tmp_path / "written.json", limit=limit) is None
+    assert (tmp_path / "written.json").read_text() == js
     doc = json.loads(js)
     assert doc["selection"] == {"modes": s.selection, "per_case": s.per_case}
     for c, d in zip(s.cases, doc["cases"]):

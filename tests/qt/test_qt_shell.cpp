@@ -360,4 +360,23 @@ TEST_F(qt_shell_test, the_checks_warnings_show_the_warning_sign_and_colour) {
     click(check, CHECK_CLOSE);
 }
 
+// Markers are sized to the drawing: the plate's 121 nodes get markers of 6 pixels (the 205
+// nodes of the example too), far larger than a crowded model's.
+TEST_F(qt_shell_test, node_markers_are_sized_to_the_node_count) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({plate_file()});
+    click(main, MAIN_LOAD);
+    auto* graph = static_cast<graph_widget*>(qt_test_widget(main, MAIN_GRAPH));
+    const QImage g = qt_test_grab(main, MAIN_GRAPH);
+    const double dpr = g.devicePixelRatio();
+    const int k = 60; // the plate's middle, away from the selection and the origin
+    const QPointF at = graph->to_pixels(model.plot_nodes[0][k], model.plot_nodes[1][k]) * dpr;
+    int black = 0;
+    for (int dy = -8; dy <= 8; dy++)
+        for (int dx = -8; dx <= 8; dx++)
+            if (g.pixelColor(QPoint(int(at.x()) + dx, int(at.y()) + dy)) == QColor(Qt::black))
+                black++;
+    EXPECT_EQ(black, qRound(6 * dpr) * qRound(6 * dpr));
+}
+
 } // namespace

@@ -19,8 +19,18 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-static const int SOLID_SIDE = 4;   // filled marker: small enough for thousands of nodes
-static const int BIG_SIDE = 8;     // the big filled marker: the one node chosen
+// Filled markers are sized to the drawing: the larger the point set and the more crowded the
+// area, the smaller (from 7 pixels for a few nodes down to 2 for a million), and a graph
+// enlarged with its window enlarges them; the big marker (the node chosen) is twice as large.
+static int solid_side(size_t points, double widget_scale) {
+    const double per_area = points / std::max(1.0, widget_scale * widget_scale);
+    const int side = per_area <= 100      ? 7
+                     : per_area <= 1000   ? 6
+                     : per_area <= 10000  ? 4
+                     : per_area <= 100000 ? 3
+                                          : 2;
+    return side;
+}
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
 static const int RING_SIDE = 15;   // hollow triangle and circle: around the origin's too
 
@@ -246,6 +256,11 @@ void graph_widget::paintEvent(QPaintEvent*) {
     const double su = std::min(w / x_max_, h / y_max_);
     const double ox = (w - x_max_ * su) / 2, oy = (h + y_max_ * su) / 2;
     static const std::vector<plot_rec> none;
+    size_t most = 1; // the largest filled point set sizes every filled marker
+    for (const plot_rec& plot : c ? c->plots : none)
+        if (plot.kind == PLOT_XY && plot.point_style == VAL_SOLID_SQUARE)
+            most = std::max(most, std::min(plot.x.size(), plot.y.size()));
+    const int small_side = solid_side(most, scale());
     for (const plot_rec& plot : c ? c->plots : none) {
         QColor color = rgb(plot.color);
         if (plot.kind == PLOT_LINE) {
@@ -282,8 +297,8 @@ void graph_widget::paintEvent(QPaintEvent*) {
         const bool hollow = style == VAL_EMPTY_SQUARE || ring;
         const int side = qRound((ring                            ? RING_SIDE
                                  : hollow                        ? HOLLOW_SIDE
-                                 : style == VAL_BIG_SOLID_SQUARE ? BIG_SIDE
-                                                                 : SOLID_SIDE) *
+                                 : style == VAL_BIG_SOLID_SQUARE ? std::max(8, 2 * small_side)
+                                                                 : small_side) *
                                 dpr);
         const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
         size_t n = std::min(plot.x.size(), plot.y.size());

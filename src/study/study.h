@@ -7,6 +7,7 @@
 #include "diagnose/diagnose.h"
 #include "loadcase/loadcase.h"
 #include "model/model.h"
+#include "results/results.h"
 
 #include <functional>
 #include <string>
@@ -115,9 +116,6 @@ void study_rhs(const study_state& s, const case_input& c, row_d* b);
 // Solves every case (one elimination per set of holds), ranks its modes, computes its
 // truncation curve and k* for `tolerance_pct`; results[i] belongs to s.cases[i].
 void study_run(const study_state& s, double tolerance_pct, std::vector<case_result>* results);
-// The modes of `v_sol` by |q| descending, equal |q| lower number first, as 0-based indices;
-// a q that is not a number last.
-std::vector<int> mode_order(const row_d& v_sol, int modes_a);
 // The truncation curve of one solved case: for k = 1 .. modes_a, S_k (the first k of `order`),
 // the re-solve of the system a_full, b_full with the frame, the modes of S_k in mode order and
 // every multiplier, and e_k against the full solution v_sol.
@@ -139,6 +137,10 @@ std::vector<int> study_selection(const std::vector<case_result>& results,
 std::vector<int> modes_up_to_frequency(const model_state& m,
                                        const std::vector<std::string>& labels,
                                        double hz);
+
+// The chart options that show a truncation curve: e_k per k (NaN where it
+// has none), the tolerance in percent and k* for it.
+chart_options curve_chart_options(const std::vector<truncation_point>& curve, double tolerance);
 
 // ---- The study as data --------------------------------------------------------------------
 

@@ -62,6 +62,9 @@ struct truncation_point {
     int has_error = 0;
     double error = 0.0;
     int small_pivots = 0; // pivots below 1e-10 met (each one a warning)
+    // 1 when the nested solution of the whole curve did not apply to this system, so that it
+    // was solved by its own elimination
+    int by_elimination = 0;
 };
 
 struct case_result {
@@ -117,14 +120,20 @@ void study_rhs(const study_state& s, const case_input& c, row_d* b);
 // truncation curve and k* for `tolerance_pct`; results[i] belongs to s.cases[i].
 void study_run(const study_state& s, double tolerance_pct, std::vector<case_result>* results);
 // The truncation curve of one solved case: for k = 1 .. modes_a, S_k (the first k of `order`),
-// the re-solve of the system a_full, b_full with the frame, the modes of S_k in mode order and
-// every multiplier, and e_k against the full solution v_sol.
+// the solution of the system a_full, b_full with the frame, the modes of S_k in mode order and
+// every multiplier, and e_k against the full solution v_sol (whose elimination met
+// full_small_pivots small pivots). The nested systems are solved in one pass where that
+// applies, the others each by its own elimination.
 void study_curve(const study_state& s,
                  const table_d& a_full,
                  const row_d& b_full,
                  const row_d& v_sol,
                  const std::vector<int>& order,
-                 std::vector<truncation_point>* curve);
+                 std::vector<truncation_point>* curve,
+                 int full_small_pivots);
+// For tests and benchmarks: true solves every truncated system by its own elimination (the
+// one pass is not tried). Set while no curve is computed.
+void study_curve_by_elimination(bool on);
 // k* = the smallest k with e_k <= tolerance_pct / 100 (0 when none), and S_{k*}.
 void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct, case_result* r);
 // The study's selection: the union of every case's S_{k*}, in mode order.

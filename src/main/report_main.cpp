@@ -15,6 +15,7 @@
 #include "main/app.h"
 #include "model/model.h"
 #include "nodes/nodes.h"
+#include "reduce/reduce.h"
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/headless/headless.h"
@@ -35,6 +36,9 @@ const char usage_text[] =
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
     "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
     "                      [--plot-size WxH] [--plot-by-rank] MODEL.SID_FEM\n"
+    "       velmora-report --write-body OUT.SID_FEM [--keep MODES] [--static-corrections]\n"
+    "                      [-c CASES.json] [--tolerance PCT] [--json FILE] [--csv FILE] "
+    "MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "       velmora-report --list-nodes [--json FILE] MODEL.SID_FEM\n"
     "\n"
@@ -57,6 +61,10 @@ const char usage_text[] =
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
     "  --plot-by-rank the chart's bars in rank order (default: mode order)\n"
+    "  --write-body OUT  write the reduced body to OUT instead of a report: the modes of\n"
+    "                 --keep (numbers and ranges, 1,2,5 or 1-4,7, or \"selection\": the study's\n"
+    "                 selection of the cases of -c, the default with -c)\n"
+    "  --static-corrections  with --write-body: add one static correction per case of -c\n"
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
@@ -184,6 +192,7 @@ static int run(int argc, char** argv) {
     bool plot_by_rank = false;
     double limit = 0.0, tolerance = 1.0;
     bool check = false, report_given = false, no_mpf = false, list_nodes = false;
+    reduce_options body;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -222,8 +231,16 @@ static int run(int argc, char** argv) {
             }
             continue;
         }
-        if (a == "--plot-by-rank") {
-            plot_by_rank = true;
+        if (a == "--plot-by-rank" || a == "--static-corrections") {
+            (a == "--plot-by-rank" ? plot_by_rank : body.corrections) = true;
+            continue;
+        }
+        if (a == "--write-body" || a == "--keep") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            (a == "--keep" ? body.keep : body.out_path) = argv[++i];
+            if (a == "--keep" && body.keep.empty())
+                return usage_error("--keep needs a list of modes");
             continue;
         }
         if (a == "--plot" || a == "--plot-size") {
@@ -248,6 +265,16 @@ static int run(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
+    body.model_path = model_path;
+    body.case_path = case_path;
+    body.tolerance = tolerance;
+    body.limit = limit;
+    body.json = json_path;
+    body.csv = csv_path;
+    const std::string body_problem =
+        reduce_usage_problem(body, check, report_given, !plot_path.empty());
+    if (!body_problem.empty())
+        return usage_error(body_problem);
     if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() &&
                    plot_path.empty() && !no_mpf))
         return usage_error("--check takes no load case and writes no report");
@@ -289,6 +316,8 @@ static int run(int argc, char** argv) {
         return list_nodes_command(json_path);
     if (check)
         return check_command(json_path);
+    if (!body.out_path.empty())
+        return reduce_command(body);
 
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {

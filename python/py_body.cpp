@@ -49,6 +49,7 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
     // A file that cannot be opened raises the OSError of its cause (beside SidError), as
     // open() would; O_NONBLOCK, so that a FIFO without a writer does not hold the call.
     int open_errno = 0;
+    long long size = -1, mtime_ns = -1;
     {
         py::gil_scoped_release nogil;
         const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -57,6 +58,10 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
             open_errno = errno;
         else if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode))
             open_errno = EISDIR;
+        else if (fd >= 0 && fstat(fd, &st) == 0) {
+            size = st.st_size;
+            mtime_ns = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+        }
         if (fd >= 0)
             ::close(fd);
     }
@@ -91,6 +96,8 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
             for (int k = 0; k < b.nodes; k++)
                 b.node_labels.push_back(main_node_label(k));
             b.sid_path = model.sid_path;
+            b.file_size = size;
+            b.file_mtime_ns = mtime_ns;
         }
         headless_clear_popups();
     }

@@ -22,6 +22,7 @@ struct body_info {
     std::vector<std::string> mode_labels; // mode list texts after their column escape
     std::vector<std::string> node_labels; // the node list's rows as the reader wrote them
     std::string sid_path;                 // the path the model was read from
+    long long file_size = -1, file_mtime_ns = -1; // when it was read
 };
 
 // One solution: the body's share (counts, mass, m_tmarker and the mode shapes) in `base`, which the
@@ -57,6 +58,8 @@ class py_result {
     // The MPF report at `path` (bytes), as the results panel's save writes it with the limit;
     // raises OSError when it cannot be written.
     void write_report(const py::object& path, double limit) const;
+    // What a pickle keeps of the result: (solution bytes, load case bytes, warnings).
+    py::tuple state() const;
 
   private:
     results_info info(double limit) const;
@@ -111,6 +114,9 @@ class py_body {
     // (made once), and the check's natural frequencies in Hz.
     py::object check();
     py::array frequencies();
+    // A Result or Study from what state() kept, on this body (read from the same file).
+    std::shared_ptr<py_result> restore_result(const py::tuple& state);
+    std::shared_ptr<py_study> restore_study(const py::tuple& state);
     std::vector<std::string> warnings; // messages of a read that went on after them
 
     // The body's tables as read-only numpy copies, made on first use.
@@ -123,4 +129,6 @@ class py_body {
     std::string check_json_;
     std::vector<double> frequencies_;
     void run_check();
+    // The solution base of this body (frame rows and mode shapes), made as a study makes it.
+    std::shared_ptr<model_state> restored_base();
 };

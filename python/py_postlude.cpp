@@ -139,6 +139,85 @@ def _study_html(self):
                _e(" ".join(map(str, self.selection)))))
 
 
+import pickle as _pickle
+import shutil as _shutil
+import tempfile as _tempfile
+
+
+def _model_of(obj):
+    # The model file's path and bytes: those a restored object arrived with, else the file's
+    # own, read again now, as long as it is the file that was read.
+    kept = getattr(obj, "_pickled_model", None)
+    if kept is not None:
+        return kept
+    path, size, mtime_ns = obj._source()
+    try:
+        st = _os.stat(path)
+        if (st.st_size, st.st_mtime_ns) != (size, mtime_ns):
+            raise _pickle.PicklingError("the model file %r changed since it was read"
+                                        % _os.fsdecode(path))
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        raise _pickle.PicklingError("the model file %r cannot be read again: %s"
+                                    % (_os.fsdecode(path), e)) from None
+    if len(data) != size:
+        raise _pickle.PicklingError("the model file %r changed since it was read"
+                                    % _os.fsdecode(path))
+    return path, data
+
+
+def _body_from(path, data):
+    """A Body from its file's path and bytes: the file itself when it holds those bytes, else
+    a copy of them under the same name in a temporary folder (removed once read)."""
+    try:
+        if _os.path.getsize(path) == len(data):
+            with open(path, "rb") as f:
+                if f.read() == data:
+                    return read(path)
+    except OSError:
+        pass
+    folder = _tempfile.mkdtemp(prefix="velmora-")
+    try:
+        copy = _os.path.join(_os.fsencode(folder), _os.path.basename(path))
+        with open(copy, "wb") as f:
+            f.write(data)
+        body = read(copy)
+    finally:
+        _shutil.rmtree(folder, ignore_errors=True)
+    body._pickled_model = (path, data)
+    return body
+
+
+def _result_from(path, data, state):
+    body = _body_from(path, data)
+    r = body._restore_result(state)
+    r._pickled_model = (path, data)
+    return r
+
+
+def _study_from(path, data, state):
+    body = _body_from(path, data)
+    s = body._restore_study(state)
+    s._pickled_model = (path, data)
+    return s
+
+
+def _body_reduce(self):
+    return _body_from, _model_of(self)
+
+
+def _result_reduce(self):
+    return _result_from, _model_of(self) + (self._state(),)
+
+
+def _study_reduce(self):
+    return _study_from, _model_of(self) + (self._state(),)
+
+
+Body.__reduce__ = _body_reduce
+Result.__reduce__ = _result_reduce
+Study.__reduce__ = _study_reduce
 Study.__iter__ = _study_iter
 Study.__contains__ = _study_contains
 Study.keys = _study_keys

@@ -24,6 +24,8 @@ class py_study {
     size_t index_of(const std::string& name) const; // raises KeyError for an unknown name
     // The study document (JSON) and table (CSV) as velmora-report writes them with -l limit.
     void documents(double limit, std::string* json, std::string* csv) const;
+    // What a pickle keeps of the study: (tolerance, per case its numbers, selection).
+    py::tuple state() const;
 };
 
 // One case of a study, as Python sees it: the study and the case's index.

@@ -9,6 +9,11 @@
 
 namespace {
 
+// Where a body came from, for pickling: (path bytes, size, modification time in ns at reading).
+py::tuple model_source(const body_info& b) {
+    return py::make_tuple(py::bytes(b.sid_path), b.file_size, b.file_mtime_ns);
+}
+
 const char module_doc[] = R"(VELMORA for Python: flexible bodies, load cases and mode participation.
 
     import velmora
@@ -41,7 +46,7 @@ PYBIND11_MODULE(velmora, m) {
     e.sid_os_error = m.attr("_sid_os_error");
     e.sid_error_of = m.attr("_sid_error");
 
-    py::class_<py_result, std::shared_ptr<py_result>>(m, "Result",
+    py::class_<py_result, std::shared_ptr<py_result>>(m, "Result", py::dynamic_attr(),
                                                       R"(One solution of a load case on a body.
 
 Made by Body.solve(); it keeps copies of the load case and the solution it was computed from,
@@ -90,6 +95,8 @@ so it stays valid whatever the body solves afterwards.)")
             "warnings", [](const py_result& r) { return to_py_list(r.warnings); },
             "Texts of the warnings the computation showed (very small pivots).")
         .def("_labels", [](const py_result& r) { return to_py_list(r.body->mode_labels); })
+        .def("_state", &py_result::state)
+        .def("_source", [](const py_result& r) { return model_source(*r.body); })
         .def("_file", [](const py_result& r) { return to_py_str(r.body->file); })
         .def("__repr__", [](const py_result& r) {
             return "<velmora.Result of " + r.body->file + ": " + std::to_string(r.modes()) +
@@ -131,7 +138,7 @@ so it stays valid whatever the body solves afterwards.)")
                    std::to_string(c.keep()) + ">";
         });
 
-    py::class_<py_study, std::shared_ptr<py_study>>(m, "Study", R"(A study of several load cases.
+    py::class_<py_study, std::shared_ptr<py_study>>(m, "Study", py::dynamic_attr(), R"(A study of several load cases.
 
 Made by Body.study(): every case solved (one elimination for all cases with the same held
 degrees of freedom, each solution the same to the bit as solving it alone), its truncation
@@ -186,6 +193,8 @@ curve, the modes it keeps for the tolerance, and the union of those, the selecti
             "exactly as velmora-report --csv writes it for a study.")
         .def("__len__", [](const py_study& s) { return s.names.size(); })
         .def("_file", [](const py_study& s) { return to_py_str(s.body->file); })
+        .def("_state", &py_study::state)
+        .def("_source", [](const py_study& s) { return model_source(*s.body); })
         .def_property_readonly(
             "selection", [](const py_study& s) { return to_py_ints(s.selection); },
             "The modes to keep: the union of every case's keep_modes, ascending.")
@@ -203,7 +212,7 @@ curve, the modes it keeps for the tolerance, and the union of those, the selecti
                    " cases, keep " + std::to_string(s.selection.size()) + " modes>";
         });
 
-    py::class_<py_body>(m, "Body", R"(A flexible body read from an SID file (see velmora.read).
+    py::class_<py_body>(m, "Body", py::dynamic_attr(), R"(A flexible body read from an SID file (see velmora.read).
 
 The tables hold the file's nodes only (the reference-frame origin, which the program adds as a
 last node with zeros everywhere, is left out). Each body keeps its own model and panels, so
@@ -261,6 +270,9 @@ several can be open at once.)")
                                "The natural frequencies in Hz as the model check computes them "
                                "(from the eigenvalues of Ke, ascending; NaN for a negative "
                                "eigenvalue), float64, read-only.")
+        .def("_source", [](const py_body& b) { return model_source(b.info()); })
+        .def("_restore_result", &py_body::restore_result)
+        .def("_restore_study", &py_body::restore_study)
         .def("solve", &py_body::solve, py::arg("case"),
              R"(Solves a load case on the body and returns a Result.
 

@@ -5,6 +5,7 @@
 // check panel that show them.
 #pragma once
 
+#include "body/body.h"
 #include "model/model.h"
 
 #include <string>
@@ -12,10 +13,27 @@
 
 enum check_status { CHECK_PASS, CHECK_NOTE, CHECK_WARNING };
 
+// One relation between the blocks of the file (the consistency check).
+struct check_relation {
+    std::string name;
+    double residual; // relative to the largest entry involved; NaN when it cannot be tested
+};
+
 struct check_item {
     std::string name; // "mass", "inertia", "stiffness", "frequencies", "effective_mass", ...
     check_status status;
-    std::string text; // the findings with their figures, one line
+    std::string text;                           // the findings with their figures, one line
+    std::vector<check_relation> relations = {}; // the consistency check's relations
+};
+
+// One row of the effective-mass table: mode i's share of the body's mass and inertia per
+// direction, 100 Ct[i][d] (Me^-1 Ct)[i][d] / mass and 100 Cr[i][d] (Me^-1 Cr)[i][d] / J[d][d]
+// (NaN where the mass is not positive and finite, or J[d][d] is 0), and the running sum of the
+// mass shares.
+struct check_mode_row {
+    int mode;  // 1-based
+    double hz; // sqrt(Ke_ii) / 2 pi when Ke is diagonal and Me the identity, else NaN
+    double mass_percent[3], inertia_percent[3], cumulative_mass_percent[3];
 };
 
 // One natural frequency of Ke, in ascending order of the eigenvalue.
@@ -38,10 +56,58 @@ struct model_check {
     double mass;
     std::vector<check_item> checks; // the seven checks in the order above
     std::vector<check_frequency> frequencies;
-    double effective_mass_percent[3];    // x, y, z
-    double effective_inertia_percent[3]; // NaN where J's diagonal entry is 0
-    std::vector<mac_pair> mac_pairs;     // pairs above 0.9, by a then b
+    double effective_mass_percent[3];       // x, y, z
+    double effective_inertia_percent[3];    // NaN where J's diagonal entry is 0
+    std::vector<mac_pair> mac_pairs;        // pairs above 0.9, by a then b
+    std::vector<check_mode_row> mode_table; // the effective-mass table, in mode order
 };
+
+// The whole file of the loaded model as far as the check needs it: the body's blocks (the
+// nodes measured while they are read, not kept). `read` 1: read; 0: no file at hand (a body
+// made in memory) or the file could not be read as a whole SID file (`error` says why).
+struct check_document {
+    int read = 0;
+    std::string error;
+    body_document doc;
+};
+// Reads the file the model was loaded from (model.sid_path). Returns `read`.
+int read_check_document(const model_state& m, check_document* out);
+// The modal mass matrix Me of the document, modes x modes row-major (the identity when the
+// file holds no Me, or it was not read); true when it is the identity to 1e-9 of its largest
+// entry (every figure of the check is then what it is without Me).
+bool modal_mass_matrix(const check_document& d, int modes, std::vector<double>* me);
+// The generalised eigenvalues of the symmetric parts of (Ke, Me), ascending; empty when Ke or
+// Me is not finite or Me is not positive definite. Throws std::bad_alloc when the machine
+// cannot hold the matrices.
+std::vector<double> generalized_eigenvalues(const model_state& m, const std::vector<double>& me);
+// The frequency table of those eigenvalues (no mode, no label frequency: they belong to no
+// single mode).
+std::vector<check_frequency> generalized_frequency_table(const model_state& m,
+                                                         const std::vector<double>& me);
+// The effective mass with Me^-1 (Me not the identity): totals as check_effective_mass gives
+// them for mass-normalised modes.
+check_item check_effective_mass_me(const model_state& m,
+                                   const std::vector<double>& me,
+                                   double mass_percent[3],
+                                   double inertia_percent[3]);
+// The effective-mass check from the sums per direction of the modes' mass and inertia terms.
+check_item effective_mass_item(const model_state& m,
+                               const double t[3],
+                               const double q[3],
+                               double mass_percent[3],
+                               double inertia_percent[3]);
+// X = Me^-1 C (C: Ct or Cr of the model), modes x 3 row-major; false (X NaN) when Me is
+// singular or not finite.
+bool me_solve(const std::vector<double>& me, const table_d& c, int modes, std::vector<double>* x);
+// The effective-mass table, one row per mode in mode order; `me` null for the identity.
+std::vector<check_mode_row> effective_mass_table(const model_state& m,
+                                                 const std::vector<double>* me);
+// The relations between the file's blocks, and the file's dialect.
+check_item check_consistency(const check_document& d);
+check_item check_layout(const check_document& d);
+// The rows of the check panel's effective-mass list: a row of column titles, then one row a
+// mode.
+void check_mode_rows(const model_check& c, std::vector<std::string>* rows);
 
 // The individual checks. `m` is a loaded model (memory_flag 1).
 check_item check_mass(const model_state& m);
@@ -56,9 +122,12 @@ check_item check_stiffness(const model_state& m, const std::vector<double>& lamb
 std::vector<check_frequency> frequency_table(const model_state& m,
                                              const std::vector<double>& lambda,
                                              const std::vector<std::string>& labels);
+// `mass_normalised` false: the frequencies are the generalised ones of (Ke, Me), compared with
+// the labels as for a coupled Ke, and the text says that Me is not the identity.
 check_item check_frequencies(const model_state& m,
                              const std::vector<check_frequency>& table,
-                             const std::vector<std::string>& labels);
+                             const std::vector<std::string>& labels,
+                             bool mass_normalised = true);
 // The frequency in Hz that a mode label states: the number written right before "Hz".
 // False when the label holds none.
 bool label_hz(const std::string& label, double* hz);

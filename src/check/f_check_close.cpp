@@ -9,6 +9,7 @@ int check_close(int, int, int event, void*, int, int) {
     const int p = model.check_pnl;
     ClearListCtrl(p, CHECK_LIST);
     ClearListCtrl(p, CHECK_FREQ_LIST);
+    ClearListCtrl(p, CHECK_MODES_LIST);
     SetCtrlVal(p, CHECK_TITLE, "");
     SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 0);
     HidePanel(p);

@@ -3,7 +3,9 @@
 // coupled Ke, whose frequencies belong to no single mode, the label frequencies in ascending
 // order with the frequencies in ascending order (when every mode's label states one). A
 // warning when a label differs by more than 1 % of its value (a label of 0 Hz: when the
-// frequency is 0.01 Hz or more); a note when Ke is not finite and gives no frequency.
+// frequency is 0.01 Hz or more); a note when Ke is not finite and gives no frequency. Modes
+// that are not mass-normalised (the generalised frequencies of (Ke, Me)) are compared as for
+// a coupled Ke, and the text says so.
 #include "check/check.h"
 
 #include <algorithm>
@@ -29,11 +31,15 @@ std::string ordinal(int k) {
 
 check_item check_frequencies(const model_state& m,
                              const std::vector<check_frequency>& table,
-                             const std::vector<std::string>& labels) {
+                             const std::vector<std::string>& labels,
+                             bool mass_normalised) {
     check_item r{"frequencies", CHECK_PASS, ""};
     if (table.empty()) {
         r.status = CHECK_NOTE;
-        r.text = "no frequencies: Ke is not finite";
+        r.text = mass_normalised ? "no frequencies: Ke is not finite"
+                                 : "no frequencies: Ke or Me is not finite, or Me is not "
+                                   "positive definite; the modes are not mass-normalised (Me is "
+                                   "not the identity)";
         return r;
     }
     double lo = NAN, hi = NAN;
@@ -52,9 +58,11 @@ check_item check_frequencies(const model_state& m,
     if (no_frequency > 0)
         r.text += "; " + std::to_string(no_frequency) + " negative eigenvalue" +
                   (no_frequency == 1 ? "" : "s") + " without a frequency";
+    if (!mass_normalised)
+        r.text += "; the modes are not mass-normalised (Me is not the identity)";
 
     std::vector<compared_pair> pairs;
-    if (ke_is_diagonal(m)) {
+    if (mass_normalised && ke_is_diagonal(m)) {
         for (const check_frequency& f : table)
             if (!std::isnan(f.label_hz) && !std::isnan(f.hz))
                 pairs.push_back({"mode " + std::to_string(f.mode), f.hz, f.label_hz});
@@ -66,12 +74,15 @@ check_item check_frequencies(const model_state& m,
                 stated.push_back(x);
         }
         if (stated.size() != table.size()) {
-            r.text += "; Ke is coupled and not every mode label states a frequency: no label "
-                      "compared";
+            r.text += mass_normalised ? "; Ke is coupled and not every mode label states a "
+                                        "frequency: no label compared"
+                                      : "; not every mode label states a frequency: no label "
+                                        "compared";
             return r;
         }
         std::sort(stated.begin(), stated.end());
-        r.text += "; Ke is coupled: labels compared in ascending order";
+        r.text += mass_normalised ? "; Ke is coupled: labels compared in ascending order"
+                                  : "; labels compared in ascending order";
         for (size_t k = 0; k < table.size(); k++)
             if (!std::isnan(table[k].hz))
                 pairs.push_back({ordinal(static_cast<int>(k) + 1), table[k].hz, stated[k]});

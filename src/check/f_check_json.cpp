@@ -1,9 +1,10 @@
 // check_json: the model check as the "velmora-check" JSON document (version 1), written as the
 // results document is: one object with the keys "format", "version", "model", "checks",
-// "frequencies", "effective_mass_percent", "effective_inertia_percent", "mac_pairs" in this
-// order, each on a line of its own, every element of the arrays on one line, two blanks a
-// level. Numbers and text are those of the results document (json_number, json_string): the
-// shortest text that reads back to the same double, null for a value that is not finite,
+// "frequencies", "effective_mass_percent", "effective_inertia_percent", "mac_pairs", "modes" in
+// this order, each on a line of its own (a check with relations, the consistency check, also
+// holds "relations": [{"name", "residual" or null}]), every element of the arrays on one line, two
+// blanks a level. Numbers and text are those of the results document (json_number, json_string):
+// the shortest text that reads back to the same double, null for a value that is not finite,
 // invalid UTF-8 replaced by U+FFFD. Ends with a line end.
 #include "check/check.h"
 #include "export/export.h"
@@ -55,6 +56,17 @@ std::string check_json(const model_check& c) {
         json_string(&s, i.name);
         s += std::string(", \"status\": \"") + status_name(i.status) + "\", \"text\": ";
         json_string(&s, i.text);
+        if (!i.relations.empty()) {
+            s += ", \"relations\": [";
+            for (size_t k = 0; k < i.relations.size(); k++) {
+                s += k ? ", {\"name\": " : "{\"name\": ";
+                json_string(&s, i.relations[k].name);
+                s += ", \"residual\": ";
+                json_number(&s, i.relations[k].residual);
+                s += "}";
+            }
+            s += "]";
+        }
         s += "}";
     });
     s += ",\n  \"frequencies\": ";
@@ -74,6 +86,18 @@ std::string check_json(const model_check& c) {
     array(&s, c.mac_pairs, [&](const mac_pair& p) {
         s += "{\"a\": " + std::to_string(p.a) + ", \"b\": " + std::to_string(p.b) + ", \"mac\": ";
         json_number(&s, p.mac);
+        s += "}";
+    });
+    s += ",\n  \"modes\": ";
+    array(&s, c.mode_table, [&](const check_mode_row& r) {
+        s += "{\"mode\": " + std::to_string(r.mode) + ", \"hz\": ";
+        json_number(&s, r.hz);
+        s += ", \"mass_percent\": ";
+        percent(&s, r.mass_percent);
+        s += ", \"inertia_percent\": ";
+        percent(&s, r.inertia_percent);
+        s += ", \"cumulative_mass_percent\": ";
+        percent(&s, r.cumulative_mass_percent);
         s += "}";
     });
     s += "\n}\n";

@@ -1,7 +1,8 @@
 // check_table_text: the model check as plain text for a terminal: a title line with the file,
 // the counts and the mass; one line per check (name, status, findings); then the frequency
 // table, one line per eigenvalue in ascending order with the mode (when Ke is diagonal), the
-// frequency, the label's frequency and their difference in percent of the label.
+// frequency, the label's frequency and their difference in percent of the label; then the
+// effective-mass table, one line per mode in mode order.
 #include "check/check.h"
 #include "ui/ui.h"
 
@@ -38,6 +39,26 @@ std::string check_table_text(const model_check& c) {
         }
         AppendPrintf(&s, "%5d %6s %16s %14s %12s\n", ++k, mode.c_str(), hz.c_str(), label.c_str(),
                      diff.c_str());
+    }
+    AppendPrintf(&s, "\nEffective mass per mode, in %% of the body's mass and inertia:\n");
+    AppendPrintf(&s, "%5s %14s %8s %8s %8s %10s %8s %8s %8s %8s %8s\n", "mode", "frequency [Hz]",
+                 "mass x", "y", "z", "inertia x", "y", "z", "sum x", "y", "z");
+    for (const check_mode_row& r : c.mode_table) {
+        auto cell = [](double v) {
+            std::string t = "-";
+            if (!std::isnan(v)) {
+                t.clear();
+                AppendPrintf(&t, "%.3f", v);
+            }
+            return t;
+        };
+        AppendPrintf(
+            &s, "%5d %14s %8s %8s %8s %10s %8s %8s %8s %8s %8s\n", r.mode,
+            std::isnan(r.hz) ? "-" : check_number(r.hz).c_str(), cell(r.mass_percent[0]).c_str(),
+            cell(r.mass_percent[1]).c_str(), cell(r.mass_percent[2]).c_str(),
+            cell(r.inertia_percent[0]).c_str(), cell(r.inertia_percent[1]).c_str(),
+            cell(r.inertia_percent[2]).c_str(), cell(r.cumulative_mass_percent[0]).c_str(),
+            cell(r.cumulative_mass_percent[1]).c_str(), cell(r.cumulative_mass_percent[2]).c_str());
     }
     return s;
 }

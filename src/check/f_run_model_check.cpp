@@ -1,8 +1,11 @@
 // run_model_check: every check of the loaded model, in the order mass, inertia, stiffness,
-// frequencies, effective mass, MAC, nodes, with the file name, the node names and the mode
-// labels that the main panel shows (a mode label is its row's text after the column escape).
-// Returns 1, or 0 when no model is loaded; throws std::bad_alloc first when the checks' peak
-// memory cannot be held.
+// frequencies, effective mass, MAC, nodes, consistency, layout, with the file name, the node
+// names and the mode labels that the main panel shows (a mode label is its row's text after
+// the column escape), and the effective-mass table. The whole file is read once more for its
+// blocks beyond the zeroth-order data: where its Me is not the identity, the frequencies are
+// those of (Ke, Me) and the effective masses use Me^-1; where it is (or the file has no Me),
+// every figure is that of mass-normalised modes. Returns 1, or 0 when no model is loaded;
+// throws std::bad_alloc first when the checks' peak memory cannot be held.
 #include "check/check.h"
 #include "loadcase/loadcase.h"
 #include "ui/ui.h"
@@ -31,16 +34,31 @@ int run_model_check(model_check* out) {
         labels.push_back(at == std::string::npos ? row : row.substr(at + 5));
     }
 
+    check_document whole;
+    read_check_document(m, &whole);
+    std::vector<double> me;
+    const bool normalised = modal_mass_matrix(whole, m.modes_a, &me);
+
     const std::vector<double> lambda = ke_eigenvalues(m);
     c.checks.push_back(check_mass(m));
     c.checks.push_back(check_inertia(m));
     c.checks.push_back(check_stiffness(m, lambda));
-    c.frequencies = frequency_table(m, lambda, labels);
-    c.checks.push_back(check_frequencies(m, c.frequencies, labels));
-    c.checks.push_back(
-        check_effective_mass(m, c.effective_mass_percent, c.effective_inertia_percent));
+    if (normalised) {
+        c.frequencies = frequency_table(m, lambda, labels);
+        c.checks.push_back(check_frequencies(m, c.frequencies, labels));
+        c.checks.push_back(
+            check_effective_mass(m, c.effective_mass_percent, c.effective_inertia_percent));
+    } else {
+        c.frequencies = generalized_frequency_table(m, me);
+        c.checks.push_back(check_frequencies(m, c.frequencies, labels, false));
+        c.checks.push_back(
+            check_effective_mass_me(m, me, c.effective_mass_percent, c.effective_inertia_percent));
+    }
     c.checks.push_back(check_mac(m, &c.mac_pairs));
     c.checks.push_back(check_nodes(m, node_names()));
+    c.checks.push_back(check_consistency(whole));
+    c.checks.push_back(check_layout(whole));
+    c.mode_table = effective_mass_table(m, normalised ? nullptr : &me);
     *out = std::move(c);
     return 1;
 }

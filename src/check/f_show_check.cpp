@@ -1,6 +1,7 @@
 // show_check (commit of MAIN_CHECK): runs the model check of the loaded model and opens the
 // check panel as a modal dialog: the title line with the file, the counts and the mass, one
-// row per check (and per continuation of its findings), and the frequency table. Nothing
+// row per check (and per continuation of its findings), the frequency table and the
+// effective-mass table. Nothing
 // happens without a loaded model. Returns 0.
 #include "check/check.h"
 #include "ui/ui.h"
@@ -15,8 +16,9 @@ int show_check(int, int, int event, void*, int, int) {
         model_check c;
         if (!run_model_check(&c))
             return 0;
-        std::vector<std::string> checks, frequencies;
+        std::vector<std::string> checks, frequencies, modes;
         check_list_rows(c, &checks, &frequencies);
+        check_mode_rows(c, &modes);
         std::string title = c.file + ": " + std::to_string(c.nodes) +
                             (c.nodes == 1 ? " node, " : " nodes, ") + std::to_string(c.modes) +
                             (c.modes == 1 ? " mode, mass " : " modes, mass ") +
@@ -28,6 +30,9 @@ int show_check(int, int, int event, void*, int, int) {
             InsertListItem(p, CHECK_LIST, -1, checks[k].c_str(), static_cast<int>(k));
         for (size_t k = 0; k < frequencies.size(); k++)
             InsertListItem(p, CHECK_FREQ_LIST, -1, frequencies[k].c_str(), static_cast<int>(k));
+        ClearListCtrl(p, CHECK_MODES_LIST);
+        for (size_t k = 0; k < modes.size(); k++)
+            InsertListItem(p, CHECK_MODES_LIST, -1, modes[k].c_str(), static_cast<int>(k));
         DisplayPanel(p);
         SetPanelAttribute(model.main_pnl, ATTR_DIMMED, 1);
         SetActiveCtrl(p, CHECK_FOCUS);

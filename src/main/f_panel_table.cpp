@@ -134,8 +134,9 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_KEEP,           "RES_KEEP",         KIND_TEXT,      VT_STRING, "MODES TO KEEP",      490, 398, 290,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
 
  {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",                20,  30, 748,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
- {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",               20,  85, 748, 250, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
- {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING",   20, 365, 560, 200, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",               20,  85, 748, 180, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_FREQ_LIST,  "CHECK_FREQ_LIST",  KIND_LIST,      VT_INT,    "FREQUENCIES OF Ke, ASCENDING",   20, 295, 560, 130, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
+ {PNL_CHECK, CHECK_MODES_LIST, "CHECK_MODES_LIST", KIND_LIST,      VT_INT,    "EFFECTIVE MASS PER MODE, %",     20, 455, 600, 115, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},
  {PNL_CHECK, CHECK_CLOSE,      "CHECK_CLOSE",      KIND_COMMAND,   VT_NONE,   "CLOSE",              638, 533, 130,  32, 0, 0, 0, 0, 0, check_close, 0, 0, 0, 0},
 };
 // clang-format on

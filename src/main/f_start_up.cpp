@@ -5,12 +5,18 @@
 #include "main/app.h"
 #include "model/model.h"
 #include "recent/recent.h"
+#include "results/results.h"
+#include "study/study.h"
 #include "ui/ui.h"
 
 #include <cstdio>
 
 int init_panels() {
     model_reset();
+    // The results panel's truncation curve: the study's of the solution shown.
+    set_res_curve_source({res_keep_refresh, [](double tolerance) {
+                              return curve_chart_options(res_keep_curve(), tolerance);
+                          }});
     model.main_pnl = LoadPanel(0, "main_panel.uir", PNL_MAIN);
     model.node_pnl = LoadPanel(0, "main_panel.uir", PNL_NODE);
     model.acc_pnl = LoadPanel(0, "main_panel.uir", PNL_ACC);

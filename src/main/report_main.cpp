@@ -15,6 +15,7 @@
 #include "main/app.h"
 #include "model/model.h"
 #include "nodes/nodes.h"
+#include "reduce/reduce.h"
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/headless/headless.h"
@@ -34,7 +35,11 @@ namespace {
 const char usage_text[] =
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
     "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
-    "                      [--plot-size WxH] [--plot-by-rank] MODEL.SID_FEM\n"
+    "                      [--plot-size WxH] [--plot-by-rank] [--max-frequency HZ]\n"
+    "                      MODEL.SID_FEM\n"
+    "       velmora-report --write-body OUT.SID_FEM [--keep MODES] [--static-corrections]\n"
+    "                      [-c CASES.json] [--tolerance PCT] [--json FILE] [--csv FILE] "
+    "MODEL.SID_FEM\n"
     "       velmora-report --check [--json FILE] MODEL.SID_FEM\n"
     "       velmora-report --list-nodes [--json FILE] MODEL.SID_FEM\n"
     "\n"
@@ -49,6 +54,8 @@ const char usage_text[] =
     "                 case's name (default: MODEL's extension replaced by .{case}.MPF)\n"
     "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
     "                 study may leave (default 1.0)\n"
+    "  --max-frequency HZ  a study also keeps every mode whose frequency is at most HZ (for\n"
+    "                 dynamic loads below HZ / 1.5; overrides the file's max_frequency_hz)\n"
     "  --json FILE    also write every result as a JSON document to FILE; with --check: write\n"
     "                 the findings as JSON to FILE (\"-\": stdout, the summary then on stderr)\n"
     "  --csv FILE     also write the table of the modes as CSV to FILE (\"-\": stdout)\n"
@@ -57,6 +64,10 @@ const char usage_text[] =
     "                 extension (needs Qt's Gui module at run time, no display)\n"
     "  --plot-size WxH  the chart's size in pixels (default 1200x800)\n"
     "  --plot-by-rank the chart's bars in rank order (default: mode order)\n"
+    "  --write-body OUT  write the reduced body to OUT instead of a report: the modes of\n"
+    "                 --keep (numbers and ranges, 1,2,5 or 1-4,7, or \"selection\": the study's\n"
+    "                 selection of the cases of -c, the default with -c)\n"
+    "  --static-corrections  with --write-body: add one static correction per case of -c\n"
     "  --check        check the model only (mass, inertia, stiffness, frequencies,\n"
     "                 effective mass, mode shapes, nodes) and print the findings;\n"
     "                 exit status 0 when the model was read, whatever the findings\n"
@@ -182,8 +193,9 @@ static int run(int argc, char** argv) {
     std::string case_path, report_path, model_path, json_path, csv_path, plot_path;
     int plot_w = 1200, plot_h = 800;
     bool plot_by_rank = false;
-    double limit = 0.0, tolerance = 1.0;
+    double limit = 0.0, tolerance = 1.0, max_hz = -1.0;
     bool check = false, report_given = false, no_mpf = false, list_nodes = false;
+    reduce_options body;
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -222,8 +234,26 @@ static int run(int argc, char** argv) {
             }
             continue;
         }
-        if (a == "--plot-by-rank") {
-            plot_by_rank = true;
+        if (a == "--max-frequency") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            max_hz = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(max_hz) || max_hz < 0.0)
+                return usage_error("HZ must be a number of at least 0, not \"" + v + "\"");
+            continue;
+        }
+        if (a == "--plot-by-rank" || a == "--static-corrections") {
+            (a == "--plot-by-rank" ? plot_by_rank : body.corrections) = true;
+            continue;
+        }
+        if (a == "--write-body" || a == "--keep") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            (a == "--keep" ? body.keep : body.out_path) = argv[++i];
+            if (a == "--keep" && body.keep.empty())
+                return usage_error("--keep needs a list of modes");
             continue;
         }
         if (a == "--plot" || a == "--plot-size") {
@@ -248,6 +278,16 @@ static int run(int argc, char** argv) {
     }
     if (model_path.empty())
         return usage_error("no MODEL file given");
+    body.model_path = model_path;
+    body.case_path = case_path;
+    body.tolerance = tolerance;
+    body.limit = limit;
+    body.json = json_path;
+    body.csv = csv_path;
+    const std::string body_problem =
+        reduce_usage_problem(body, check, report_given, !plot_path.empty());
+    if (!body_problem.empty())
+        return usage_error(body_problem);
     if (check && !(case_path.empty() && report_path.empty() && csv_path.empty() &&
                    plot_path.empty() && !no_mpf))
         return usage_error("--check takes no load case and writes no report");
@@ -289,12 +329,16 @@ static int run(int argc, char** argv) {
         return list_nodes_command(json_path);
     if (check)
         return check_command(json_path);
+    if (!body.out_path.empty())
+        return reduce_command(body);
 
     // The load case, checked as a whole before anything of it is applied.
     if (!case_path.empty()) {
         std::string text, error;
         std::vector<named_case> cases;
-        if (!read_text_file(case_path, &text, &error) || !parse_load_cases(text, &cases, &error)) {
+        double file_hz = -1.0;
+        if (!read_text_file(case_path, &text, &error) ||
+            !parse_load_cases(text, &cases, &error, &file_hz)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
             return 1;
         }
@@ -305,6 +349,7 @@ static int run(int argc, char** argv) {
                             : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
             so.limit = limit;
             so.tolerance = tolerance;
+            so.max_frequency_hz = max_hz >= 0.0 ? max_hz : file_hz;
             so.no_mpf = no_mpf;
             so.json = json_path;
             so.csv = csv_path;

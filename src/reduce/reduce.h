@@ -120,3 +120,77 @@ bool subset_entry(int row_axis,
 // letter D and at least two exponent digits: "1D+00", "-2.5D-03", "1.2345678901234567D+02",
 // "0D+00", "-0D+00".
 std::string sid_shortest(double v);
+
+// ---- The body document in new coordinates -----------------------------------------------------
+
+struct body_document;
+
+// The new coordinates of a reduced body and their labels.
+struct reduce_plan {
+    std::vector<int> kept;           // the file's modes kept, 0-based, ascending
+    bool full = false;               // false: a subset (t unused), entries keep their file text
+    reduce_matrix t;                 // nq x nq' when full: [kept columns of I, corrections]
+    std::vector<double> ritz;        // the corrections' Ritz values, ascending
+    std::vector<int> dropped;        // cases whose correction was represented already
+    std::vector<std::string> labels; // the labels of the new coordinates
+};
+
+// Whether every block of `doc` can be carried into new coordinates. Returns 1, or 0 with a
+// one-line `error` naming the block (a part that no rule covers, an unknown index order of
+// first-order entries or column layout of Gr or Ge, first-order terms in Me, Gr, Ge, Ke or De,
+// counts that do not fit the mode count).
+int reduce_check(const body_document& doc, std::string* error);
+// The plan for keeping `kept` (0-based, ascending, not empty) of doc's modes: a subset when `q`
+// is empty, else with one static correction per case of q (each case's full modal solution)
+// from doc's Me (the identity when absent) and Ke. Labels: the kept modes' labels as the file
+// has them, then correction_label of each correction. Returns 1, or 0 with `error`.
+int make_reduce_plan(const body_document& doc,
+                     const std::vector<int>& kept,
+                     const std::vector<std::vector<double>>& q,
+                     reduce_plan* plan,
+                     std::string* error);
+// `doc` in the coordinates of `plan` (doc must have passed reduce_check).
+void reduce_document(const body_document& doc, const reduce_plan& plan, body_document* out);
+// Writes `doc` as SID text to `path` through the replacement every output uses (an existing
+// file is replaced only by the complete new one). Returns 1, or 0 with why in `error`.
+int write_body_file(const std::string& path, const body_document& doc, std::string* error);
+
+// ---- What the written body leaves ---------------------------------------------------------------
+
+struct study_state;
+struct case_input;
+// The truncation error that a body in the coordinates of `plan` leaves for case c of study s
+// whose full solution is v_sol: the system of the frame, the new coordinates and the same
+// multipliers (for a subset the full system's rows and columns of these coordinates, as the
+// study's truncated solves take them; else P^T A P and P^T b with P = diag(I, T, I)), solved by
+// the study's elimination; e = ||Phi (q_M - T q')|| / ||Phi q_M|| through the study's R.
+// Returns 1 with *error, or 0 when the system cannot be solved or Phi q_M is 0.
+int reduced_case_error(const study_state& s,
+                       const case_input& c,
+                       const std::vector<double>& v_sol,
+                       const reduce_plan& plan,
+                       double* error);
+
+// ---- The commands ------------------------------------------------------------------------------
+
+struct reduce_options {
+    std::string model_path; // the loaded model's file
+    std::string out_path;   // the body to write
+    std::string case_path;  // "" without -c
+    std::string keep;       // the text of --keep; "" when not given
+    bool corrections = false;
+    double tolerance = 1.0; // percent, for the selection
+    double limit = 0.0;     // for the study documents
+    std::string json, csv;  // the study's documents, or ""
+};
+// velmora-report --write-body on the loaded model (panels loaded, model read): the study of the
+// cases of o.case_path when given (its stdout lines and documents as a study run writes them),
+// the modes to keep (o.keep, or the study's selection), the corrections, the body written; then
+// on stdout the kept modes, the corrections and their frequencies, the file written, and per case
+// the error the written body leaves. Returns the exit status: 1 a refusal (or the case file
+// invalid), 5 the body not written, else the study's status (0 when there is none).
+int reduce_command(const reduce_options& o);
+// What is wrong with the command line of --write-body, as a usage error's text, or "": o's paths
+// and options, whether --check, -o, --plot were given. The body may not overwrite the model or
+// the case file (however its path is spelled) nor share a path with --json or --csv.
+std::string reduce_usage_problem(const reduce_options& o, bool check, bool report, bool plot);

@@ -14,7 +14,7 @@ static bool by_rank() {
 void res_draw_chart() {
     double tolerance = 1.0;
     GetCtrlVal(model.res_pnl, RES_TOLERANCE, &tolerance);
-    chart_options o = curve_chart_options(res_keep_curve(), tolerance);
+    chart_options o = res_curve().options ? res_curve().options(tolerance) : chart_options();
     o.by_rank = by_rank();
     SetChartData(model.res_pnl, RES_CHART, results_chart(model, mode_list_labels(), o));
 }

@@ -7,7 +7,6 @@
 // released. Returns 0.
 #include "diagnose/diagnose.h"
 #include "results/results.h"
-#include "study/study.h"
 #include "ui/ui.h"
 
 #include <cmath>
@@ -65,8 +64,9 @@ int show_res(int, int, int event, void*, int, int) {
         double amplitude = 1.0;
         GetCtrlVal(model.main_pnl, MAIN_AMPLITUDE, &amplitude);
         SetCtrlVal(p, RES_AMPLITUDE, amplitude);
-        res_keep_refresh();   // the truncation curve, which the chart draws too
-        return_free_memory(); // its working arrays are gone
+        if (res_curve().refresh)
+            res_curve().refresh(); // the truncation curve, which the chart draws too
+        return_free_memory();      // its working arrays are gone
         res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);

@@ -3,7 +3,6 @@
 
 #include "files/files.h"
 #include "model/model.h"
-#include "study/study.h"
 #include "ui/chart_data.h"
 
 #include <functional>
@@ -173,6 +172,18 @@ std::vector<std::string> mode_list_labels();
 // without leading blanks when it has one ("Mode 3: 15.6920 Hz, 2nd lateral bending (y)").
 std::string mode_title(const std::vector<std::string>& labels, int i);
 
-// The chart options that show a truncation curve: e_k per k (NaN where it has none), the
-// tolerance in percent and k* for it.
-chart_options curve_chart_options(const std::vector<truncation_point>& curve, double tolerance);
+// The modes of `v_sol` by |q| descending, equal |q| lower number first, as 0-based indices;
+// a q that is not a number last.
+std::vector<int> mode_order(const row_d& v_sol, int modes_a);
+
+// The truncation curve beside the results comes from the application, so that the results
+// panel needs no study of its own: `refresh` makes the curve of the solution shown (the panel
+// calls it when it opens), `options` the chart options that show it at a tolerance in percent.
+// Unset (the default), the panel has no curve.
+struct res_curve_source {
+    std::function<void()> refresh;
+    std::function<chart_options(double tolerance)> options;
+};
+void set_res_curve_source(const res_curve_source& source);
+// The source set last.
+const res_curve_source& res_curve();

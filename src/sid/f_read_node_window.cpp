@@ -233,6 +233,13 @@ size_t sid_window(long long file_size, int threads) {
     return file_size > 4LL * SID_WINDOW ? SID_WINDOW : 0;
 }
 
+int sid_threads(long long file_size, int cores) {
+    if (window_for_tests > 0 || cores < 2)
+        return cores < 1 ? 1 : cores;
+    const long long by_size = file_size / (4LL * SID_WINDOW);
+    return static_cast<int>(std::max(1LL, std::min<long long>(cores, by_size)));
+}
+
 int read_node_window(sid_file* f, int p, int count, int threads) {
     if (count <= 0 || threads < 2 || model.memory_flag != 1)
         return 0;

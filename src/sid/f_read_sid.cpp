@@ -195,7 +195,7 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
     const bool tables = model.memory_flag == 1;
     // With a window for threads, the nodes are read a window at a time; a node that the
     // window does not read, and a few after it, are read here one by one.
-    const int threads = tables && f->windowed ? thread_count() : 1;
+    const int threads = tables && f->windowed ? f->threads : 1;
     struct release_window {
         ~release_window() {
             sid_window_release();
@@ -295,8 +295,10 @@ static int read_all(const char* path) {
         return 0;
     }
     std::setvbuf(f.fp, nullptr, _IONBF, 0); // read straight into our own chunk buffer
-    // A large file on several cores is read a window of SID_WINDOW bytes at a time.
-    const size_t window = sid_window(size, thread_count());
+    // A large file on several cores is read a window of SID_WINDOW bytes at a time, on as many
+    // threads as its size makes worthwhile.
+    f.threads = sid_threads(size, thread_count());
+    const size_t window = sid_window(size, f.threads);
     f.windowed = window > 0;
     f.capacity = f.windowed ? window : static_cast<size_t>(SID_CHUNK);
     f.buf.reset(new char[f.capacity + SID_LINE_SIZE + SID_PAD]()); // zeroed: scans read the pad

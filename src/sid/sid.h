@@ -86,6 +86,7 @@ struct sid_file {
     std::unique_ptr<char[]> buf; // capacity + SID_LINE_SIZE + SID_PAD bytes
     size_t capacity = SID_CHUNK; // bytes read at a time
     bool windowed = false;       // the node section is read a window of capacity bytes at a time
+    int threads = 1;             // ... on this many threads (sid_threads)
     size_t begin = 0, end = 0;
     long long end_offset = 0; // the file offset of buf[end]
     bool at_eof = false;
@@ -129,6 +130,10 @@ void sid_window_release();
 // The window for a file of `file_size` bytes read with `threads` threads: SID_WINDOW bytes for
 // a large file on several threads, else 0 (no window: read SID_CHUNK bytes at a time).
 size_t sid_window(long long file_size, int threads);
+// The threads to read a file of `file_size` bytes with, of the `cores` the process may use: one
+// for every 4 windows of the file (a thread is worth its part of a window only for a file of
+// some windows), at least 1 and at most `cores`; with a window set for tests, `cores`.
+int sid_threads(long long file_size, int cores);
 // For tests: with several threads, every file is read `bytes` at a time (0: the rule above).
 void sid_test_window(size_t bytes);
 // For tests: true makes index lines read one by one by the general routines (no layouts kept,

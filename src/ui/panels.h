@@ -126,6 +126,7 @@ enum control_id {
     CHECK_LIST,
     CHECK_FREQ_LIST,
     CHECK_CLOSE,
+    CHECK_MODES_LIST, // the effective-mass table
     CHECK_FOCUS = CHECK_CLOSE,
 };
 

@@ -26,11 +26,13 @@ class model_check_test : public ui_test {
     }
 };
 
-// "name:status" of every check that is not a pass.
+// "name:status" of every check that is not a pass, the checks of the whole file (consistency,
+// layout) left out: these hand-made files hold only zeroth-order data, and those checks have
+// tests of their own.
 std::string findings(const model_check& c) {
     std::string s;
     for (const check_item& i : c.checks)
-        if (i.status != CHECK_PASS)
+        if (i.status != CHECK_PASS && i.name != "consistency" && i.name != "layout")
             s += (s.empty() ? "" : " ") + i.name +
                  (i.status == CHECK_WARNING ? ":warning" : ":note");
     return s;
@@ -47,12 +49,13 @@ std::string all_texts(const model_check& c) {
 
 TEST_F(model_check_test, a_sound_body_passes_every_check_with_its_figures) {
     model_check c = run(sound_body());
-    ASSERT_EQ(c.checks.size(), 7u);
+    ASSERT_EQ(c.checks.size(), 9u);
     std::vector<std::string> order;
     for (const check_item& i : c.checks)
         order.push_back(i.name);
     EXPECT_EQ(order, (std::vector<std::string>{"mass", "inertia", "stiffness", "frequencies",
-                                               "effective_mass", "mac", "nodes"}));
+                                               "effective_mass", "mac", "nodes", "consistency",
+                                               "layout"}));
     EXPECT_EQ(findings(c), "") << all_texts(c);
     EXPECT_EQ(c.file, "body.SID_FEM");
     EXPECT_EQ(c.nodes, 8);
@@ -225,7 +228,7 @@ TEST_F(model_check_test, the_sample_files_show_their_known_findings) {
         {"beam.SID_FEM", "effective_mass:note"},
         {"cartopPragV32.SID_FEM", ""},
         {"example_all_ev.sid_fem",
-         "inertia:warning frequencies:warning effective_mass:warning mac:warning"},
+         "inertia:warning frequencies:warning mac:warning"}, // with Me^-1: no share above the mass
         {"five_node_model.sid_fem", "effective_mass:note"},
     };
     for (const sample& s : samples) {
@@ -255,7 +258,7 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
         keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"format", "version", "model", "checks", "frequencies",
                                               "effective_mass_percent", "effective_inertia_percent",
-                                              "mac_pairs"}));
+                                              "mac_pairs", "modes"}));
     EXPECT_EQ(j["format"], "velmora-check");
     EXPECT_EQ(j["version"], 1);
     // Written as the results document is: numbers as std::to_chars has them, one line each.
@@ -263,8 +266,8 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
                         "\"mass\": 8},\n"),
               std::string::npos)
         << text;
-    ASSERT_EQ(j["checks"].size(), 7u);
-    for (size_t k = 0; k < 7; k++) {
+    ASSERT_EQ(j["checks"].size(), 9u);
+    for (size_t k = 0; k < 9; k++) {
         EXPECT_EQ(j["checks"][k]["name"], c.checks[k].name);
         EXPECT_EQ(j["checks"][k]["text"], valid_utf8(c.checks[k].text));
     }
@@ -281,7 +284,7 @@ TEST_F(model_check_test, the_json_document_keeps_its_contract) {
     EXPECT_EQ(j["effective_mass_percent"]["x"].get<double>(), c.effective_mass_percent[0]);
     EXPECT_EQ(j["effective_inertia_percent"]["y"].get<double>(), c.effective_inertia_percent[1]);
     EXPECT_TRUE(j["effective_inertia_percent"]["z"].is_null());
-    EXPECT_NE(text.find("\n  \"mac_pairs\": [\n    {\"a\": 1, \"b\": 2, \"mac\": 1}\n  ]\n}\n"),
+    EXPECT_NE(text.find("\n  \"mac_pairs\": [\n    {\"a\": 1, \"b\": 2, \"mac\": 1}\n  ],\n"),
               std::string::npos)
         << text;
 }

@@ -58,7 +58,7 @@ TEST(check_command, writes_the_json_document_to_a_file_or_stdout) {
     const std::string text = read_file(json);
     nlohmann::json j = nlohmann::json::parse(text);
     EXPECT_EQ(j["format"], "velmora-check");
-    EXPECT_EQ(j["checks"].size(), 7u);
+    EXPECT_EQ(j["checks"].size(), 9u); // the seven checks of the m0 data, consistency, layout
 
     result to_stdout = report("--check --json - " + quoted(path));
     EXPECT_EQ(to_stdout.status, 0);

@@ -4,6 +4,7 @@
 #include "loadcase/loadcase.h"
 #include "results/results.h"
 #include "results_fixture.h"
+#include "study/study.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
 

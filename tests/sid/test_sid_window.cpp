@@ -140,6 +140,23 @@ std::string generated(int n, int m) {
         });
 }
 
+// Threads for a file: one for every four windows of it, within the cores the process may use
+// (a small file on one thread and without a window); a window set for tests takes them all.
+TEST_F(sid_window_case, the_threads_follow_the_size_of_the_file) {
+    const long long w = SID_WINDOW;
+    const struct {
+        long long size;
+        int cores, threads;
+    } table[] = {{0, 15, 1},           {4 * w - 1, 15, 1}, {8 * w - 1, 15, 1},
+                 {8 * w, 15, 2},       {40 * w, 15, 10},   {100 * w, 15, 15},
+                 {1000 * w, 4, 4},     {1000 * w, 1, 1},   {1000 * w, 0, 1}};
+    for (const auto& row : table)
+        EXPECT_EQ(sid_threads(row.size, row.cores), row.threads) << row.size << " " << row.cores;
+    EXPECT_EQ(sid_window(8 * w - 1, sid_threads(8 * w - 1, 15)), 0u);
+    sid_test_window(4000);
+    EXPECT_EQ(sid_threads(100, 3), 3);
+}
+
 TEST_F(sid_window_case, test_files_example_and_samples_read_the_same_in_windows) {
     expect_same_reads(write_temp_file("parts.SID_FEM", sid_parts().text()), "parts");
     for (const char* rel : {"/examples/lattice_boom.SID_FEM", "/tests/data/export/small.SID_FEM"})

@@ -1,6 +1,7 @@
 // curve_chart_options: what a chart needs of a truncation curve: 100 e_k in percent per k
 // (none where the truncated system has no error), the tolerance line and k* for it.
 #include "results/results.h"
+#include "study/study.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // results' mode table lists them: |q| descending, equal |q| the lower mode number first, the
 // modes whose |q| is not above 0 (0, or not a number) last in mode order. The first k entries
 // are S_k.
-#include "study/study.h"
+#include "results/results.h"
 
 #include <algorithm>
 #include <cmath>

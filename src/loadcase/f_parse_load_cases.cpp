@@ -3,10 +3,12 @@
 // strictly (no key twice, no deep nesting). Every entry is checked as a whole load case by
 // parse_load_case, and its name: 1 to 40 letters,
 // digits, '_', '-' or '.', not "." or ".." (a name may become part of a file path), unique in
-// the file. Returns 1 with every case, or 0 with `error` naming the case and the entry.
+// the file. Beside "cases" the file may give "max_frequency_hz" (a number of at least 0).
+// Returns 1 with every case, or 0 with `error` naming the case and the entry.
 #include "loadcase/loadcase.h"
 #include "loadcase/strict_json.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -28,7 +30,12 @@ bool good_name(const std::string& n) {
 
 } // namespace
 
-int parse_load_cases(const std::string& text, std::vector<named_case>* out, std::string* error) {
+int parse_load_cases(const std::string& text,
+                     std::vector<named_case>* out,
+                     std::string* error,
+                     double* max_frequency_hz) {
+    if (max_frequency_hz)
+        *max_frequency_hz = -1.0;
     json doc;
     try {
         doc = strict_json_parse(text);
@@ -43,8 +50,16 @@ int parse_load_cases(const std::string& text, std::vector<named_case>* out, std:
         out->assign(1, one);
         return 1;
     }
+    double hz = -1.0;
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "cases") {
+        if (it.key() == "max_frequency_hz") {
+            const json& v = it.value();
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < 0.0) {
+                *error = "\"max_frequency_hz\" must be a number of at least 0 (in Hz)";
+                return 0;
+            }
+            hz = v.get<double>();
+        } else if (it.key() != "cases") {
             *error = "unknown key \"" + it.key() +
                      "\" beside \"cases\" (each case holds its own "
                      "\"motion\" and \"nodes\")";
@@ -89,5 +104,7 @@ int parse_load_cases(const std::string& text, std::vector<named_case>* out, std:
         cases.push_back(c);
     }
     *out = cases;
+    if (max_frequency_hz)
+        *max_frequency_hz = hz;
     return 1;
 }

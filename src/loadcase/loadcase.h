@@ -64,7 +64,12 @@ struct named_case {
 // {"cases": [{"name": ..., "motion": ..., "nodes": ...}, ...]}: names of 1 to 40 letters,
 // digits, '_', '-', '.', unique, every case checked before any is returned. Returns 1, or 0
 // with `error` naming the case and the entry.
-int parse_load_cases(const std::string& text, std::vector<named_case>* out, std::string* error);
+// Beside "cases" the file may give "max_frequency_hz", a number of at least 0: *max_frequency_hz
+// receives it (when given; -1 when the file has none).
+int parse_load_cases(const std::string& text,
+                     std::vector<named_case>* out,
+                     std::string* error,
+                     double* max_frequency_hz = nullptr);
 // Makes the load case of the loaded model exactly `lc`, with the same rows, v_constr, v_force,
 // v_acc and indicators as when it is entered through the node and acceleration panels, but
 // without opening either panel; the structure is redrawn once and MAIN_SHOW_RES dimmed.

@@ -35,7 +35,8 @@ namespace {
 const char usage_text[] =
     "usage: velmora-report [-c CASE.json] [-l LIMIT] [-o REPORT.MPF] [--tolerance PCT]\n"
     "                      [--json FILE] [--csv FILE] [--no-mpf] [--plot CHART]\n"
-    "                      [--plot-size WxH] [--plot-by-rank] MODEL.SID_FEM\n"
+    "                      [--plot-size WxH] [--plot-by-rank] [--max-frequency HZ]\n"
+    "                      MODEL.SID_FEM\n"
     "       velmora-report --write-body OUT.SID_FEM [--keep MODES] [--static-corrections]\n"
     "                      [-c CASES.json] [--tolerance PCT] [--json FILE] [--csv FILE] "
     "MODEL.SID_FEM\n"
@@ -53,6 +54,8 @@ const char usage_text[] =
     "                 case's name (default: MODEL's extension replaced by .{case}.MPF)\n"
     "  --tolerance PCT  truncation error in percent that the modes kept for each case of a\n"
     "                 study may leave (default 1.0)\n"
+    "  --max-frequency HZ  a study also keeps every mode whose frequency is at most HZ (for\n"
+    "                 dynamic loads below HZ / 1.5; overrides the file's max_frequency_hz)\n"
     "  --json FILE    also write every result as a JSON document to FILE; with --check: write\n"
     "                 the findings as JSON to FILE (\"-\": stdout, the summary then on stderr)\n"
     "  --csv FILE     also write the table of the modes as CSV to FILE (\"-\": stdout)\n"
@@ -190,7 +193,7 @@ static int run(int argc, char** argv) {
     std::string case_path, report_path, model_path, json_path, csv_path, plot_path;
     int plot_w = 1200, plot_h = 800;
     bool plot_by_rank = false;
-    double limit = 0.0, tolerance = 1.0;
+    double limit = 0.0, tolerance = 1.0, max_hz = -1.0;
     bool check = false, report_given = false, no_mpf = false, list_nodes = false;
     reduce_options body;
     for (int i = 1; i < argc; i++) {
@@ -229,6 +232,16 @@ static int run(int argc, char** argv) {
                 return usage_error(std::string(a == "-l" ? "LIMIT" : "PCT") +
                                    " must be a number from 0 to 100, not \"" + v + "\"");
             }
+            continue;
+        }
+        if (a == "--max-frequency") {
+            if (i + 1 >= argc)
+                return usage_error("option " + a + " needs a value");
+            const std::string v = argv[++i];
+            char* end = nullptr;
+            max_hz = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(max_hz) || max_hz < 0.0)
+                return usage_error("HZ must be a number of at least 0, not \"" + v + "\"");
             continue;
         }
         if (a == "--plot-by-rank" || a == "--static-corrections") {
@@ -323,7 +336,9 @@ static int run(int argc, char** argv) {
     if (!case_path.empty()) {
         std::string text, error;
         std::vector<named_case> cases;
-        if (!read_text_file(case_path, &text, &error) || !parse_load_cases(text, &cases, &error)) {
+        double file_hz = -1.0;
+        if (!read_text_file(case_path, &text, &error) ||
+            !parse_load_cases(text, &cases, &error, &file_hz)) {
             std::fprintf(stderr, "VELMORA: ERROR: %s: %s\n", case_path.c_str(), error.c_str());
             return 1;
         }
@@ -334,6 +349,7 @@ static int run(int argc, char** argv) {
                             : report_path.substr(0, report_path.size() - 4) + ".{case}.MPF";
             so.limit = limit;
             so.tolerance = tolerance;
+            so.max_frequency_hz = max_hz >= 0.0 ? max_hz : file_hz;
             so.no_mpf = no_mpf;
             so.json = json_path;
             so.csv = csv_path;

@@ -6,10 +6,11 @@
 // Warnings and failures are shown as the compute command shows them, each text prefixed by the
 // case name (and ", k=<k>" for a truncated system). The study document (JSON) and table (CSV)
 // are written when asked for. stdout: a line on the model, per case its k*, S_{k*} and e_{k*}
-// and the files written for it ("<case>: report written to PATH", its chart), then the study's
-// files, last the line "KEEP: <modes>". Returns the exit status: 0; 3 when some
-// case could not be solved, else 4 when some case is trivial, else 5 when some file could not be
-// written (all cases are tried and written first).
+// and the files written for it ("<case>: report written to PATH", its chart), the modes kept by
+// frequency when o.max_frequency_hz is given, then the study's files, last the line
+// "KEEP: <modes>" (the union of the cases' modes and those kept by frequency). Returns the exit
+// status: 0; 3 when some case could not be solved, else 4 when some case is trivial, else 5 when
+// some file could not be written (all cases are tried and written first).
 #include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "results/results.h"
@@ -118,9 +119,19 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
         if (o.also && !o.also(name, r))
             unwritten = true;
     }
+    // The modes kept for dynamic loads below max_frequency_hz / 1.5.
+    std::vector<int> by_frequency;
+    const bool by_hz = o.max_frequency_hz >= 0.0;
+    if (by_hz) {
+        by_frequency = modes_up_to_frequency(model, info.mode_labels, o.max_frequency_hz);
+        char hz[64];
+        std::snprintf(hz, sizeof hz, "%g", o.max_frequency_hz);
+        lines.push_back(std::string("modes up to ") + hz + " Hz: " + mode_list(by_frequency));
+    }
     std::string json, csv;
     if (!o.json.empty() || !o.csv.empty())
-        study_documents(info, o.tolerance, names, applied, res, &json, &csv);
+        study_documents(info, o.tolerance, names, applied, res, &json, &csv,
+                        by_hz ? &by_frequency : nullptr);
     if (!o.json.empty()) {
         if (write_data_file(o.json, json))
             lines.push_back("Study written to " + o.json);
@@ -135,7 +146,8 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
     }
     for (const std::string& l : lines)
         std::printf("%s\n", l.c_str());
-    std::printf("KEEP: %s\n", mode_list(study_selection(res)).c_str());
+    std::printf("KEEP: %s\n",
+                mode_list(study_selection(res, by_hz ? &by_frequency : nullptr)).c_str());
     std::fflush(stdout);
     if (not_solved)
         return 3;

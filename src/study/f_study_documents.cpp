@@ -1,6 +1,7 @@
 // study_documents: the study document (JSON) and the study table (CSV) of a run, as the batch
 // command writes them for --json and --csv: the document's head (format, version, model,
-// tolerance), one element of "cases" per case, "selection"; the table's header and the rows of
+// tolerance), one element of "cases" per case, "selection" (with "by_frequency" when the modes
+// kept by frequency are given); the table's header and the rows of
 // every case with a solution. Each case's solution is put in the model state as the compute
 // command leaves it (v_sol, and sol_case = applied[i], its load case as SAVE CASE would write
 // it) unless it could not be solved, so the model holds the last such case's solution after.
@@ -13,7 +14,8 @@ void study_documents(const results_info& info,
                      const std::vector<load_case>& applied,
                      const std::vector<case_result>& res,
                      std::string* json,
-                     std::string* csv) {
+                     std::string* csv,
+                     const std::vector<int>* by_frequency) {
     *json = "{\n  \"format\": \"velmora-study\",\n  \"version\": 1,\n  \"model\": ";
     json_model(json, info, model);
     *json += ",\n  \"tolerance\": ";
@@ -31,6 +33,6 @@ void study_documents(const results_info& info,
         *json += i + 1 < res.size() ? ",\n" : "\n";
     }
     *json += "  ],\n  \"selection\": ";
-    study_json_selection(json, names, res);
+    study_json_selection(json, names, res, by_frequency);
     *json += "\n}\n";
 }

@@ -74,9 +74,10 @@ void study_json_case(std::string* out,
 
 void study_json_selection(std::string* out,
                           const std::vector<std::string>& names,
-                          const std::vector<case_result>& results) {
+                          const std::vector<case_result>& results,
+                          const std::vector<int>* by_frequency) {
     out->append("{\"modes\": ");
-    int_list(out, study_selection(results));
+    int_list(out, study_selection(results, by_frequency));
     out->append(", \"per_case\": {");
     for (size_t i = 0; i < names.size(); i++) {
         out->append(i ? ", " : "");
@@ -84,5 +85,10 @@ void study_json_selection(std::string* out,
         out->append(": ");
         int_list(out, results[i].keep_modes);
     }
-    out->append("}}");
+    out->append("}");
+    if (by_frequency) {
+        out->append(", \"by_frequency\": ");
+        int_list(out, *by_frequency);
+    }
+    out->push_back('}');
 }

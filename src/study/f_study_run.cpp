@@ -60,7 +60,8 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
             if (r.status == CASE_TRIVIAL)
                 return;
             r.order = mode_order(r.v_sol, m);
-            study_curve(s, s.groups[g].a, b_full, r.v_sol, r.order, &r.curve);
+            study_curve(s, s.groups[g].a, b_full, r.v_sol, r.order, &r.curve,
+                        static_cast<int>(r.small_steps.size()));
             study_keep(r.curve, tolerance_pct, &r);
         } catch (const std::bad_alloc&) {
             out_of_memory = true;

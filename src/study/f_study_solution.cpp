@@ -1,7 +1,8 @@
 // study_solution: the study of the solution in the model state alone, for the load case it
-// was computed with (model.sol_case), whatever the panels hold now: the same elimination gives
-// its v_sol again, and with it the truncation curve and k*. Used by the results panel and by
-// the batch command's chart of a single case.
+// was computed with (model.sol_case), whatever the panels hold now: that case's system and
+// right-hand side as the compute command assembles them, the solution v_sol itself (the same
+// elimination would give it again to the bit), and with them the truncation curve and k*.
+// Used by the results panel and by the batch command's chart of a single case.
 #include "results/results.h"
 #include "study/study.h"
 
@@ -13,11 +14,24 @@ int study_solution(double tolerance_pct, case_result* r) {
         return 0;
     try {
         study_state s;
-        std::vector<case_result> res;
         if (!study_begin(&s) || !study_add_load_case(&s, "", model.sol_case))
             return 0;
-        study_run(s, tolerance_pct, &res);
-        *r = res[0];
+        const int m = model.modes_a;
+        const table_d& a = s.groups[s.cases[0].group].a;
+        if (model.v_sol.size() != a.size())
+            return 0;
+        r->v_sol = model.v_sol;
+        bool all_zero = true;
+        for (int i = 0; i < m; i++)
+            all_zero = all_zero && r->v_sol[6 + i] == 0.0;
+        r->status = all_zero ? CASE_TRIVIAL : CASE_SOLVED;
+        if (r->status == CASE_SOLVED) {
+            row_d b;
+            study_rhs(s, s.cases[0], &b);
+            r->order = mode_order(r->v_sol, m);
+            study_curve(s, a, b, r->v_sol, r->order, &r->curve, 0);
+            study_keep(r->curve, tolerance_pct, r);
+        }
     } catch (const std::bad_alloc&) {
         *r = case_result();
         return 0;

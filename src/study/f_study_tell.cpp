@@ -4,7 +4,9 @@
 // finite), then the same for each truncated system (the name followed by ", k=<k>"), and the
 // error of a trivial solution. The full system's warnings and singular error carry the case's
 // diagnosis as their details (each line prefixed by the name), and a solved case's loads that
-// the modes can hardly carry get the compute command's warning after them.
+// the modes can hardly carry get the compute command's warning after them. Truncated systems
+// that the one pass over the nested systems could not solve are named in a warning before
+// their own messages.
 #include "study/study.h"
 #include "ui/ui.h"
 
@@ -38,6 +40,23 @@ void tell_solve(const std::string& who, int small, bool solved, const std::strin
     }
 }
 
+// "3-10, 12" of the curve's points solved by their own elimination although the one pass was
+// tried.
+std::string by_elimination(const std::vector<truncation_point>& curve) {
+    std::string s;
+    for (size_t i = 0; i < curve.size(); i++) {
+        if (!curve[i].by_elimination || (i > 0 && curve[i - 1].by_elimination))
+            continue;
+        size_t j = i;
+        while (j + 1 < curve.size() && curve[j + 1].by_elimination)
+            j++;
+        s += (s.empty() ? "" : ", ") + std::to_string(curve[i].k);
+        if (j > i)
+            s += "-" + std::to_string(curve[j].k);
+    }
+    return s;
+}
+
 } // namespace
 
 void study_tell(const std::string& name, const case_result& r) {
@@ -50,6 +69,13 @@ void study_tell(const std::string& name, const case_result& r) {
     if (r.status != CASE_NOT_SOLVED)
         for (const std::string& w : alignment_warnings(r.alignment))
             say("VELMORA: WARNING", name, w);
+    const std::string one_by_one = by_elimination(r.curve);
+    if (!one_by_one.empty())
+        say("VELMORA: WARNING", name,
+            ("Truncation curve: the systems of k=" + one_by_one +
+             " solved one by one (the kept modes' stiffness is not positive definite there, "
+             "or the frame and multiplier system is singular)")
+                .c_str());
     for (const truncation_point& p : r.curve)
         tell_solve(name + ", k=" + std::to_string(p.k), p.small_pivots, p.solved != 0, "");
     if (r.status == CASE_TRIVIAL)

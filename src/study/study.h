@@ -62,6 +62,9 @@ struct truncation_point {
     int has_error = 0;
     double error = 0.0;
     int small_pivots = 0; // pivots below 1e-10 met (each one a warning)
+    // 1 when the nested solution of the whole curve did not apply to this system, so that it
+    // was solved by its own elimination
+    int by_elimination = 0;
 };
 
 struct case_result {
@@ -117,18 +120,32 @@ void study_rhs(const study_state& s, const case_input& c, row_d* b);
 // truncation curve and k* for `tolerance_pct`; results[i] belongs to s.cases[i].
 void study_run(const study_state& s, double tolerance_pct, std::vector<case_result>* results);
 // The truncation curve of one solved case: for k = 1 .. modes_a, S_k (the first k of `order`),
-// the re-solve of the system a_full, b_full with the frame, the modes of S_k in mode order and
-// every multiplier, and e_k against the full solution v_sol.
+// the solution of the system a_full, b_full with the frame, the modes of S_k in mode order and
+// every multiplier, and e_k against the full solution v_sol (whose elimination met
+// full_small_pivots small pivots). The nested systems are solved in one pass where that
+// applies, the others each by its own elimination.
 void study_curve(const study_state& s,
                  const table_d& a_full,
                  const row_d& b_full,
                  const row_d& v_sol,
                  const std::vector<int>& order,
-                 std::vector<truncation_point>* curve);
+                 std::vector<truncation_point>* curve,
+                 int full_small_pivots);
+// For tests and benchmarks: true solves every truncated system by its own elimination (the
+// one pass is not tried). Set while no curve is computed.
+void study_curve_by_elimination(bool on);
 // k* = the smallest k with e_k <= tolerance_pct / 100 (0 when none), and S_{k*}.
 void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct, case_result* r);
-// The study's selection: the union of every case's S_{k*}, in mode order.
-std::vector<int> study_selection(const std::vector<case_result>& results);
+// The study's selection: the union of every case's S_{k*}, in mode order, and of the modes of
+// `also` (the modes kept by frequency) when given.
+std::vector<int> study_selection(const std::vector<case_result>& results,
+                                 const std::vector<int>* also = nullptr);
+// The modes (1-based, ascending) whose frequency is at most `hz`: sqrt(Ke_ii) / 2 pi where Ke is
+// diagonal, else the frequency its label (labels[i] of mode i + 1) states; a mode with neither
+// is not kept.
+std::vector<int> modes_up_to_frequency(const model_state& m,
+                                       const std::vector<std::string>& labels,
+                                       double hz);
 
 // The chart options that show a truncation curve: e_k per k (NaN where it
 // has none), the tolerance in percent and k* for it.
@@ -146,10 +163,13 @@ void study_json_case(std::string* out,
                      const case_result& r,
                      const results_info& info,
                      const std::string& indent);
-// Appends the study document's "selection": {"modes": [...], "per_case": {"<name>": [...]}}.
+// Appends the study document's "selection": {"modes": [...], "per_case": {"<name>": [...]}},
+// and "by_frequency": [...] after them when `by_frequency` is given (the modes kept by
+// frequency, which "modes" then holds too).
 void study_json_selection(std::string* out,
                           const std::vector<std::string>& names,
-                          const std::vector<case_result>& results);
+                          const std::vector<case_result>& results,
+                          const std::vector<int>* by_frequency = nullptr);
 // The study document (JSON) and table (CSV) of a run on the loaded model: `names[i]`,
 // `applied[i]` (its load case as SAVE CASE would write it) and `res[i]` for each case, in case
 // order. Puts each solved or trivial case's solution in the model state on the way.
@@ -159,7 +179,8 @@ void study_documents(const results_info& info,
                      const std::vector<load_case>& applied,
                      const std::vector<case_result>& res,
                      std::string* json,
-                     std::string* csv);
+                     std::string* csv,
+                     const std::vector<int>* by_frequency = nullptr);
 // Appends the rows of case `name` to the study's CSV table
 // "case,mode,q,percent,rank,cumulative_percent,error_k" from the solution the model state
 // holds and the curve of r.
@@ -176,6 +197,7 @@ struct study_batch_options {
     std::string report;     // report path with "{case}" where the case name goes
     double limit = 0.0;     // percent, for the reports' node data
     double tolerance = 1.0; // percent, for k*
+    double max_frequency_hz = -1.0; // also keep every mode up to this frequency; < 0: none
     bool no_mpf = false;    // write no reports
     std::string json;       // the study document's path, or ""
     std::string csv;        // the study table's path, or ""

@@ -120,4 +120,41 @@ TEST_F(diagnostics_batch, the_diagnosis_is_noted_once_after_every_warning) {
     EXPECT_GT(doc["cases"][1]["alignment"]["loads"].get<double>(), 0.5);
 }
 
+// Ke = diag(4, 9): the modes' frequencies are 2 / 2 pi = 0.318 Hz and 3 / 2 pi = 0.477 Hz.
+TEST_F(diagnostics_batch, max_frequency_keeps_the_modes_below_it_in_the_selection) {
+    const std::string held = R"({"index": 0, "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]})";
+    const std::string cases = R"("cases": [{"name": "down", "nodes": [)" + held +
+                              R"(, {"node": "tip", "FZ": -5}]}])";
+    const std::string plain = write_temp_file("plain.json", "{" + cases + "}");
+    const std::string with_hz =
+        write_temp_file("hz.json", R"({"max_frequency_hz": 0.5, )" + cases + "}");
+    auto selection = [&](const std::string& args) {
+        run_result r = run_report(args + " --no-mpf --json s.json " + shq(model_path), dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return std::make_pair(r.out, nlohmann::ordered_json::parse(read_file(dir + "/s.json"))
+                                         ["selection"]);
+    };
+    // Without a cut-off the selection is the cases' own, without "by_frequency".
+    auto [out, sel] = selection("-c " + shq(plain));
+    EXPECT_EQ(sel.dump(), R"({"modes":[1],"per_case":{"down":[1]}})");
+    EXPECT_EQ(out.find("modes up to"), std::string::npos);
+    // 0.4 Hz keeps mode 1 only; the file's 0.5 Hz both; the option overrides the file.
+    std::tie(out, sel) = selection("-c " + shq(plain) + " --max-frequency 0.4");
+    EXPECT_EQ(sel.dump(), R"({"modes":[1],"per_case":{"down":[1]},"by_frequency":[1]})");
+    std::tie(out, sel) = selection("-c " + shq(with_hz));
+    EXPECT_EQ(sel.dump(), R"({"modes":[1,2],"per_case":{"down":[1]},"by_frequency":[1,2]})");
+    EXPECT_NE(out.find("modes up to 0.5 Hz: 1 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("KEEP: 1 2\n"), std::string::npos) << out;
+    std::tie(out, sel) = selection("-c " + shq(with_hz) + " --max-frequency 0");
+    EXPECT_EQ(sel["by_frequency"].dump(), "[]");
+
+    run_result r = run_report("-c " + shq(plain) + " --max-frequency -1 " + shq(model_path), dir);
+    EXPECT_EQ(r.status, 2);
+    const std::string bad = write_temp_file("bad.json", R"({"max_frequency_hz": "fast", )" + cases + "}");
+    r = run_report("-c " + shq(bad) + " --no-mpf --json s.json " + shq(model_path), dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("\"max_frequency_hz\" must be a number of at least 0"), std::string::npos)
+        << r.err;
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "diagnose/diagnose.h"
 #include "export/export.h"
 #include "loadcase/loadcase.h"
+#include "study/study.h"
 #include "sid_builder.h"
 #include "test_support.h"
 
@@ -206,6 +207,17 @@ TEST_F(diagnose, grouped_warnings_keep_their_details_in_one_dialog) {
     ui_set_popup_grouping(false);
     ASSERT_FALSE(p.empty());
     EXPECT_NE(p[0].details.find("ALPHA is free"), std::string::npos) << p[0].text;
+}
+
+TEST_F(diagnose, frequencies_come_from_a_diagonal_ke_else_from_the_labels) {
+    const std::vector<std::string> labels = {" Eigen Mode 1 : 0.32 Hz", " no frequency"};
+    // Ke = diag(4, 9): 0.318 and 0.477 Hz, whatever the labels say.
+    EXPECT_EQ(modes_up_to_frequency(model, labels, 0.4), (std::vector<int>{1}));
+    EXPECT_EQ(modes_up_to_frequency(model, labels, 0.48), (std::vector<int>{1, 2}));
+    // Coupled: the labels' frequencies; a mode whose label states none is not kept.
+    model.m_ke[0][1] = model.m_ke[1][0] = 0.5;
+    EXPECT_EQ(modes_up_to_frequency(model, labels, 0.31), (std::vector<int>{}));
+    EXPECT_EQ(modes_up_to_frequency(model, labels, 100.0), (std::vector<int>{1}));
 }
 
 } // namespace

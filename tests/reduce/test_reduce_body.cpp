@@ -253,6 +253,12 @@ const std::string boom = "/examples/lattice_boom.SID_FEM";
 // entries at the kept indices.
 TEST_F(reduce_body_test, subset_solves_to_the_studys_truncated_solve_bit_for_bit) {
     const std::string path = source_dir() + boom;
+    // The study's e_k as each truncated system's own elimination gives it (the one pass over the
+    // nested systems agrees to about 1e-10, not to the bit).
+    struct per_k {
+        per_k() { study_curve_by_elimination(true); }
+        ~per_k() { study_curve_by_elimination(false); }
+    } by_elimination;
     study_of_file st;
     run_study(path, read_file(source_dir() + "/examples/lattice_boom_study.json"), &st);
     const parsed_body original = parse_entries(read_file(path));

@@ -7,6 +7,7 @@ tools/setup.sh >/dev/null
 b=build/bench
 run() { echo; echo "== $*"; "$@"; }
 run $b/sid/bench_read_sid
+run $b/body/bench_read_body
 run bench/sid/fresh_process.sh build
 run $b/main/bench_load_view
 run $b/solver/bench_solver

@@ -58,6 +58,14 @@ struct boom_model {
     double inertia[3][3];
     std::vector<double> ct, cr; // 3 per mode
     std::vector<double> oe;     // 6 per mode: w_x^2, w_y^2, w_z^2, w_x w_y, w_y w_z, w_z w_x
+
+    // first-order terms (the change of a body value with the modal coordinate q_k), the
+    // gyroscopic terms and the damping, for the whole SID file
+    std::vector<double> j1;  // 6 per mode k: dJ/dq_k as xx, yy, zz, xy, xz, yz
+    std::vector<double> gr;  // 9 per mode k: Gr_k (3 x 3, row-major), sym(Gr_k) = dJ/dq_k
+    std::vector<double> cr1; // (a, k, j) at (a n_modes + k) 3 + j: dCr_a/dq_k
+    std::vector<double> oe1; // (a, k, c) at (a n_modes + k) 6 + c: dOe_a/dq_k
+    std::vector<double> de;  // modal damping, diagonal: 2 zeta w per mode
 };
 
 // Geometry, sections, elements and lumped masses of the boom with n_bays bays.
@@ -86,7 +94,12 @@ std::vector<double> modal_inertia_loads(const boom_model& b,
                                         const double acc[3],
                                         const double alpha[3],
                                         const double omega[3]);
-// The whole SID file as text.
-std::string sid_text(const boom_model& b);
+// The first-order terms of J, Cr and Oe, the gyroscopic Gr and the damping De of the
+// lumped-mass body and its modes (after body_integrals).
+void first_order_terms(boom_model& b);
+// The whole SID file as text; `zeroth_order_only` writes the file as it was before it held
+// every block (the blocks and entries the one-pass reader takes, nothing else), for the test
+// that the reader takes the same from both.
+std::string sid_text(const boom_model& b, bool zeroth_order_only = false);
 // The model of the shipped example, fully computed. Returns 1, or 0 if a step failed.
 int make_example_boom(boom_model& b);

@@ -1,6 +1,6 @@
 // make_example_boom: the example body as shipped, fully computed: 50 bays of 0.24 m (a 12 m
 // boom, 205 nodes), assembled, factored, its 10 lowest modes found, named and turned, and its
-// body values integrated. Returns 1, or 0 when the stiffness is singular or the modes do not
+// body values and their first-order terms integrated. Returns 1, or 0 when the stiffness is singular or the modes do not
 // converge.
 #include "boom/boom.h"
 
@@ -13,5 +13,6 @@ int make_example_boom(boom_model& b) {
         return 0;
     label_modes(b);
     body_integrals(b);
+    first_order_terms(b);
     return 1;
 }

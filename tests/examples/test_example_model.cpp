@@ -3,6 +3,7 @@
 // (frequencies, mass normalisation); and, through the compute command, a tip force gives the
 // boom's static deflection and a frame motion gives the same response as the d'Alembert loads
 // of the boom's own node masses.
+#include "body/body.h"
 #include "boom/boom.h"
 #include "sid/sid.h"
 #include "solver/solver.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,79 @@ TEST(example_file, is_what_the_generator_writes_today) {
         start = end + 1;
     }
     EXPECT_LE(longest, 998u);
+}
+
+// The shipped file holds every block a reduction tool writes, each relation between them
+// holding, in the dialect it states.
+TEST(example_file, is_a_whole_sid_file_whose_relations_hold) {
+    body_document d;
+    std::string error;
+    ASSERT_EQ(read_body(example_path(), &d, &error), 1) << error;
+    EXPECT_TRUE(d.unsupported.empty());
+    for (int b = 0; b < BODY_BLOCKS; b++)
+        EXPECT_TRUE(d.block(b).present) << body_block_names[b];
+    for (const body_node& n : d.nodes_list)
+        for (int b = 0; b < NODE_BLOCKS; b++)
+            EXPECT_TRUE(n.blocks[b].present) << n.id << " " << body_node_block_names[b];
+    EXPECT_EQ(body_dialect_text(d.dialect), "Gr: three columns per mode; Ge: one block of nq "
+                                            "columns per axis; m1 entries (row, mode, column)");
+    for (const body_relation& r : body_relations(d)) {
+        EXPECT_TRUE(r.tested) << r.name;
+        EXPECT_LE(r.residual, 1e-10) << r.name;
+    }
+}
+
+// Everything the one-pass reader takes from the whole file is what it took from the file of
+// zeroth-order entries that was shipped before: every table to the bit, every list row.
+TEST_F(example_model, the_reader_takes_what_it_took_from_the_older_file) {
+    struct taken {
+        model_state m;
+        std::vector<std::string> nodes, modes;
+    };
+    auto take = [&](const std::string& path) {
+        taken t;
+        headless_reset();
+        init_panels();
+        EXPECT_EQ(read_sid(path.c_str()), 1);
+        t.m = model;
+        for (int list : {MAIN_NODE_LIST, MAIN_MODE_LIST}) {
+            int rows = 0;
+            GetNumListItems(model.main_pnl, list, &rows);
+            for (int k = 0; k < rows; k++) {
+                std::string row;
+                GetLabelFromIndex(model.main_pnl, list, k, &row);
+                (list == MAIN_NODE_LIST ? t.nodes : t.modes).push_back(row);
+            }
+        }
+        free_memory();
+        return t;
+    };
+    boom_model b;
+    ASSERT_EQ(make_example_boom(b), 1);
+    free_memory();
+    const taken now = take(example_path());
+    const taken before = take(write_temp_file("older.SID_FEM", sid_text(b, true)));
+    EXPECT_EQ(now.nodes, before.nodes);
+    EXPECT_EQ(now.modes, before.modes);
+    const model_state &x = now.m, &y = before.m;
+    EXPECT_EQ(x.nodes_a, y.nodes_a);
+    EXPECT_EQ(x.modes_a, y.modes_a);
+    auto same = [](double a, double c) { return std::memcmp(&a, &c, sizeof a) == 0; };
+    EXPECT_TRUE(same(x.body_mass, y.body_mass));
+    for (int i = 0; i < 3; i++) {
+        EXPECT_TRUE(same(x.m_dcm[i], y.m_dcm[i]));
+        for (int j = 0; j < 3; j++)
+            EXPECT_TRUE(same(x.m_inertia[i][j], y.m_inertia[i][j]));
+    }
+    EXPECT_EQ(x.pos_nodes, y.pos_nodes);
+    EXPECT_EQ(x.plot_nodes, y.plot_nodes);
+    EXPECT_EQ(x.phi_nodes, y.phi_nodes);
+    EXPECT_EQ(x.psi_nodes, y.psi_nodes);
+    EXPECT_EQ(x.m_ct, y.m_ct);
+    EXPECT_EQ(x.m_cr, y.m_cr);
+    EXPECT_EQ(x.m_oe, y.m_oe);
+    EXPECT_EQ(x.m_ke, y.m_ke);
+    EXPECT_EQ(x.name_nodes, y.name_nodes);
 }
 
 TEST_F(example_model, loads_with_every_node_and_mode_and_sound_modal_data) {

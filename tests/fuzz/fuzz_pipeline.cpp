@@ -14,26 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz_start();
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t cut = input.find("\n%%\n");
-    const std::string model_text =
-        input.substr(0, cut == std::string::npos ? input.size() : cut + 1);
-    const std::string case_text = cut == std::string::npos ? "" : input.substr(cut + 4);
-
-    // Small models only: large ones are the reader target's, and their solution takes long.
-    const size_t line_end = model_text.find_first_of("\r\n");
-    long long nodes = 0, modes = 0;
-    std::string nodes_text, modes_text;
-    get_header(model_text.substr(0, line_end).c_str(), &nodes, &modes, &nodes_text, &modes_text);
-    if (nodes > 64 || modes > 16)
-        return 0;
-
-    headless_clear_popups();
-    const std::string path =
-        fuzz_file(reinterpret_cast<const uint8_t*>(model_text.data()), model_text.size());
-    headless_answer_files({path});
-    user_commit(model.main_pnl, MAIN_LOAD);
-    if (model.memory_flag != 1 || headless_ctrl(model.main_pnl, MAIN_COMPUTE)->dimmed)
+    std::string model_text, case_text;
+    if (!fuzz_small_model_input(data, size, "", &model_text, &case_text) || !fuzz_load(model_text))
         return 0;
     if (!case_text.empty()) {
         load_case lc;

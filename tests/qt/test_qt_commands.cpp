@@ -536,3 +536,29 @@ TEST_F(qt_commands, load_of_a_fifo_is_refused_without_blocking) {
     EXPECT_EQ(qt_test_popups()[0].text, "Cannot open selected file");
     EXPECT_EQ(model.memory_flag, 0);
 }
+
+// COMPUTE with nothing held: the real error box keeps its text and gives, under "Show
+// Details...", what in the holds makes the system singular.
+TEST_F(qt_commands, the_singular_error_box_shows_the_diagnosis_as_its_details) {
+    const int main = model.main_pnl;
+    load_example();
+    std::vector<std::pair<QString, QString>> boxes;
+    qt_test_on_dialog([&](QDialog* d) {
+        QMessageBox* box = qobject_cast<QMessageBox*>(d);
+        ASSERT_NE(box, nullptr);
+        boxes.push_back({box->text(), box->detailedText()});
+        box->accept();
+    });
+    click(main, MAIN_COMPUTE);
+    qt_test_on_dialog(nullptr);
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].first.toStdString(),
+              "Matrix singular, cannot solve linear equations system.\n"
+              "Please modify the constraints or change their number.");
+    EXPECT_EQ(boxes[0].second.toStdString(),
+              "0 held degrees of freedom against 6 + 10 coordinates (frame and modes)\n"
+              "X, Y, Z, ALPHA, BETA, GAMMA are free: hold a node in them or load the body "
+              "free-free");
+    EXPECT_EQ(boxes[1].first.toStdString(), "Computation of weighing coefficients not successful");
+    EXPECT_TRUE(boxes[1].second.isEmpty());
+}

@@ -7,6 +7,7 @@ tools/setup.sh >/dev/null
 b=build/bench
 run() { echo; echo "== $*"; "$@"; }
 run $b/sid/bench_read_sid
+run $b/body/bench_read_body
 run bench/sid/fresh_process.sh build
 run $b/main/bench_load_view
 run $b/solver/bench_solver
@@ -17,6 +18,7 @@ run bench/results/fresh_outputs.sh build
 run $b/export/bench_export
 run $b/memory/bench_memory
 run $b/check/bench_check
+run $b/reduce/bench_reduce
 run $b/view/bench_run_mode
 if [ -d build/python ]; then
   PYTHONPATH=build/python run python3 bench/python/bench_velmora.py

@@ -8,7 +8,7 @@
 
 void check_mode_rows(const model_check& c, std::vector<std::string>* rows) {
     rows->clear();
-    const int at[11] = {0, 35, 95, 145, 195, 250, 300, 350, 405, 455, 505};
+    const int at[11] = {0, 45, 110, 160, 210, 265, 335, 385, 435, 500, 550};
     const char* titles[11] = {"mode", "Hz", "mass x", "y", "z", "inertia x",
                               "y",    "z",  "sum x",  "y", "z"};
     std::string head = titles[0];

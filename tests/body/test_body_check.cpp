@@ -312,7 +312,7 @@ TEST_F(body_check, modes_that_are_not_mass_normalised_use_me) {
     EXPECT_EQ(rows, 5);
     std::string head;
     GetLabelFromIndex(model.check_pnl, CHECK_MODES_LIST, 0, &head);
-    EXPECT_EQ(head.find("mode\033p35lHz\033p95lmass x"), 0u) << head;
+    EXPECT_EQ(head.find("mode\033p45lHz\033p110lmass x"), 0u) << head;
     user_commit(model.check_pnl, CHECK_CLOSE);
 }
 

@@ -256,8 +256,12 @@ TEST_F(reduce_body_test, subset_solves_to_the_studys_truncated_solve_bit_for_bit
     // The study's e_k as each truncated system's own elimination gives it (the one pass over the
     // nested systems agrees to about 1e-10, not to the bit).
     struct per_k {
-        per_k() { study_curve_by_elimination(true); }
-        ~per_k() { study_curve_by_elimination(false); }
+        per_k() {
+            study_curve_by_elimination(true);
+        }
+        ~per_k() {
+            study_curve_by_elimination(false);
+        }
     } by_elimination;
     study_of_file st;
     run_study(path, read_file(source_dir() + "/examples/lattice_boom_study.json"), &st);
@@ -464,4 +468,26 @@ TEST_F(reduce_body_test, static_corrections_reproduce_the_cases_of_every_sample)
             for (bool one : {false, true})
                 check_corrections(samples_dir() + "/" + f, one);
         }
+}
+
+// A body of three modes, whose Cr lists its m0 and then its m1 entries without a gap in their
+// places (nq = ncol = 3), is read back with its first-order terms: the layouts of Gr and Ge are
+// found again and the body can be reduced once more.
+TEST_F(reduce_body_test, a_reduced_body_reads_back_whole_and_reduces_again) {
+    const std::string path = source_dir() + boom, out = temp_dir() + "/three.SID_FEM";
+    reduce_plan plan;
+    body_document doc;
+    write_reduced(path, {0, 1, 4}, {}, out, &plan, &doc);
+    body_document back;
+    std::string error;
+    ASSERT_EQ(read_body(out, &back, &error), 1) << error;
+    EXPECT_EQ(back.block(BODY_CR).m1_count(), 27u);
+    EXPECT_EQ(back.block(BODY_CR).m0_count(), 9u);
+    EXPECT_EQ(back.dialect.ge_layout, doc.dialect.ge_layout);
+    EXPECT_EQ(back.dialect.gr_layout, doc.dialect.gr_layout);
+    for (const body_relation& r : body_relations(back)) {
+        EXPECT_TRUE(r.tested) << r.name;
+        EXPECT_LE(r.residual, 1e-6) << r.name;
+    }
+    EXPECT_EQ(reduce_check(back, &error), 1) << error;
 }

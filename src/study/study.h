@@ -143,9 +143,8 @@ std::vector<int> study_selection(const std::vector<case_result>& results,
 // The modes (1-based, ascending) whose frequency is at most `hz`: sqrt(Ke_ii) / 2 pi where Ke is
 // diagonal, else the frequency its label (labels[i] of mode i + 1) states; a mode with neither
 // is not kept.
-std::vector<int> modes_up_to_frequency(const model_state& m,
-                                       const std::vector<std::string>& labels,
-                                       double hz);
+std::vector<int>
+modes_up_to_frequency(const model_state& m, const std::vector<std::string>& labels, double hz);
 
 // The chart options that show a truncation curve: e_k per k (NaN where it
 // has none), the tolerance in percent and k* for it.
@@ -194,13 +193,13 @@ void study_tell(const std::string& name, const case_result& r);
 // ---- The batch command's run of several cases -------------------------------------------
 
 struct study_batch_options {
-    std::string report;     // report path with "{case}" where the case name goes
-    double limit = 0.0;     // percent, for the reports' node data
-    double tolerance = 1.0; // percent, for k*
+    std::string report;             // report path with "{case}" where the case name goes
+    double limit = 0.0;             // percent, for the reports' node data
+    double tolerance = 1.0;         // percent, for k*
     double max_frequency_hz = -1.0; // also keep every mode up to this frequency; < 0: none
-    bool no_mpf = false;    // write no reports
-    std::string json;       // the study document's path, or ""
-    std::string csv;        // the study table's path, or ""
+    bool no_mpf = false;            // write no reports
+    std::string json;               // the study document's path, or ""
+    std::string csv;                // the study table's path, or ""
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
     // When set: writes what else belongs to a solved case (its chart), with the solution in the

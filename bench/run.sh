@@ -18,6 +18,7 @@ run bench/results/fresh_outputs.sh build
 run $b/export/bench_export
 run $b/memory/bench_memory
 run $b/check/bench_check
+run $b/reduce/bench_reduce
 run $b/view/bench_run_mode
 if [ -d build/python ]; then
   PYTHONPATH=build/python run python3 bench/python/bench_velmora.py

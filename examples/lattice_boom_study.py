@@ -39,6 +39,8 @@ for case in study.cases:
 print("KEEP:", " ".join(str(m) for m in study.selection))
 
 # %% Participation of the modes in each case
+# (a case that could not be solved, or whose solution is trivial, has no result)
+percent = {case.name: case.result.percent for case in study.cases if case.result is not None}
 chart = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "lattice_boom_participation.png")
 try:
     import matplotlib
@@ -47,15 +49,17 @@ try:
     import matplotlib.pyplot as plt
 except ImportError:
     print("\nmatplotlib is not installed; the participation in percent:")
-    print("  mode  " + "".join(f"{name:>11s}" for name in study.names))
+    print("  mode  " + "".join(f"{name:>11s}" for name in percent))
     for i in range(body.modes):
-        print(f"  {i + 1:4d}  " + "".join(f"{c.result.percent[i]:11.2f}" for c in study.cases))
+        print(f"  {i + 1:4d}  " + "".join(f"{p[i]:11.2f}" for p in percent.values()))
 else:
     fig, (bars, curve) = plt.subplots(1, 2, figsize=(11, 4.2))
     width = 0.8 / len(study)
     modes = range(1, body.modes + 1)
     for j, case in enumerate(study.cases):
-        bars.bar([m + (j - (len(study) - 1) / 2) * width for m in modes], case.result.percent,
+        if case.name not in percent:
+            continue
+        bars.bar([m + (j - (len(study) - 1) / 2) * width for m in modes], percent[case.name],
                  width, label=case.name)
         # A log scale shows no error of exactly 0 (all modes kept, or none left to miss).
         points = [(p["k"], 100 * p["error"]) for p in case.truncation if p["error"]]

@@ -215,6 +215,72 @@ def _study_reduce(self):
     return _study_from, _model_of(self) + (self._state(),)
 
 
+import functools as _functools
+import inspect as _inspect
+import typing as _typing
+
+_PATH = "str | bytes | os.PathLike[str]"
+_SIGNATURES = {
+    (None, "read"): "(path: %s) -> Body" % _PATH,
+    ("Body", "check"): "(self) -> dict[str, Any]",
+    ("Body", "solve"): "(self, case: Mapping[str, Any] | %s) -> Result" % _PATH,
+    ("Body", "study"): ("(self, cases: Mapping[str, Any] | Iterable[Mapping[str, Any]] | %s, "
+                        "tolerance: float = 1.0) -> Study" % _PATH),
+    ("Body", "_repr_html_"): "(self) -> str",
+    ("Result", "to_json"): ("(self, path: %s | float | None = None, limit: float | None = None)"
+                            " -> str | None" % _PATH),
+    ("Result", "to_csv"): "(self) -> str",
+    ("Result", "write_report"): "(self, path: %s, limit: float = 0.0) -> None" % _PATH,
+    ("Result", "node_percent"): "(self, k: int) -> numpy.ndarray",
+    ("Result", "to_dataframe"): "(self) -> 'pandas.DataFrame'",
+    ("Result", "_repr_html_"): "(self) -> str",
+    ("Study", "__getitem__"): "(self, name: str) -> StudyCase",
+    ("Study", "__len__"): "(self) -> int",
+    ("Study", "__iter__"): "(self) -> Iterator[str]",
+    ("Study", "__contains__"): "(self, name: object) -> bool",
+    ("Study", "keys"): "(self) -> list[str]",
+    ("Study", "values"): "(self) -> list[StudyCase]",
+    ("Study", "items"): "(self) -> list[tuple[str, StudyCase]]",
+    ("Study", "to_json"): ("(self, path: %s | float | None = None, limit: float | None = None)"
+                           " -> str | None" % _PATH),
+    ("Study", "to_csv"): "(self) -> str",
+    ("Study", "to_dataframe"): "(self) -> 'pandas.DataFrame'",
+    ("Study", "_repr_html_"): "(self) -> str",
+}
+
+
+def _doc_without_signature(f, name):
+    # pybind11 starts a docstring with its own signature line ("name(self: velmora.Body, ...)").
+    doc = f.__doc__ or ""
+    if doc.startswith(name + "("):
+        doc = doc.split("\n\n", 1)[1] if "\n\n" in doc else ""
+    return doc.strip("\n")
+
+
+def _signed(owner, name, text):
+    # A Python function around `name` that inspect.signature() and help() show with the real
+    # parameter names and types.
+    f = getattr(owner, name) if owner is not None else globals()[name]
+    names = dict(globals(), os=_os, numpy=_np, Any=_typing.Any, Mapping=_Mapping,
+                 Iterable=_Iterable, Iterator=_typing.Iterator)
+    space = {}
+    exec("def _f" + text + ": pass", names, space)
+    signature = _inspect.signature(space["_f"])
+
+    def call(*args, **kwargs):
+        return f(*args, **kwargs)
+
+    call.__signature__ = signature
+    call.__name__ = name
+    call.__qualname__ = name if owner is None else owner.__name__ + "." + name
+    call.__module__ = __name__
+    call.__doc__ = _doc_without_signature(f, name)
+    call.__annotations__ = {k: v.annotation for k, v in signature.parameters.items()
+                            if v.annotation is not _inspect.Parameter.empty}
+    call.__annotations__["return"] = signature.return_annotation
+    return call
+
+
 Body.__reduce__ = _body_reduce
 Result.__reduce__ = _result_reduce
 Study.__reduce__ = _study_reduce
@@ -229,6 +295,14 @@ Result.modes = property(_result_modes, doc=_result_modes.__doc__)
 Result.to_dataframe = _result_to_dataframe
 Result._repr_html_ = _result_html
 Body._repr_html_ = _body_html
+
+for (_owner, _name), _text in _SIGNATURES.items():
+    _signed_f = _signed(globals()[_owner] if _owner else None, _name, _text)
+    if _owner:
+        setattr(globals()[_owner], _name, _signed_f)
+    else:
+        globals()[_name] = _signed_f
+del _owner, _name, _text, _signed_f
 )PY";
 
 } // namespace

@@ -6,7 +6,9 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev libgmock-dev
           libbenchmark-dev nlohmann-json3-dev libeigen3-dev locales fonts-dejavu-core xvfb xauth
-          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib
+          python3-dev pybind11-dev python3-numpy python3-pytest python3-matplotlib python3-pandas
+          python3-mypy python3-nbconvert python3-ipykernel python3-setuptools python3-pip python3-venv
+          python3-pybind11 python3-wheel
           qt6-svg-dev libopenblas-dev liblapack-dev pandoc dpkg-dev lintian desktop-file-utils
           libxml2-utils man-db file shared-mime-info libglib2.0-bin clang libclang-rt-14-dev)
 missing=()

@@ -57,7 +57,9 @@ size_t body_block::m1_count() const {
 bool body_block::push(uint64_t code, double v, std::string_view t, bool own_text) {
     if (code > 0xffffffffull)
         return false;
-    if (!coded_ && code != values_.size()) {
+    // A first-order entry always makes the places explicit, even one that follows the m0 entries
+    // without a gap: the counts of m0 and m1 entries are read from the places.
+    if (!coded_ && (code != values_.size() || code >= (uint64_t)nrow * (uint64_t)ncol)) {
         coded_ = true;
         codes_.reserve(values_.capacity());
         for (size_t n = 0; n < values_.size(); n++)

@@ -10,6 +10,7 @@
 #include "parallel/parallel.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 void write_results_json(const results_info& info,
@@ -43,21 +44,38 @@ void write_results_json(const results_info& info,
     s = std::string();
     // The node objects are made on the machine's cores, a round of consecutive runs of nodes at
     // a time (one run a task, each into its own piece), and handed over in node order: the
-    // text is the same for any number of threads. A round holds about a megabyte of text.
+    // text is the same for any number of threads. A round holds about 2 MB of text; while the
+    // threads make one round, the first task hands the round before it over.
     const size_t per_node = 256 + 6 * 24 * static_cast<size_t>(m.modes_a);
     const int threads = std::max(1, std::min(thread_count(), nodes));
     const int per_round = threads == 1 ? 1 : 4 * threads;
     const size_t round_bytes = 2u << 20;
     const int run = static_cast<int>(std::max<size_t>(
         1, std::min<size_t>(nodes, round_bytes / per_round / per_node)));
-    std::vector<std::string> pieces(static_cast<size_t>(per_round));
+    std::vector<std::string> pieces(static_cast<size_t>(per_round)), made;
     std::vector<std::vector<double>> weights(static_cast<size_t>(threads),
                                              std::vector<double>(m.modes_a));
     std::vector<char> out_of_memory(static_cast<size_t>(per_round));
+    std::exception_ptr sink_failed;
+    const auto hand_over = [&]() {
+        try {
+            for (std::string& piece : made)
+                sink(std::move(piece));
+        } catch (...) {
+            sink_failed = std::current_exception();
+        }
+        made.clear();
+    };
     const std::string none;
     for (int first = 0; first < nodes; first += run * per_round) {
         const int tasks = std::min(per_round, (nodes - first + run - 1) / run);
-        parallel_for(tasks, threads, [&](int t, int worker) {
+        const int handing = made.empty() ? 0 : 1;
+        parallel_for(tasks + handing, threads, [&](int task, int worker) {
+            if (task < handing) {
+                hand_over();
+                return;
+            }
+            const int t = task - handing;
             std::string& text = pieces[t];
             try {
                 text.clear();
@@ -75,13 +93,19 @@ void write_results_json(const results_info& info,
                 out_of_memory[t] = 1;
             }
         });
-        for (int t = 0; t < tasks; t++) {
+        if (sink_failed)
+            std::rethrow_exception(sink_failed);
+        for (int t = 0; t < tasks; t++)
             if (out_of_memory[t])
                 throw std::bad_alloc();
-            sink(std::move(pieces[t]));
+        for (int t = 0; t < tasks; t++) {
+            made.push_back(std::move(pieces[t]));
             pieces[t] = std::string();
         }
     }
+    hand_over();
+    if (sink_failed)
+        std::rethrow_exception(sink_failed);
     s += "  ]" + tail;
     json_alignment(&s, case_alignment(m, m.sol_case));
     s += "\n}\n";

@@ -7,6 +7,7 @@
 #include "export/export.h"
 #include "loadcase/loadcase.h"
 #include "main/app.h"
+#include "reduce/reduce.h"
 #include "results/results.h"
 #include "solver/solver.h"
 #include "study/study.h"
@@ -132,6 +133,8 @@ const ctrl_def ctrls[] = {
  {PNL_RES, RES_STOP,           "RES_STOP",         KIND_COMMAND,   VT_NONE,   "STOP",              690, 336,  90,  30, 0, 0, 0, 0, 0, res_animate, 0, 0, 0, 0},
  {PNL_RES, RES_TOLERANCE,      "RES_TOLERANCE",    KIND_NUMERIC,   VT_DOUBLE, "TOLERANCE [%]",       380, 398, 100,  24, 0, 100, 0.5, 1, 2, res_tolerance, 0, 0, 0, 0},
  {PNL_RES, RES_KEEP,           "RES_KEEP",         KIND_TEXT,      VT_STRING, "MODES TO KEEP",      490, 398, 290,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
+ {PNL_RES, RES_STATIC_CORRECTION,"RES_STATIC_CORRECTION",KIND_CHECKBOX,VT_INT,"STATIC CORRECTION", 490, 498, 160,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0, 0},
+ {PNL_RES, RES_SAVE_BODY,      "RES_SAVE_BODY",    KIND_COMMAND,   VT_NONE,   "SAVE BODY",          655, 494, 125,  32, 0, 0, 0, 0, 0, res_save_body, 0, 0, 0, 0},
 
  {PNL_CHECK, CHECK_TITLE,      "CHECK_TITLE",      KIND_TEXT,      VT_STRING, "MODEL",                20,  30, 748,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_CHECK, CHECK_LIST,       "CHECK_LIST",       KIND_LIST,      VT_INT,    "CHECKS",               20,  85, 748, 180, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 1},

@@ -194,3 +194,11 @@ int reduce_command(const reduce_options& o);
 // and options, whether --check, -o, --plot were given. The body may not overwrite the model or
 // the case file (however its path is spelled) nor share a path with --json or --csv.
 std::string reduce_usage_problem(const reduce_options& o, bool check, bool report, bool plot);
+// SAVE BODY (commit) on the results panel: writes the body of MODES TO KEEP (S_{k*} of the
+// solution shown, at RES_TOLERANCE) as a new SID file, with the static correction of the load
+// case of the solution when STATIC CORRECTION is checked, through a save dialog that proposes
+// "<model>_reduced.SID_FEM" beside the model. A note says what was written (the modes kept, the
+// correction's frequency); a refusal or a file that cannot be written an error popup, the old
+// file then left as it was. Returns 0.
+int res_save_body(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

@@ -120,6 +120,8 @@ enum control_id {
     RES_AMPLITUDE,     // the animation's amplitude (the main panel's, which is dimmed then)
     RES_TOLERANCE,     // truncation error in percent that the modes kept may leave
     RES_KEEP,          // the modes to keep for it: k* and the list
+    RES_SAVE_BODY,     // writes the body of those modes as a new SID file
+    RES_STATIC_CORRECTION, // with the static correction of the current case
     RES_FOCUS = RES_NODE_LIST,
     // model check panel
     CHECK_TITLE = 500,

@@ -84,7 +84,7 @@ const sample_finding sample_findings[] = {
      "column)",
      ""},
     {"balken1m.SID_FEM", "Gr: either layout; Ge: either layout; m1 entries (row, mode, column)",
-     "mdCM sym(Gr Ge Oe0"},
+     ""},
     {"beam.SID_FEM",
      "Gr: three columns per mode; Ge: one block of nq columns per axis; m1 entries (row, mode, "
      "column)",

@@ -14,6 +14,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 
 static std::string number_text(double v) {
     std::string s;
@@ -222,4 +223,20 @@ TEST_F(export_objects, the_document_is_the_same_on_one_thread_and_on_many) {
     EXPECT_TRUE(nlohmann::json::accept(plain));
     for (const char* threads : {"2", "3", "7", "16"})
         EXPECT_TRUE(document(threads) == plain) << threads << " threads";
+
+    // A writer that fails (here on the third piece, which is handed over while the threads make
+    // the next round) stops the document: its exception reaches the caller, and no piece
+    // follows the one it failed on.
+    setenv("VELMORA_THREADS", "4", 1);
+    int handed = 0, after_failure = 0;
+    const auto failing = [&](std::string&&) {
+        if (handed > 2)
+            after_failure++;
+        if (++handed == 3)
+            throw std::runtime_error("disk full");
+    };
+    EXPECT_THROW(write_results_json(info, model, failing), std::runtime_error);
+    unsetenv("VELMORA_THREADS");
+    EXPECT_EQ(handed, 3);
+    EXPECT_EQ(after_failure, 0);
 }

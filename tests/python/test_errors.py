@@ -1,6 +1,4 @@
 # Errors raise the module's exceptions with the program's own messages, and leave the body usable.
-import os
-
 import errno
 import os
 

@@ -2,7 +2,6 @@
 # their numbers, so that what arrives gives the same bits; studies spread over a process pool
 # (the default start method, after the parent computed) give those of running them one by one.
 import concurrent.futures
-import os
 import pickle
 
 import pytest

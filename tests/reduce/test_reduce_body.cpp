@@ -256,8 +256,12 @@ TEST_F(reduce_body_test, subset_solves_to_the_studys_truncated_solve_bit_for_bit
     // The study's e_k as each truncated system's own elimination gives it (the one pass over the
     // nested systems agrees to about 1e-10, not to the bit).
     struct per_k {
-        per_k() { study_curve_by_elimination(true); }
-        ~per_k() { study_curve_by_elimination(false); }
+        per_k() {
+            study_curve_by_elimination(true);
+        }
+        ~per_k() {
+            study_curve_by_elimination(false);
+        }
     } by_elimination;
     study_of_file st;
     run_study(path, read_file(source_dir() + "/examples/lattice_boom_study.json"), &st);
@@ -439,6 +443,17 @@ void check_corrections(const std::string& path, bool one) {
                 EXPECT_LE(std::fabs(ke[static_cast<size_t>(i) * n2 + j]), 1e-12 * max_abs(ke));
             }
         }
+    // A symmetric stiffness stays exactly symmetric.
+    const std::vector<double> ke0 = doc.block(BODY_KE).m0_dense();
+    const int n0 = doc.nelastq;
+    bool symmetric = true;
+    for (int i = 0; i < n0; i++)
+        for (int j = 0; j < n0; j++)
+            symmetric = symmetric && ke0[static_cast<size_t>(i) * n0 + j] ==
+                                         ke0[static_cast<size_t>(j) * n0 + i];
+    for (int i = 0; i < n2 && symmetric; i++)
+        for (int j = 0; j < n2; j++)
+            EXPECT_EQ(ke[static_cast<size_t>(i) * n2 + j], ke[static_cast<size_t>(j) * n2 + i]);
     // The relations that hold in the original hold in the written file.
     const std::vector<body_relation> before = body_relations(doc), after = body_relations(back);
     ASSERT_EQ(before.size(), after.size());
@@ -464,4 +479,26 @@ TEST_F(reduce_body_test, static_corrections_reproduce_the_cases_of_every_sample)
             for (bool one : {false, true})
                 check_corrections(samples_dir() + "/" + f, one);
         }
+}
+
+// A body of three modes, whose Cr lists its m0 and then its m1 entries without a gap in their
+// places (nq = ncol = 3), is read back with its first-order terms: the layouts of Gr and Ge are
+// found again and the body can be reduced once more.
+TEST_F(reduce_body_test, a_reduced_body_reads_back_whole_and_reduces_again) {
+    const std::string path = source_dir() + boom, out = temp_dir() + "/three.SID_FEM";
+    reduce_plan plan;
+    body_document doc;
+    write_reduced(path, {0, 1, 4}, {}, out, &plan, &doc);
+    body_document back;
+    std::string error;
+    ASSERT_EQ(read_body(out, &back, &error), 1) << error;
+    EXPECT_EQ(back.block(BODY_CR).m1_count(), 27u);
+    EXPECT_EQ(back.block(BODY_CR).m0_count(), 9u);
+    EXPECT_EQ(back.dialect.ge_layout, doc.dialect.ge_layout);
+    EXPECT_EQ(back.dialect.gr_layout, doc.dialect.gr_layout);
+    for (const body_relation& r : body_relations(back)) {
+        EXPECT_TRUE(r.tested) << r.name;
+        EXPECT_LE(r.residual, 1e-6) << r.name;
+    }
+    EXPECT_EQ(reduce_check(back, &error), 1) << error;
 }

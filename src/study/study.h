@@ -124,13 +124,16 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
 // every multiplier, and e_k against the full solution v_sol (whose elimination met
 // full_small_pivots small pivots). The nested systems are solved in one pass where that
 // applies, the others each by its own elimination.
-void study_curve(const study_state& s,
-                 const table_d& a_full,
-                 const row_d& b_full,
-                 const row_d& v_sol,
-                 const std::vector<int>& order,
-                 std::vector<truncation_point>* curve,
-                 int full_small_pivots);
+// go_on, when given, is called now and then with the share of the work done (0 to 1); false
+// stops the work: the curve is then empty and 0 is returned (else 1).
+int study_curve(const study_state& s,
+                const table_d& a_full,
+                const row_d& b_full,
+                const row_d& v_sol,
+                const std::vector<int>& order,
+                std::vector<truncation_point>* curve,
+                int full_small_pivots,
+                const std::function<bool(double)>& go_on = {});
 // For tests and benchmarks: true solves every truncated system by its own elimination (the
 // one pass is not tried). Set while no curve is computed.
 void study_curve_by_elimination(bool on);
@@ -229,7 +232,9 @@ const std::vector<truncation_point>& res_keep_curve();
 // The study of the solution in the model state alone, from the load case it was computed with
 // (whatever the panels hold now): its curve and k* at `tolerance_pct`. Returns 1 when the study
 // was made (r->status says how the case came out), 0 when there is no solution or no room.
-int study_solution(double tolerance_pct, case_result* r);
+// With `progress` (a command's name) the work reports its progress through ReportProgress and
+// stops when the user cancels: then 0, with *r empty, as if no study had been asked for.
+int study_solution(double tolerance_pct, case_result* r, const char* progress = nullptr);
 // Value changed of RES_TOLERANCE: RES_KEEP shows the modes to keep for the new tolerance.
 int res_tolerance(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

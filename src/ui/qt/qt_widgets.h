@@ -279,3 +279,6 @@ void qt_message_popup(const std::string& title,
 int qt_file_select(const file_request& request, std::string* path);
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a);
 int qt_list_select(const choice_request& request, int* chosen);
+// ReportProgress in the GUI (QProgressDialog, shown after 0.5 s); 0 once CANCEL was pressed.
+int qt_progress(const std::string& command, double fraction);
+

@@ -3,7 +3,8 @@
 // loaded): after the compute command for 8,000 nodes x 100 modes, and at the peak of writing the
 // MPF report (SAVE) and the JSON results (EXPORT) for 20,000 nodes x 200 modes. Each body is
 // measured in a process of its own. Optional arguments: nodes and modes of the first, then of
-// the second body; the files go to /tmp and are removed.
+// the second body, then "one" for a single held node (node 0) and a single loaded one (the
+// last); the files go to /tmp and are removed.
 #include "export/export.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -50,6 +51,11 @@ struct body_figures {
     double held;   // resident growth once the body is built
 };
 
+// "one" as the fifth argument: only node 0 held and only the last node loaded, as a body of
+// many nodes and few modes is studied (a hold every 97 nodes would make a system of 6 rows
+// each).
+static bool one_hold = false;
+
 static bool build_body(int nodes, int modes, body_figures* f) {
     f->base = status_mb("VmRSS");
     model.nodes_a = nodes + 1;
@@ -78,12 +84,12 @@ static bool build_body(int nodes, int modes, body_figures* f) {
                       "Node %d:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E", 1000 + k,
                       model.pos_nodes[0][k], model.pos_nodes[1][k], model.pos_nodes[2][k]);
         std::string label = row;
-        if (k % 97 == 0) {
+        if (one_hold ? k == 0 : k % 97 == 0) {
             for (int j = 0; j < 6; j++)
                 model.v_constr[k][j] = 1;
             label += "\033p480l  TX  TY  TZ  RX  RY  RZ";
         }
-        if (k % 7 == 3) {
+        if (one_hold ? k == nodes - 1 : k % 7 == 3) {
             model.v_force[k][1] = 100.0 * u(rng);
             model.v_force[k][5] = 10.0 * u(rng);
         }
@@ -208,6 +214,7 @@ int main(int argc, char** argv) {
     const int modes1 = argc > 2 ? std::atoi(argv[2]) : 100;
     const int nodes2 = argc > 3 ? std::atoi(argv[3]) : 20000;
     const int modes2 = argc > 4 ? std::atoi(argv[4]) : 200;
+    one_hold = argc > 5 && std::string(argv[5]) == "one";
     if (nodes1 < 1 || modes1 < 1 || nodes2 < 1 || modes2 < 1)
         return 2;
     int status = in_child(after_compute, nodes1, modes1);

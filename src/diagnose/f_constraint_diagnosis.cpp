@@ -90,8 +90,7 @@ std::vector<std::string> constraint_diagnosis(const model_state& m, const std::v
         const std::vector<int> dep = dependent_columns(rows, rank);
         line.clear();
         AppendPrintf(&line, "%d of the %d held degrees of freedom %s on the others (rank %d)",
-                     static_cast<int>(dep.size()), h, dep.size() == 1 ? "depends" : "depend",
-                     rank);
+                     static_cast<int>(dep.size()), h, dep.size() == 1 ? "depends" : "depend", rank);
         for (size_t i = 0; i < dep.size() && i < named_at_most; i++)
             line += (i ? ", " : ": ") + node_dof(m, held[dep[i]]);
         if (dep.size() > named_at_most)

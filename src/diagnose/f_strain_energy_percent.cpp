@@ -11,8 +11,8 @@ std::vector<double> strain_energy_percent(const model_state& m) {
     const int n = m.modes_a;
     std::vector<double> e(static_cast<size_t>(n), 0.0);
     double total = 0.0;
-    bool held = m.m_ke.size() >= static_cast<size_t>(n) &&
-                m.v_sol.size() >= static_cast<size_t>(n) + 6;
+    bool held =
+        m.m_ke.size() >= static_cast<size_t>(n) && m.v_sol.size() >= static_cast<size_t>(n) + 6;
     for (int i = 0; held && i < n; i++)
         held = m.m_ke[i].size() >= static_cast<size_t>(n);
     if (!held) // a solution without its body's Ke (a document made from parts)

@@ -136,11 +136,10 @@ resolve_nodes(const json& e, const std::string& where, const std::vector<std::st
     const bool by_place = e.contains("near") || e.contains("box");
     if (!by_place)
         return {resolve_node(e, where, names)};
-    const int given = e.contains("node") + e.contains("index") + e.contains("near") +
-                      e.contains("box");
+    const int given =
+        e.contains("node") + e.contains("index") + e.contains("near") + e.contains("box");
     if (given != 1)
-        throw case_error{where +
-                         ": give exactly one of \"node\", \"index\", \"near\" and \"box\""};
+        throw case_error{where + ": give exactly one of \"node\", \"index\", \"near\" and \"box\""};
     return nodes_by_place(e, where);
 }
 

@@ -312,6 +312,7 @@ static int run(int argc, char** argv) {
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
+    headless_print_progress(true); // on a terminal, for work that lasts more than a second
     headless_quiet_popups(batch_note_popup); // worded as notes, after each command's messages
     if (!init_panels())
         return 1;
@@ -426,7 +427,7 @@ static int run(int argc, char** argv) {
     }
     if (!plot_path.empty()) {
         case_result r;
-        study_solution(tolerance, &r);
+        study_solution(tolerance, &r, "Truncation curve");
         if (!write_case_chart(plot_path, r.curve, tolerance, plot_by_rank, "", plot_w, plot_h))
             status = 5;
     }

@@ -14,8 +14,8 @@ std::string node_table_json(const model_state& m) {
     static const char* const axis[3] = {", \"x\": ", ", \"y\": ", ", \"z\": "};
     for (int k = 0; k < nodes; k++) {
         s += "    {\"index\": " + std::to_string(k) + ", \"name\": ";
-        json_string(&s, static_cast<size_t>(k) < m.name_nodes.size() ? m.name_nodes[k]
-                                                                      : std::string());
+        json_string(&s,
+                    static_cast<size_t>(k) < m.name_nodes.size() ? m.name_nodes[k] : std::string());
         for (int d = 0; d < 3; d++) {
             s += axis[d];
             json_number(&s, m.pos_nodes[d][k]);

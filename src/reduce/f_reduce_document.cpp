@@ -6,8 +6,8 @@
 // (m0 by rows, then m1 by row, mode, column; both triangles, the ones of a unit matrix), the
 // structure code from the values, computed values as the shortest text that reads back to the
 // same double; the m0 entries of a block without modal rows or columns keep their text where
-// the value is the one the file had. Gr and Ge are read and written in the layout the document
-// found for each. Labels are plan.labels.
+// the value is the one the file had; Me, Ke and De stay exactly symmetric where they were. Gr and
+// Ge are read and written in the layout the document found for each. Labels are plan.labels.
 #include "body/body.h"
 #include "reduce/reduce.h"
 
@@ -55,7 +55,22 @@ body_block full_block(const body_block& b, const reduce_matrix& t, bool triples)
     d.m0 = b.m0_dense();
     if (b.m1_count() > 0)
         d.m1 = b.m1_dense();
-    const taylor_dense o = transform_taylor(d, row, col, triples, t);
+    taylor_dense o = transform_taylor(d, row, col, triples, t);
+    // T^T X T of a symmetric X is symmetric: made so exactly (the two triangles are different
+    // sums of the same products and may differ in their last bits).
+    if (row == AXIS_MODAL && col == AXIS_MODAL) {
+        bool symmetric = true;
+        for (int i = 0; i < d.nrow && symmetric; i++)
+            for (int j = 0; j < i && symmetric; j++)
+                symmetric = d.m0[static_cast<size_t>(i) * d.ncol + j] ==
+                            d.m0[static_cast<size_t>(j) * d.ncol + i];
+        for (int i = 0; i < o.nrow && symmetric; i++)
+            for (int j = 0; j < i; j++) {
+                double& a = o.m0[static_cast<size_t>(i) * o.ncol + j];
+                double& b = o.m0[static_cast<size_t>(j) * o.ncol + i];
+                a = b = 0.5 * (a + b);
+            }
+    }
     body_block nb(b.name, b.order, o.nrow, o.ncol, o.nq, structure_of(o));
     nb.nqn = b.nqn;
     nb.line = b.line;

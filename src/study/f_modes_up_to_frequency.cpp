@@ -9,15 +9,15 @@
 
 #include <cmath>
 
-std::vector<int> modes_up_to_frequency(const model_state& m,
-                                       const std::vector<std::string>& labels,
-                                       double hz) {
+std::vector<int>
+modes_up_to_frequency(const model_state& m, const std::vector<std::string>& labels, double hz) {
     std::vector<int> out;
     const bool diagonal = ke_is_diagonal(m);
     const double two_pi = 2.0 * std::acos(-1.0);
     for (int i = 0; i < m.modes_a; i++) {
         double f = diagonal ? std::sqrt(m.m_ke[i][i]) / two_pi : std::nan("");
-        if (!std::isfinite(f) && !(static_cast<size_t>(i) < labels.size() && label_hz(labels[i], &f)))
+        if (!std::isfinite(f) &&
+            !(static_cast<size_t>(i) < labels.size() && label_hz(labels[i], &f)))
             continue;
         if (f <= hz)
             out.push_back(i + 1);

@@ -32,7 +32,7 @@ bool& curve_on_open() {
 void compute_curve() {
     keep_cache& c = cache();
     c.r = case_result();
-    c.valid = study_solution(1.0, &c.r) == 1;
+    c.valid = study_solution(1.0, &c.r, "SHOW RESULTS") == 1;
 }
 
 std::string keep_text(double tolerance) {

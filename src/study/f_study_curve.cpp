@@ -7,7 +7,8 @@
 // The systems are nested, so nested_curve finds the whole curve in one pass. Each system where
 // that does not apply (see nested_curve), and every system while study_curve_by_elimination is
 // set, is solved by its own elimination as gauss_solve does it (lu_factor_in_place and lu_apply,
-// the same operations to the bit, small pivots counted, with one set of rows reused).
+// the same operations to the bit, small pivots counted, with one set of rows reused). go_on, when
+// given, hears the share of the work done now and then and may stop it (the curve then empty).
 #include "study/study.h"
 #include "truncation/truncation.h"
 
@@ -68,13 +69,14 @@ void study_curve_by_elimination(bool on) {
     by_elimination.store(on, std::memory_order_relaxed);
 }
 
-void study_curve(const study_state& s,
-                 const table_d& a_full,
-                 const row_d& b_full,
-                 const row_d& v_sol,
-                 const std::vector<int>& order,
-                 std::vector<truncation_point>* curve,
-                 int full_small_pivots) {
+int study_curve(const study_state& s,
+                const table_d& a_full,
+                const row_d& b_full,
+                const row_d& v_sol,
+                const std::vector<int>& order,
+                std::vector<truncation_point>* curve,
+                int full_small_pivots,
+                const std::function<bool(double)>& go_on) {
     const int m = static_cast<int>(order.size());
     std::vector<double> q_m(m);
     for (int i = 0; i < m; i++)
@@ -84,8 +86,11 @@ void study_curve(const study_state& s,
     std::vector<nested_point> nested;
     std::string why;
     const bool tried = !by_elimination.load(std::memory_order_relaxed);
-    if (tried)
-        nested_curve(a_full, b_full, s.n_g, s.r, v_sol, order, den, &nested, &why);
+    if (tried && nested_curve(a_full, b_full, s.n_g, s.r, v_sol, order, den, &nested, &why,
+                              go_on) < 0) {
+        curve->clear();
+        return 0;
+    }
     lu_factors f;
     std::vector<char> in(m, 0);
     curve->assign(m, truncation_point());
@@ -104,7 +109,12 @@ void study_curve(const study_state& s,
                 p.small_pivots = full_small_pivots;
             continue;
         }
+        if (go_on && !go_on(static_cast<double>(k - 1) / m)) {
+            curve->clear();
+            return 0;
+        }
         p.by_elimination = tried ? 1 : 0;
         solve_by_elimination(s, a_full, b_full, q_m, den, f, p);
     }
+    return 1;
 }

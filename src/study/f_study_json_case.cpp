@@ -2,9 +2,9 @@
 // then the results document's "case", "limit", "frame", "modes" and "reactions" of its solution
 // (which the model state holds), its truncation curve [{"k", "modes", "error"}], "keep" (k*,
 // null when none), "alignment" (of its loads and motion with the modes) and "diagnosis" (the
-// lines of constraint_diagnosis, [] unless its system failed or met small pivots). A case that could not be solved has no solution: frame null, no modes,
-// reactions or curve. Numbers as in the results document; `indent` is that of the object's
-// line.
+// lines of constraint_diagnosis, [] unless its system failed or met small pivots). A case that
+// could not be solved has no solution: frame null, no modes, reactions or curve. Numbers as in the
+// results document; `indent` is that of the object's line.
 #include "export/export.h"
 #include "study/study.h"
 

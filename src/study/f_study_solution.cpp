@@ -2,17 +2,33 @@
 // was computed with (model.sol_case), whatever the panels hold now: that case's system and
 // right-hand side as the compute command assembles them, the solution v_sol itself (the same
 // elimination would give it again to the bit), and with them the truncation curve and k*.
-// Used by the results panel and by the batch command's chart of a single case.
+// Used by the results panel and by the batch command's chart of a single case; with a command's
+// name the curve shows its progress (ReportProgress) and CANCEL leaves no study.
 #include "results/results.h"
 #include "study/study.h"
+#include "ui/ui.h"
 
 #include <new>
 
-int study_solution(double tolerance_pct, case_result* r) {
+static int study_of_solution(double tolerance_pct, case_result* r, const char* progress);
+
+int study_solution(double tolerance_pct, case_result* r, const char* progress) {
+    const int made = study_of_solution(tolerance_pct, r, progress);
+    if (progress)
+        ReportProgress(progress, 1.0);
+    return made;
+}
+
+static int study_of_solution(double tolerance_pct, case_result* r, const char* progress) {
     *r = case_result();
     if (!solution_usable(model))
         return 0;
+    std::function<bool(double)> go_on;
+    if (progress)
+        go_on = [progress](double share) { return ReportProgress(progress, share) == 1; };
     try {
+        if (go_on && !go_on(0.0))
+            return 0;
         study_state s;
         if (!study_begin(&s) || !study_add_load_case(&s, "", model.sol_case))
             return 0;
@@ -29,7 +45,10 @@ int study_solution(double tolerance_pct, case_result* r) {
             row_d b;
             study_rhs(s, s.cases[0], &b);
             r->order = mode_order(r->v_sol, m);
-            study_curve(s, a, b, r->v_sol, r->order, &r->curve, 0);
+            if (!study_curve(s, a, b, r->v_sol, r->order, &r->curve, 0, go_on)) {
+                *r = case_result();
+                return 0;
+            }
             study_keep(r->curve, tolerance_pct, r);
         }
     } catch (const std::bad_alloc&) {

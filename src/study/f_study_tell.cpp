@@ -61,7 +61,8 @@ std::string by_elimination(const std::vector<truncation_point>& curve) {
 
 void study_tell(const std::string& name, const case_result& r) {
     tell_solve(name, static_cast<int>(r.small_steps.size()),
-               r.status != CASE_NOT_SOLVED || r.not_finite, diagnosis_text(r.diagnosis, name + ": "));
+               r.status != CASE_NOT_SOLVED || r.not_finite,
+               diagnosis_text(r.diagnosis, name + ": "));
     if (r.not_finite) {
         say("VELMORA: ERROR", name, not_finite_text);
         say("VELMORA: ERROR", name, failed_text);

@@ -124,13 +124,16 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
 // every multiplier, and e_k against the full solution v_sol (whose elimination met
 // full_small_pivots small pivots). The nested systems are solved in one pass where that
 // applies, the others each by its own elimination.
-void study_curve(const study_state& s,
-                 const table_d& a_full,
-                 const row_d& b_full,
-                 const row_d& v_sol,
-                 const std::vector<int>& order,
-                 std::vector<truncation_point>* curve,
-                 int full_small_pivots);
+// go_on, when given, is called now and then with the share of the work done (0 to 1); false
+// stops the work: the curve is then empty and 0 is returned (else 1).
+int study_curve(const study_state& s,
+                const table_d& a_full,
+                const row_d& b_full,
+                const row_d& v_sol,
+                const std::vector<int>& order,
+                std::vector<truncation_point>* curve,
+                int full_small_pivots,
+                const std::function<bool(double)>& go_on = {});
 // For tests and benchmarks: true solves every truncated system by its own elimination (the
 // one pass is not tried). Set while no curve is computed.
 void study_curve_by_elimination(bool on);
@@ -143,9 +146,8 @@ std::vector<int> study_selection(const std::vector<case_result>& results,
 // The modes (1-based, ascending) whose frequency is at most `hz`: sqrt(Ke_ii) / 2 pi where Ke is
 // diagonal, else the frequency its label (labels[i] of mode i + 1) states; a mode with neither
 // is not kept.
-std::vector<int> modes_up_to_frequency(const model_state& m,
-                                       const std::vector<std::string>& labels,
-                                       double hz);
+std::vector<int>
+modes_up_to_frequency(const model_state& m, const std::vector<std::string>& labels, double hz);
 
 // The chart options that show a truncation curve: e_k per k (NaN where it
 // has none), the tolerance in percent and k* for it.
@@ -194,13 +196,13 @@ void study_tell(const std::string& name, const case_result& r);
 // ---- The batch command's run of several cases -------------------------------------------
 
 struct study_batch_options {
-    std::string report;     // report path with "{case}" where the case name goes
-    double limit = 0.0;     // percent, for the reports' node data
-    double tolerance = 1.0; // percent, for k*
+    std::string report;             // report path with "{case}" where the case name goes
+    double limit = 0.0;             // percent, for the reports' node data
+    double tolerance = 1.0;         // percent, for k*
     double max_frequency_hz = -1.0; // also keep every mode up to this frequency; < 0: none
-    bool no_mpf = false;    // write no reports
-    std::string json;       // the study document's path, or ""
-    std::string csv;        // the study table's path, or ""
+    bool no_mpf = false;            // write no reports
+    std::string json;               // the study document's path, or ""
+    std::string csv;                // the study table's path, or ""
     // Writes the report of the solution in the model state to a path; whether it was written.
     std::function<bool(const std::string& path)> save;
     // When set: writes what else belongs to a solved case (its chart), with the solution in the
@@ -230,7 +232,9 @@ const std::vector<truncation_point>& res_keep_curve();
 // The study of the solution in the model state alone, from the load case it was computed with
 // (whatever the panels hold now): its curve and k* at `tolerance_pct`. Returns 1 when the study
 // was made (r->status says how the case came out), 0 when there is no solution or no room.
-int study_solution(double tolerance_pct, case_result* r);
+// With `progress` (a command's name) the work reports its progress through ReportProgress and
+// stops when the user cancels: then 0, with *r empty, as if no study had been asked for.
+int study_solution(double tolerance_pct, case_result* r, const char* progress = nullptr);
 // Value changed of RES_TOLERANCE: RES_KEEP shows the modes to keep for the new tolerance.
 int res_tolerance(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);

@@ -30,15 +30,18 @@ const double GUARD = 1e-6; // smallest pivot the nested solution takes
 // Solves rows [from, to) of L x = v in place (x holds v; its rows before `from` are 0),
 // L = the lower triangle of l (m x m), x (rows of `cols`, stride ldx), in blocks: each block
 // loses L's block row times the rows solved before, then is solved by its own triangle.
-void lower_solve(const std::vector<double>& l,
+bool lower_solve(const std::vector<double>& l,
                  int m,
                  int from,
                  int to,
                  double* x,
                  long ldx,
                  int cols,
-                 std::vector<double>& pack) {
+                 std::vector<double>& pack,
+                 const std::function<bool(int)>& go_on) {
     for (int jb = from; jb < to; jb += NB) {
+        if (go_on && !go_on(jb))
+            return false;
         const int nb = std::min(NB, to - jb);
         dense_gemm_sub(nb, cols, jb - from, l.data() + static_cast<long>(jb) * m + from, m, false,
                        x + from * ldx, ldx, x + jb * ldx, ldx, pack.data());
@@ -46,14 +49,20 @@ void lower_solve(const std::vector<double>& l,
             dense_lower_solve_rows(nb, l.data() + static_cast<long>(jb) * m + jb, m,
                                    x + jb * ldx + c0, ldx, std::min(CHUNK, cols - c0));
     }
+    return true;
 }
 
 // Cholesky factor of the m x m matrix in l (lower triangle used and overwritten), blocked,
 // right-looking. Returns the number of leading rows whose pivots are finite and at least
-// GUARD: the factor of every leading block up to that size.
-int cholesky(std::vector<double>& l, int m, std::vector<double>& pack) {
+// GUARD: the factor of every leading block up to that size; -1 when go_on said stop.
+int cholesky(std::vector<double>& l,
+             int m,
+             std::vector<double>& pack,
+             const std::function<bool(int)>& go_on) {
     std::vector<double> p;
     for (int jb = 0; jb < m; jb += NB) {
+        if (go_on && !go_on(jb))
+            return -1;
         const int nb = std::min(NB, m - jb);
         for (int j = jb; j < jb + nb; j++) {
             double* lj = &l[static_cast<long>(j) * m];
@@ -179,7 +188,8 @@ int nested_curve(const table_d& a,
                  const std::vector<int>& order,
                  double den,
                  std::vector<nested_point>* points,
-                 std::string* why) {
+                 std::string* why,
+                 const std::function<bool(double)>& go_on) {
     const int m = n_g - 6;
     const int n = static_cast<int>(a.size());
     const int h = n - n_g;
@@ -199,7 +209,16 @@ int nested_curve(const table_d& a,
         for (int j = 0; j <= i; j++)
             dst[j] = src[6 + order[j]];
     }
-    const int kmax = cholesky(l, m, pack);
+    // The share of the work done: the factor (m^3 / 3), the solves for B (about as much again),
+    // then the points.
+    auto at = [&](double share) { return !go_on || go_on(share); };
+    const double md = m;
+    const int kmax = cholesky(l, m, pack, [&](int jb) {
+        const double left = (md - jb) / md;
+        return at(0.4 * (1.0 - left * left * left));
+    });
+    if (kmax < 0)
+        return -1;
     if (kmax == 0)
         return 1;
 
@@ -212,7 +231,7 @@ int nested_curve(const table_d& a,
             yz[static_cast<size_t>(j) * w + p] = -src[n_g + p];
         yz[static_cast<size_t>(j) * w + h] = b[6 + order[j]];
     }
-    lower_solve(l, m, 0, kmax, yz.data(), w, w, pack);
+    lower_solve(l, m, 0, kmax, yz.data(), w, w, pack, {});
 
     // R's rows that hold anything, u_M = R q_M, and B^T = L^-1 R_P^T (row j = rank position j)
     // column block by column block, each from the first rank position where its rows begin.
@@ -243,7 +262,10 @@ int nested_curve(const table_d& a,
             bt[static_cast<size_t>(j) * nr + i] = r[static_cast<size_t>(i) * m + order[j]];
     for (int c0 = 0; c0 < nr; c0 += CHUNK) {
         const int from = std::min(suffix[c0], kmax);
-        lower_solve(l, m, from, kmax, bt.data() + c0, nr, std::min(CHUNK, nr - c0), pack);
+        const double share = static_cast<double>(c0) / nr;
+        if (!lower_solve(l, m, from, kmax, bt.data() + c0, nr, std::min(CHUNK, nr - c0), pack,
+                         [&](int) { return at(0.4 + 0.4 * share); }))
+            return -1;
     }
     std::vector<double>().swap(l);
 
@@ -254,6 +276,8 @@ int nested_curve(const table_d& a,
         d(static_cast<size_t>(nr) * h, 0.0), sa(static_cast<size_t>(ns) * ns), sb(ns), sx(ns),
         top(nr), lam(static_cast<size_t>(kmax) * h);
     for (int k = 1; k <= kmax; k++) {
+        if (k % 64 == 0 && !at(0.8 + 0.2 * k / md))
+            return -1;
         const double* y = &yz[static_cast<size_t>(k - 1) * w];
         const double z = y[h];
         const double* bk = &bt[static_cast<size_t>(k - 1) * nr];

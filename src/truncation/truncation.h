@@ -9,6 +9,7 @@
 #include "model/model.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ struct nested_point {
 // modes order[0..k-1] and every multiplier; e_k = ||R (q_M - q_k)|| / den, q_M the modal part
 // of v_sol, R the m x m triangle (by rows) of the translational shapes, den = ||R q_M|| (no
 // e_k when den is not above 0 or not finite). points[k-1] for k = 1 .. m. Returns 0 and marks
-// nothing done when the matrix has not that structure (then *why says so), or throws
-// std::bad_alloc.
+// nothing done when the matrix has not that structure (then *why says so), -1 when go_on (when
+// given; called now and then with the share of the work done, 0 to 1) returned false, or
+// throws std::bad_alloc.
 int nested_curve(const table_d& a,
                  const row_d& b,
                  int n_g,
@@ -38,7 +40,8 @@ int nested_curve(const table_d& a,
                  const std::vector<int>& order,
                  double den,
                  std::vector<nested_point>* points,
-                 std::string* why);
+                 std::string* why,
+                 const std::function<bool(double)>& go_on = {});
 
 // ||R v|| for the m x m upper triangle R (by rows), scaled so that neither squares nor sums
 // overflow.

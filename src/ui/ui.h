@@ -185,6 +185,15 @@ int GenericMessagePopup(const char* title,
                         const char* button2,
                         const char* button3);
 
+// Progress of long work. `command` names it (as the user knows the command), `fraction` is the
+// share done, 0 to 1; the work calls it now and then, and with 1.0 when it ends (or stops).
+// Returns 1 to go on, 0 once the user asked to cancel: the work then stops and leaves the state
+// as it was before the command (every later call of the same work returns 0 too, until 1.0).
+// The GUI shows a progress dialog with the command's name, a bar and CANCEL for work that is
+// going to last longer than 0.5 s (QProgressDialog's rule); headless, calls are recorded, a test
+// may cancel, and the batch command shows a line on a terminal (headless.h).
+int ReportProgress(const char* command, double fraction);
+
 // Event loop.
 int RunUserInterface();
 int QuitUserInterface(int result);

@@ -107,6 +107,13 @@ class ui_backend {
     virtual int list_select(const choice_request&, int*) {
         return 0;
     }
+    // Progress of long work (ReportProgress, checked): 1 to go on, 0 when cancelled. By default
+    // nothing is shown and the work goes on.
+    virtual int progress(const std::string& command, double fraction) {
+        (void)command;
+        (void)fraction;
+        return 1;
+    }
     virtual int run_loop() = 0;
     virtual void quit_loop(int result) = 0;
     virtual void process_events() = 0;

@@ -67,9 +67,8 @@ TEST_F(diagnostics_batch, an_axial_load_is_a_note_and_the_json_holds_the_alignme
     const std::string case_path = write_temp_file(
         "axial.json", R"({"nodes": [{"node": "1", "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]},
                                      {"node": "tip", "FX": 1000.0, "FZ": 1e-7}]})");
-    run_result r = run_report("-c " + shq(case_path) + " --no-mpf --json out.json " +
-                                  shq(model_path),
-                              dir);
+    run_result r =
+        run_report("-c " + shq(case_path) + " --no-mpf --json out.json " + shq(model_path), dir);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "velmora-report: note: The modes hardly respond to this load (alignment "
                      "8.9e-11): its static response is not represented by the body's modes, and "
@@ -89,8 +88,8 @@ TEST_F(diagnostics_batch, an_axial_load_is_a_note_and_the_json_holds_the_alignme
 TEST_F(diagnostics_batch, the_diagnosis_is_noted_once_after_every_warning) {
     // Three nodes on the x axis held in TX, TY, TZ: the rotation about the axis is free, and
     // the elimination meets small pivots or a zero one.
-    const std::string case_path = write_temp_file(
-        "collinear.json", R"({"nodes": [{"index": 0, "hold": ["TX", "TY", "TZ"]},
+    const std::string case_path =
+        write_temp_file("collinear.json", R"({"nodes": [{"index": 0, "hold": ["TX", "TY", "TZ"]},
                                          {"index": 1, "hold": ["TX", "TY", "TZ"]},
                                          {"node": "tip", "hold": ["TX", "TY", "TZ"], "FZ": -5}]})");
     run_result r = run_report("-c " + shq(case_path) + " -o r.MPF " + shq(model_path), dir);
@@ -100,8 +99,8 @@ TEST_F(diagnostics_batch, the_diagnosis_is_noted_once_after_every_warning) {
     EXPECT_GT(r.err.find("velmora-report: note: "), r.err.find("VELMORA: "));
 
     // In a study: per case in the document, noted with the case's name.
-    const std::string study = write_temp_file(
-        "study.json", R"({"cases": [{"name": "loose", "nodes": [
+    const std::string study =
+        write_temp_file("study.json", R"({"cases": [{"name": "loose", "nodes": [
                                          {"index": 0, "hold": ["TX", "TY", "TZ"]},
                                          {"index": 1, "hold": ["TX", "TY", "TZ"]},
                                          {"node": "tip", "hold": ["TX", "TY", "TZ"], "FZ": -5}]},
@@ -123,16 +122,16 @@ TEST_F(diagnostics_batch, the_diagnosis_is_noted_once_after_every_warning) {
 // Ke = diag(4, 9): the modes' frequencies are 2 / 2 pi = 0.318 Hz and 3 / 2 pi = 0.477 Hz.
 TEST_F(diagnostics_batch, max_frequency_keeps_the_modes_below_it_in_the_selection) {
     const std::string held = R"({"index": 0, "hold": ["TX", "TY", "TZ", "RX", "RY", "RZ"]})";
-    const std::string cases = R"("cases": [{"name": "down", "nodes": [)" + held +
-                              R"(, {"node": "tip", "FZ": -5}]}])";
+    const std::string cases =
+        R"("cases": [{"name": "down", "nodes": [)" + held + R"(, {"node": "tip", "FZ": -5}]}])";
     const std::string plain = write_temp_file("plain.json", "{" + cases + "}");
     const std::string with_hz =
         write_temp_file("hz.json", R"({"max_frequency_hz": 0.5, )" + cases + "}");
     auto selection = [&](const std::string& args) {
         run_result r = run_report(args + " --no-mpf --json s.json " + shq(model_path), dir);
         EXPECT_EQ(r.status, 0) << r.err;
-        return std::make_pair(r.out, nlohmann::ordered_json::parse(read_file(dir + "/s.json"))
-                                         ["selection"]);
+        return std::make_pair(
+            r.out, nlohmann::ordered_json::parse(read_file(dir + "/s.json"))["selection"]);
     };
     // Without a cut-off the selection is the cases' own, without "by_frequency".
     auto [out, sel] = selection("-c " + shq(plain));
@@ -150,7 +149,8 @@ TEST_F(diagnostics_batch, max_frequency_keeps_the_modes_below_it_in_the_selectio
 
     run_result r = run_report("-c " + shq(plain) + " --max-frequency -1 " + shq(model_path), dir);
     EXPECT_EQ(r.status, 2);
-    const std::string bad = write_temp_file("bad.json", R"({"max_frequency_hz": "fast", )" + cases + "}");
+    const std::string bad =
+        write_temp_file("bad.json", R"({"max_frequency_hz": "fast", )" + cases + "}");
     r = run_report("-c " + shq(bad) + " --no-mpf --json s.json " + shq(model_path), dir);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("\"max_frequency_hz\" must be a number of at least 0"), std::string::npos)

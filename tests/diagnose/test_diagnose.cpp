@@ -5,8 +5,8 @@
 #include "diagnose/diagnose.h"
 #include "export/export.h"
 #include "loadcase/loadcase.h"
-#include "study/study.h"
 #include "sid_builder.h"
+#include "study/study.h"
 #include "test_support.h"
 
 #include <cmath>
@@ -127,17 +127,20 @@ TEST_F(diagnose, each_kind_of_redundant_hold_is_named) {
     const int tx[6] = {1, 0, 0, 0, 0, 0}, rx[6] = {1, 0, 0, 1, 0, 0};
     const kind kinds[] = {
         // No mode moves along x: the tip's TX is the frame's X again.
-        {"a translation no mode moves", {node(3, tx, {})},
+        {"a translation no mode moves",
+         {node(3, tx, {})},
          "1 of the 7 held degrees of freedom depends on the others (rank 6): node tip TX"},
         // Nor turns about x: the tip's RX is ALPHA again.
-        {"a rotation no mode turns", {node(3, rx, {})},
+        {"a rotation no mode turns",
+         {node(3, rx, {})},
          "2 of the 8 held degrees of freedom depend on the others (rank 6): node tip TX, "
          "node tip RX"},
         // Three nodes held in all six: more holds than coordinates. The second node "2" is
         // named by its index too.
         // The first node "2" keeps TY, TZ: two holds more than the frame's six fix the two
         // modes.
-        {"more holds than coordinates", {node(1, all6, {}), node(2, all6, {})},
+        {"more holds than coordinates",
+         {node(1, all6, {}), node(2, all6, {})},
          "10 of the 18 held degrees of freedom depend on the others (rank 8): node 2 (index 1) "
          "TX, node 2 (index 1) RX, node 2 (index 1) RY, node 2 (index 1) RZ, node 2 (index 2) "
          "TX, node 2 (index 2) TY, node 2 (index 2) TZ, node 2 (index 2) RX, node 2 (index 2) "

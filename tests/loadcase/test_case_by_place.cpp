@@ -56,7 +56,8 @@ TEST_F(case_by_place, near_and_box_save_as_the_case_by_index) {
     const std::string placed = open_and_save(by_place);
     EXPECT_EQ(placed, open_and_save(by_index));
     // Saved by name, as SAVE CASE names nodes.
-    EXPECT_NE(placed.find("\"node\": \"5103\",\n      \"FY\": 250.0\n"), std::string::npos) << placed;
+    EXPECT_NE(placed.find("\"node\": \"5103\",\n      \"FY\": 250.0\n"), std::string::npos)
+        << placed;
     EXPECT_EQ(placed.find("near"), std::string::npos);
 }
 

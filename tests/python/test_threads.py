@@ -19,7 +19,7 @@ TOLERANCES = [0.5, 1.0, 2.0, 5.0, 10.0, 20.0, 0.1, 50.0]
 @pytest.fixture(scope="module")
 def big(tmp_path_factory):
     path = tmp_path_factory.mktemp("big") / "big.SID_FEM"
-    path.write_text(big_sid_text(40, 560))  # a solve of some 0.3 s
+    path.write_text(big_sid_text(40, 1500))  # a solve of some 0.1 s or more
     return path
 
 

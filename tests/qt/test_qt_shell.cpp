@@ -379,4 +379,39 @@ TEST_F(qt_shell_test, node_markers_are_sized_to_the_node_count) {
     EXPECT_EQ(black, qRound(6 * dpr) * qRound(6 * dpr));
 }
 
+// The node lists and the rankings read like tables: a header names the columns at the places
+// where the rows' columns start, says the units in its tip, and scrolls with the rows; the rows
+// themselves are unchanged.
+TEST_F(qt_shell_test, lists_have_headers_over_their_columns) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(main, MAIN_LOAD);
+    qt_test_sync_lists();
+    auto* nodes = static_cast<list_view*>(qt_test_widget(main, MAIN_NODE_LIST));
+    std::vector<std::string> titles;
+    std::vector<int> at;
+    for (const list_column& c : nodes->header())
+        titles.push_back(c.text.toStdString()), at.push_back(c.x);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Name", "x", "y", "z", "Held, loads"}));
+    const std::vector<int> columns = qt_test_column_x(main, MAIN_NODE_LIST, 0);
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_EQ(std::vector<int>(at.begin() + 1, at.begin() + 4),
+              std::vector<int>(columns.begin() + 1, columns.begin() + 4))
+        << "the coordinates' titles stand over their columns";
+    QWidget* header = nullptr;
+    for (QWidget* w : nodes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->toolTip().contains(QLatin1String("consistent units of the body file")))
+            header = w;
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->isVisible());
+    EXPECT_LE(header->geometry().bottom(), nodes->viewport()->geometry().top());
+    const std::string row = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows[0].label;
+    EXPECT_EQ(row.rfind("Node ", 0), 0u) << "the row text is as before";
+    auto* overall = static_cast<list_view*>(qt_test_widget(model.res_pnl, RES_OVERALL_LIST));
+    ASSERT_EQ(overall->header().size(), 3u);
+    EXPECT_EQ(overall->header()[1].x, 40);
+    EXPECT_EQ(static_cast<list_view*>(qt_test_widget(model.res_pnl, RES_LIST_TX))->header()[2].x,
+              76);
+}
+
 } // namespace

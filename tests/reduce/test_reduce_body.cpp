@@ -443,6 +443,17 @@ void check_corrections(const std::string& path, bool one) {
                 EXPECT_LE(std::fabs(ke[static_cast<size_t>(i) * n2 + j]), 1e-12 * max_abs(ke));
             }
         }
+    // A symmetric stiffness stays exactly symmetric.
+    const std::vector<double> ke0 = doc.block(BODY_KE).m0_dense();
+    const int n0 = doc.nelastq;
+    bool symmetric = true;
+    for (int i = 0; i < n0; i++)
+        for (int j = 0; j < n0; j++)
+            symmetric = symmetric && ke0[static_cast<size_t>(i) * n0 + j] ==
+                                         ke0[static_cast<size_t>(j) * n0 + i];
+    for (int i = 0; i < n2 && symmetric; i++)
+        for (int j = 0; j < n2; j++)
+            EXPECT_EQ(ke[static_cast<size_t>(i) * n2 + j], ke[static_cast<size_t>(j) * n2 + i]);
     // The relations that hold in the original hold in the written file.
     const std::vector<body_relation> before = body_relations(doc), after = body_relations(back);
     ASSERT_EQ(before.size(), after.size());

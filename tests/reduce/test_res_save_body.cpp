@@ -68,11 +68,8 @@ TEST_F(res_save_body_test, the_modes_to_keep_with_and_without_the_static_correct
     EXPECT_EQ(headless_file_requests().back().directory, source_dir() + "/examples/");
     ASSERT_EQ(headless_popups().size(), 1u);
     EXPECT_EQ(headless_popups()[0].title, "VELMORA");
-    EXPECT_EQ(headless_popups()[0].text.rfind("Body file successfully written: modes 2 5; "
-                                              "Static correction 1: ",
-                                              0),
-              0u)
-        << headless_popups()[0].text;
+    EXPECT_EQ(headless_popups()[0].text,
+              "Body file successfully written: modes 2 5; Static correction 1: 43.6017 Hz");
 
     ASSERT_EQ(user_set_value(model.res_pnl, RES_STATIC_CORRECTION, 0), 0);
     headless_clear_popups();

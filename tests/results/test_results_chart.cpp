@@ -237,3 +237,57 @@ TEST_F(results_curve_test, with_the_curve_on_demand_the_panel_opens_without_it_u
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(results_curve_test, the_curve_reports_its_progress_and_cancel_leaves_no_curve) {
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    const std::vector<progress_rec> calls = headless_progress();
+    ASSERT_GE(calls.size(), 2u);
+    for (const progress_rec& p : calls)
+        EXPECT_EQ(p.command, "SHOW RESULTS");
+    EXPECT_EQ(calls.back().fraction, 1.0) << "the work says that it ended";
+    for (size_t i = 1; i < calls.size(); i++)
+        EXPECT_GE(calls[i].fraction, calls[i - 1].fraction);
+    const std::vector<truncation_point> full = res_keep_curve();
+    ASSERT_EQ(user_commit(model.res_pnl, RES_CLOSE), 0);
+
+    // CANCEL at the first report: the panel opens with its lists and bars but no curve, as if
+    // none had been asked for; asked again, the curve is the one of the uncancelled run.
+    headless_cancel_progress_at(static_cast<int>(calls.size()));
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
+    EXPECT_TRUE(headless_panel(model.res_pnl)->visible);
+    EXPECT_TRUE(res_keep_curve().empty());
+    EXPECT_TRUE(shown().curve.empty());
+    EXPECT_EQ(keep(), "");
+    EXPECT_EQ(headless_progress().back().fraction, 1.0);
+    headless_cancel_progress_at(-1);
+    ASSERT_EQ(user_set_value(model.res_pnl, RES_TOLERANCE, 1.0), 0);
+    ASSERT_EQ(res_keep_curve().size(), full.size());
+    for (size_t k = 0; k < full.size(); k++)
+        EXPECT_EQ(res_keep_curve()[k].error, full[k].error);
+}
+
+TEST(report_progress, a_call_without_a_name_or_with_a_share_outside_0_to_1_is_a_bad_call) {
+    headless_reset();
+    EXPECT_EQ(ReportProgress("", 0.5), 1);
+    EXPECT_EQ(ReportProgress("LOAD", 1.5), 1);
+    EXPECT_EQ(ReportProgress("LOAD", NAN), 1);
+    EXPECT_EQ(headless_bad_calls(), 3);
+    EXPECT_TRUE(headless_progress().empty());
+    headless_reset();
+}
+
+TEST(report_progress, a_cancel_holds_until_the_work_ends) {
+    headless_reset();
+    headless_cancel_progress_at(1);
+    EXPECT_EQ(ReportProgress("SAVE", 0.0), 1);
+    EXPECT_EQ(ReportProgress("SAVE", 0.3), 0);
+    EXPECT_EQ(ReportProgress("SAVE", 0.6), 0) << "cancelled work stays cancelled";
+    ReportProgress("SAVE", 1.0);
+    EXPECT_EQ(ReportProgress("SAVE", 0.0), 1) << "the next work starts afresh";
+    ReportProgress("SAVE", 1.0);
+    headless_reset();
+}
+
+} // namespace

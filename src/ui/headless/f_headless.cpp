@@ -1,9 +1,11 @@
 // The headless backend and its hooks for tests and the batch command (see headless.h).
 #include "ui/headless/headless.h"
 
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,6 +20,11 @@ struct headless_state {
     std::deque<std::function<void()>> posted;
     std::vector<double> delays;
     int process_calls = 0;
+    std::vector<progress_rec> progress;
+    int cancel_at = -1;
+    bool print_progress = false;
+    std::chrono::steady_clock::time_point work_began;
+    bool line_shown = false;
     bool quit = false;
     int quit_result = 0;
 };
@@ -42,6 +49,10 @@ class headless_ui final : public ui_backend {
                                const std::string& text,
                                const std::string& details) override {
         headless_state& s = hs();
+        if (s.line_shown) { // the progress line gives way to the message
+            std::fputs("\r\033[K", stderr);
+            s.line_shown = false;
+        }
         s.popups.push_back({title, text, details});
         const bool quiet = s.quiet && s.quiet(s.popups.back());
         if (!quiet &&
@@ -93,8 +104,38 @@ class headless_ui final : public ui_backend {
     void delay(double seconds) override {
         hs().delays.push_back(seconds);
     }
+    int progress(const std::string& command, double fraction) override {
+        headless_state& s = hs();
+        const bool first = s.progress.empty() || s.progress.back().fraction == 1.0 ||
+                           s.progress.back().command != command;
+        const int call = static_cast<int>(s.progress.size());
+        s.progress.push_back({command, fraction});
+        if (first)
+            s.work_began = std::chrono::steady_clock::now();
+        if (s.print_progress)
+            print_line(command, fraction);
+        return call == s.cancel_at ? 0 : 1;
+    }
 
   private:
+    // The batch command's progress line: on a terminal only, after the first second.
+    static void print_line(const std::string& command, double fraction) {
+        headless_state& s = hs();
+        if (fraction == 1.0) {
+            if (s.line_shown)
+                std::fputs("\r\033[K", stderr);
+            s.line_shown = false;
+            return;
+        }
+        const double lasted =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - s.work_began).count();
+        if (lasted <= 1.0 || !isatty(2))
+            return;
+        std::fprintf(stderr, "\rVELMORA: %s: %d %%\033[K", command.c_str(),
+                     static_cast<int>(100.0 * fraction));
+        std::fflush(stderr);
+        s.line_shown = true;
+    }
     static void run_next() {
         std::function<void()> action = std::move(hs().posted.front());
         hs().posted.pop_front();
@@ -114,6 +155,18 @@ void headless_reset() {
     ui_state().settings.clear();
     ui_set_backend(headless_backend());
     ui_reset_panels();
+}
+
+const std::vector<progress_rec>& headless_progress() {
+    return hs().progress;
+}
+
+void headless_cancel_progress_at(int call) {
+    hs().cancel_at = call;
+}
+
+void headless_print_progress(bool on) {
+    hs().print_progress = on;
 }
 
 void headless_print_popups(popup_print mode) {

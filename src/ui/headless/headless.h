@@ -56,6 +56,20 @@ int headless_process_calls();
 const std::vector<double>& headless_delays();
 
 // Panel state a user would see.
+// Progress of long work (ReportProgress) as recorded: every call in order since the reset.
+struct progress_rec {
+    std::string command;
+    double fraction;
+};
+const std::vector<progress_rec>& headless_progress();
+// The progress call number `call` (0 = the first since the reset) answers as if the user pressed
+// CANCEL; -1 (the default) never cancels.
+void headless_cancel_progress_at(int call);
+// On: a progress line "VELMORA: <command>: <n> %" on stderr, rewritten in place, when stderr is
+// a terminal and the work has lasted more than a second; it is erased when the work ends, so
+// that nothing of it stays in the other output. Off by default (tests).
+void headless_print_progress(bool on);
+
 ui_panel* headless_panel(int handle);
 ui_ctrl* headless_ctrl(int panel, int control);
 int headless_active_panel();

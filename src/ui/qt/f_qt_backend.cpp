@@ -156,6 +156,10 @@ class qt_ui final : public ui_backend {
         return qt_list_select(request, chosen);
     }
 
+    int progress(const std::string& command, double fraction) override {
+        return qt_progress(command, fraction);
+    }
+
     int run_loop() override {
         return QApplication::exec();
     }

@@ -9,6 +9,70 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+// The column titles of the lists whose rows have columns: the node lists (title, the three
+// coordinates, then what the node holds and carries) and the rankings (rank, mode, share), at
+// the pixel x of the rows' own columns.
+std::vector<list_column> column_titles(int control) {
+    auto cols = [](std::initializer_list<std::pair<int, const char*>> c) {
+        std::vector<list_column> out;
+        for (const auto& [x, t] : c)
+            out.push_back({x, QString::fromLatin1(t)});
+        return out;
+    };
+    switch (control) {
+        case MAIN_NODE_LIST:
+        case RES_NODE_LIST:
+            return cols({{0, "Name"}, {150, "x"}, {260, "y"}, {370, "z"}, {480, "Held, loads"}});
+        case RES_OVERALL_LIST:
+            return cols({{0, "Rank"}, {40, "M"}, {70, "%"}});
+        case RES_LIST_TX:
+        case RES_LIST_TY:
+        case RES_LIST_TZ:
+        case RES_LIST_RX:
+        case RES_LIST_RY:
+        case RES_LIST_RZ:
+            return cols({{0, "Rank"}, {43, "M"}, {76, "%"}});
+        default:
+            return {};
+    }
+}
+
+// The header strip: the titles in the list's font, bold, moved with the rows' horizontal scroll.
+class list_header final : public QWidget {
+  public:
+    explicit list_header(list_view* list) : QWidget(list), list_(list) {
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+    }
+    QSize sizeHint() const override {
+        return QSize(100, QFontMetrics(font()).height() + 4);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
+                                 QPalette::ButtonText));
+        const int dx = list_->horizontalScrollBar()->value();
+        for (const list_column& c : list_->header())
+            p.drawText(QRect(c.x - dx + 1, 0, 100000, height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, c.text);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+
+  private:
+    list_view* list_;
+};
+
+} // namespace
 
 list_view::list_view(int panel, int control, QWidget* parent)
     : QListView(parent), panel_(panel), control_(control),
@@ -28,6 +92,39 @@ list_view::list_view(int panel, int control, QWidget* parent)
     setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { current_moved(current); });
+    header_cols_ = column_titles(control);
+    if (!header_cols_.empty()) {
+        header_ = new list_header(this);
+        header_->setToolTip(
+            control == MAIN_NODE_LIST || control == RES_NODE_LIST
+                ? QStringLiteral("Name, position, held degrees of freedom and loads of each node; "
+                                 "positions, forces and moments in the consistent units of the "
+                                 "body file")
+                : QStringLiteral("Rank, mode (M1 is mode 1) and its share of the participation "
+                                 "in percent"));
+        setViewportMargins(0, header_->sizeHint().height(), 0, 0);
+        place_header();
+    }
+}
+
+void list_view::place_header() {
+    if (!header_)
+        return;
+    const QRect v = viewport()->geometry();
+    header_->setGeometry(v.left(), v.top() - header_->sizeHint().height(), v.width(),
+                         header_->sizeHint().height());
+    header_->update();
+}
+
+void list_view::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    place_header();
+}
+
+void list_view::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    if (header_ && dx != 0)
+        header_->update();
 }
 
 void list_view::current_moved(const QModelIndex& current) {

@@ -144,7 +144,10 @@ main_shell::main_shell(panel_window* main_panel) : QMainWindow(nullptr), panel_(
         setProperty("velmora_placed", true);
     } else if (real_screen() && screen()) {
         const QRect room = screen()->availableGeometry();
+        const QSize own = size();
         resize(std::min(width(), room.width() - 16), std::min(height(), room.height() - 40));
+        if (size() != own) // the screen is too small for it: all of it that fits, at its corner
+            move(room.topLeft());
     }
     refresh();
 }
@@ -371,8 +374,22 @@ void main_shell::make_room(QDockWidget* d) {
         size.setHeight(std::max(size.height(), height() + want.height() / 2));
     if (real_screen() && screen())
         size = size.boundedTo(screen()->availableGeometry().size() - QSize(16, 40));
-    if (size != this->size() && !isMaximized() && !isFullScreen())
+    if (size != this->size() && !isMaximized() && !isFullScreen()) {
         resize(size);
+        // Grown beyond the screen's edge: moved back into sight.
+        if (real_screen() && screen()) {
+            const QRect room = screen()->availableGeometry();
+            const QRect f = frameGeometry();
+            const int extra = f.width() - width(), extra_h = f.height() - height();
+            QPoint to = pos();
+            if (x() + size.width() + extra > room.right() + 1)
+                to.setX(std::max(room.left(), room.right() + 1 - size.width() - extra));
+            if (y() + size.height() + extra_h > room.bottom() + 1)
+                to.setY(std::max(room.top(), room.bottom() + 1 - size.height() - extra_h));
+            if (to != pos())
+                move(to);
+        }
+    }
     if (right)
         resizeDocks({d}, {want.width() + 4}, Qt::Horizontal);
 }

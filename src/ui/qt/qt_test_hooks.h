@@ -13,6 +13,7 @@
 
 class QDialog;
 class QLabel;
+class QProgressDialog;
 class QWidget;
 
 // With never_block on, a message popup is recorded and returns at once, and a file dialog with
@@ -44,6 +45,9 @@ const std::vector<choice_request>& qt_test_choice_requests();
 // accept or reject it. A dialog the handler leaves open is rejected, so a test never hangs. nullptr
 // removes the handler.
 void qt_test_on_dialog(std::function<void(QDialog*)> handler);
+
+// The progress dialog of the work going on (ReportProgress), nullptr when none.
+QProgressDialog* qt_progress_dialog();
 
 // The window of a panel and the widget of a control (nullptr when there is none), the caption
 // label above a control (nullptr when it has none).

@@ -76,8 +76,15 @@ class list_view final : public QListView {
     void show_current();
     // Applies a pending change of rows and the current row.
     void sync();
+    // The titles of the list's columns, each at the pixel x where its column starts, shown in a
+    // header above the rows that scrolls with them ("" for none).
+    const std::vector<list_column>& header() const {
+        return header_cols_;
+    }
 
   protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -91,6 +98,9 @@ class list_view final : public QListView {
     list_model* model_;
     bool programmatic_ = false;
     bool show_only_ = false; // a list of rows to read: no row is highlighted
+    std::vector<list_column> header_cols_;
+    QWidget* header_ = nullptr;
+    void place_header();
 };
 
 class list_delegate final : public QStyledItemDelegate {
@@ -269,3 +279,6 @@ void qt_message_popup(const std::string& title,
 int qt_file_select(const file_request& request, std::string* path);
 int qt_ask(const std::string& title, const std::string& text, const std::vector<std::string>& a);
 int qt_list_select(const choice_request& request, int* chosen);
+// ReportProgress in the GUI (QProgressDialog, shown after 0.5 s); 0 once CANCEL was pressed.
+int qt_progress(const std::string& command, double fraction);
+

@@ -10,10 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
-targets=(fuzz_read_sid fuzz_load_case fuzz_pipeline fuzz_study)
-declare -A corpus=([fuzz_read_sid]=read_sid [fuzz_load_case]=load_case [fuzz_pipeline]=pipeline
+targets=(fuzz_read_sid fuzz_read_body fuzz_load_case fuzz_pipeline fuzz_study)
+declare -A corpus=([fuzz_read_sid]=read_sid [fuzz_read_body]=read_body [fuzz_load_case]=load_case [fuzz_pipeline]=pipeline
                    [fuzz_study]=study)
-declare -A dict=([fuzz_read_sid]=sid.dict [fuzz_load_case]=case.dict [fuzz_pipeline]=pipeline.dict
+declare -A dict=([fuzz_read_sid]=sid.dict [fuzz_read_body]=sid.dict [fuzz_load_case]=case.dict [fuzz_pipeline]=pipeline.dict
                  [fuzz_study]=study.dict)
 
 if ! command -v clang++ >/dev/null; then

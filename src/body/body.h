@@ -204,7 +204,7 @@ struct body_document {
     std::string modal_name;  // the text after "new modal =" (often empty)
     // refmod
     double mass = 0.0;
-    std::string mass_text; // the mass's text in the file
+    std::string mass_text; // the mass's text in the file ("": written from `mass`)
     int nelastq = 0;
     std::vector<std::string> labels; // one per "ielastq" line, the text after "="
     // the frame's nodes in file order (empty when read with keep_nodes false)

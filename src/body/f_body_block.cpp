@@ -117,7 +117,7 @@ std::vector<double> body_block::m1_dense() const {
     std::vector<double> m((size_t)nrow * (size_t)nq * (size_t)ncol, 0.0);
     for (size_t n = 0; n < size(); n++) {
         const body_entry e = entry(n);
-        if (e.k == 0 || e.k > nq || e.j > ncol)
+        if (e.k == 0 || e.i > nrow || e.k > nq || e.j > ncol)
             continue;
         m[((size_t)(e.i - 1) * nq + (e.k - 1)) * ncol + (e.j - 1)] = e.value;
     }

@@ -360,11 +360,11 @@ int block_line(body_reader& r, std::string_view t) {
         if (kind != "m0" && kind != "m1") {
             block_to_skip(r, "line " + std::to_string(r.line) + ": entry " + quoted(kind) +
                                  " is not supported" + in_block(r));
+            r.skipped.lines.emplace_back(t); // the entry itself
             return 1;
         }
         const int want = kind == "m0" ? 2 : 3;
-        const std::string form =
-            kind == "m0" ? "\"m0( i, j) = value\"" : "\"m1( i, k, j) = value\"";
+        const char* form = kind == "m0" ? "\"m0( i, j) = value\"" : "\"m1( i, k, j) = value\"";
         while (p < t.size() && blank(t[p]))
             p++;
         long idx[3] = {0, 0, 0};
@@ -396,7 +396,7 @@ int block_line(body_reader& r, std::string_view t) {
         while (ok && p < t.size() && blank(t[p]))
             p++;
         if (!ok || p >= t.size() || t[p] != '=')
-            return fail(r, "an entry " + form + " expected" + in_block(r));
+            return fail(r, std::string("an entry ") + form + " expected" + in_block(r));
         const std::string_view text = trim(t.substr(p + 1));
         double v = 0.0;
         bool canonical = false;

@@ -57,7 +57,7 @@ struct out {
                 std::snprintf(key, sizeof key, "m1(%2d,%2d,%2d)", e.i, swap ? e.j : e.k,
                               swap ? e.k : e.j);
             const std::string t = b.text(n);
-            line(indent + 5, key, (t[0] == '-' ? "" : " ") + t, true);
+            line(indent + 5, key, (!t.empty() && t[0] == '-' ? "" : " ") + t, true);
         }
         line(indent, "end " + b.name);
     }
@@ -77,7 +77,8 @@ void write_body(const body_document& d, const std::function<void(std::string_vie
     o.line(1, "part");
     o.line(6, "new modal", d.modal_name.empty() ? "" : " " + d.modal_name, true);
     o.line(11, "refmod");
-    o.line(16, "mass", (d.mass_text[0] == '-' ? "" : " ") + d.mass_text, true);
+    const std::string mass = d.mass_text.empty() ? body_format_number(d.mass, {}) : d.mass_text;
+    o.line(16, "mass", (mass[0] == '-' ? "" : " ") + mass, true);
     o.count(16, "nelastq", d.nelastq);
     for (size_t m = 0; m < d.labels.size(); m++) {
         char key[32];

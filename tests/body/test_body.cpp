@@ -331,6 +331,11 @@ TEST(body_findings, unsupported_parts) {
         EXPECT_NE(d.unsupported[0].finding.find(c.finding), std::string::npos)
             << d.unsupported[0].finding;
         EXPECT_FALSE(d.block(BODY_KE).present);
+        // kept as it was: written back, it is the same unsupported part
+        body_document e;
+        ASSERT_EQ(read_body_text(body_text(d), &e, &error), 1) << error;
+        ASSERT_EQ(e.unsupported.size(), 1u);
+        EXPECT_EQ(e.unsupported[0].lines, d.unsupported[0].lines);
     }
 }
 

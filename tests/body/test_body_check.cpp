@@ -329,6 +329,15 @@ TEST_F(body_check, example_all_ev_frequencies_and_effective_masses_from_ke_and_m
     model_check c;
     ASSERT_EQ(run_model_check(&c), 1);
     expect_modal_mass_figures(c, d);
+    // the figures themselves (see the closing notes): the last two modes are decoupled in Me
+    // and Ke and keep their labels; the first four are coupled
+    const double hz[6] = {1299.752189, 8754.030040, 15185.56444, 66379.40825, 180349.7603,
+                          360699.5205};
+    ASSERT_EQ(c.frequencies.size(), 6u);
+    for (int k = 0; k < 6; k++)
+        EXPECT_NEAR(c.frequencies[k].hz, hz[k], 1e-9 * hz[k]) << k;
+    EXPECT_NEAR(c.effective_mass_percent[1], 82.2557, 1e-4);
+    EXPECT_NEAR(c.effective_inertia_percent[2], 70.2967, 1e-4);
     EXPECT_EQ(item(c, "consistency").status, CHECK_PASS) << item(c, "consistency").text;
     EXPECT_EQ(item(c, "layout").text, "Gr: one block of nq columns per axis; Ge: one block of nq "
                                       "columns per axis; m1 entries (row, mode, column)");

@@ -224,9 +224,9 @@ TEST_F(export_objects, the_document_is_the_same_on_one_thread_and_on_many) {
     for (const char* threads : {"2", "3", "7", "16"})
         EXPECT_TRUE(document(threads) == plain) << threads << " threads";
 
-    // A writer that fails (here on the third piece, which is handed over while the threads make
-    // the next round) stops the document: its exception reaches the caller, and no piece
-    // follows the one it failed on.
+    // A writer that fails (here on the third piece, handed over by a thread while the others
+    // make the runs that follow) stops the document: its exception reaches the caller, and no
+    // piece follows the one it failed on.
     setenv("VELMORA_THREADS", "4", 1);
     int handed = 0, after_failure = 0;
     const auto failing = [&](std::string&&) {

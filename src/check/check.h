@@ -1,8 +1,9 @@
 // The model check: is a loaded body sound before its modes are ranked? Seven checks on the
 // model state that the reader fills (mass and centre of gravity, inertia, stiffness,
-// frequencies, effective mass, the modal assurance criterion, nodes), each a pass, a warning
-// or a note with its figures; the frequency table; the plain table, the JSON document and the
-// check panel that show them.
+// frequencies, effective mass, the modal assurance criterion, nodes) and two on the whole file
+// (consistency, layout), each a pass, a warning or a note with its figures; the frequency table
+// and the effective-mass table; the plain table, the JSON document and the check panel that
+// show them.
 #pragma once
 
 #include "body/body.h"
@@ -54,7 +55,7 @@ struct model_check {
     int nodes;        // file nodes
     int modes;
     double mass;
-    std::vector<check_item> checks; // the seven checks in the order above
+    std::vector<check_item> checks; // the nine checks (run_model_check)
     std::vector<check_frequency> frequencies;
     double effective_mass_percent[3];       // x, y, z
     double effective_inertia_percent[3];    // NaN where J's diagonal entry is 0

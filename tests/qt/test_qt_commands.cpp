@@ -431,8 +431,8 @@ TEST_F(qt_commands, check_opens_the_panel_with_the_findings_and_close_closes_it)
     EXPECT_EQ(text_of(check, CHECK_TITLE),
               "lattice_boom.SID_FEM: 205 nodes, 10 modes, mass 755.375");
     qt_test_sync_lists();
-    const char* names[7] = {"mass",           "inertia", "stiffness", "frequencies",
-                            "effective_mass", "mac",     "nodes"};
+    const char* names[9] = {"mass", "inertia", "stiffness",   "frequencies", "effective_mass",
+                            "mac",  "nodes",   "consistency", "layout"};
     int row = 0;
     for (const char* name : names) {
         // Each check's first row; its findings may go on over further rows.
@@ -450,6 +450,17 @@ TEST_F(qt_commands, check_opens_the_panel_with_the_findings_and_close_closes_it)
     EXPECT_EQ(first[0], "1");
     EXPECT_EQ(first[2], "2.6696");
     EXPECT_EQ(qt_test_column_text(check, CHECK_FREQ_LIST, 10)[1], "10");
+    // the effective-mass table: a header line, then a row a mode in its eleven columns
+    std::vector<std::string> mass_head = qt_test_column_text(check, CHECK_MODES_LIST, 0);
+    ASSERT_EQ(mass_head.size(), 11u);
+    EXPECT_EQ(mass_head[0], "mode");
+    EXPECT_EQ(mass_head[2], "mass x");
+    std::vector<std::string> mode1 = qt_test_column_text(check, CHECK_MODES_LIST, 1);
+    ASSERT_EQ(mode1.size(), 11u);
+    EXPECT_EQ(mode1[0], "1");
+    EXPECT_EQ(mode1[1], "2.67");
+    EXPECT_EQ(mode1[3], "59.16"); // the first lateral bending mode's share of the mass in y
+    EXPECT_EQ(ui_panel_of(check)->find(CHECK_MODES_LIST)->rows.size(), 11u);
 
     click(check, CHECK_CLOSE);
     EXPECT_FALSE(win->isVisible());

@@ -117,6 +117,7 @@ TEST_F(qt_shell_test, menu_items_run_the_controls_callbacks_and_follow_their_sta
     EXPECT_FALSE(load->isEnabled());
     EXPECT_TRUE(item("File", "Save report...")->isEnabled());
     EXPECT_TRUE(item("File", "Export...")->isEnabled());
+    EXPECT_TRUE(item("File", "Save body...")->isEnabled());
     click(model.res_pnl, RES_CLOSE);
     EXPECT_FALSE(qt_test_window(model.res_pnl)->isVisible());
     EXPECT_TRUE(compute->isEnabled());

@@ -234,6 +234,7 @@ _SIGNATURES = {
     ("Result", "node_percent"): "(self, k: int) -> numpy.ndarray",
     ("Result", "to_dataframe"): "(self) -> 'pandas.DataFrame'",
     ("Result", "_repr_html_"): "(self) -> str",
+    ("Result", "plot"): "(self, axes: Any) -> Any",
     ("Study", "__getitem__"): "(self, name: str) -> StudyCase",
     ("Study", "__len__"): "(self) -> int",
     ("Study", "__iter__"): "(self) -> Iterator[str]",
@@ -284,6 +285,30 @@ def _signed(owner, name, text):
 Body.__reduce__ = _body_reduce
 Result.__reduce__ = _result_reduce
 Study.__reduce__ = _study_reduce
+def _result_plot(self, axes):
+    """Draws the participation of the modes onto matplotlib axes, as the results chart shows
+    it: a bar per mode (its percent, in mode order) and the cumulative percent of the k highest
+    ranked modes over k. Returns the axes."""
+    if isinstance(axes, (str, bytes)) or hasattr(axes, "__fspath__"):
+        raise NotImplementedError("Result.plot(path): a chart file is written by velmora-report "
+                                  "--plot; give matplotlib axes here")
+    m = self.modes
+    ranked = _np.sort(m["percent"][m["rank"] > 0])[::-1]
+    positions = _np.arange(1, len(m) + 1)
+    axes.bar(positions, m["percent"], label="participation")
+    if len(ranked):
+        axes.plot(_np.arange(1, len(ranked) + 1), _np.cumsum(ranked), "o-",
+                  label="cumulative, k highest ranked")
+    axes.set_xticks(positions)
+    axes.set_xlabel("mode (k for the cumulative line)")
+    axes.set_ylabel("participation [%]")
+    axes.set_ylim(0, 105)
+    axes.set_title("%s: participation of the modes" % self._file())
+    axes.legend()
+    return axes
+
+
+Result.plot = _result_plot
 Study.__iter__ = _study_iter
 Study.__contains__ = _study_contains
 Study.keys = _study_keys

@@ -43,6 +43,7 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_CENTER_VIEW,  "MAIN_CENTER_VIEW", KIND_COMMAND,   VT_NONE,   "CENTER VIEW",           420, 524, 120,  28, 0, 0, 0, 0, 0, center_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_FIT_VIEW,     "MAIN_FIT_VIEW",    KIND_COMMAND,   VT_NONE,   "FIT VIEW",            420, 556, 120,  28, 0, 0, 0, 0, 0, fit_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CAP_ANIM,     "MAIN_CAP_ANIM",    KIND_DECORATION,VT_NONE,   "Mode animation",         8, 566, 100,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_AUTO_AMPLITUDE, "MAIN_AUTO_AMPLITUDE", KIND_CHECKBOX, VT_INT, "AUTO AMPL.",      8, 590, 100,  24, 0, 1, 1, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_AMPLITUDE,    "MAIN_AMPLITUDE",   KIND_NUMERIC,   VT_DOUBLE, "AMPLITUDE",          110, 590,  90,  24, -1e9, 1e9, 0.5, 1, 3, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SPEED,        "MAIN_SPEED",       KIND_NUMERIC,   VT_DOUBLE, "SPEED",              210, 590,  90,  24, 0.05, 20, 0.1, 1, 2, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_RUN_MODE,     "MAIN_RUN_MODE",    KIND_COMMAND,   VT_NONE,   "RUN MODE",           310, 586, 105,  28, 0, 0, 0, 0, 0, run_mode, 1, 0, 0, 0},

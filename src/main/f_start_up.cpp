@@ -42,6 +42,8 @@ int init_panels() {
 int start_up(const std::string& file) {
     if (!init_panels())
         return 1;
+    // At the desk the animation chooses its amplitude until the user unchecks AUTO AMPL.
+    SetCtrlVal(model.main_pnl, MAIN_AUTO_AMPLITUDE, 1);
     if (!file.empty())
         load_path(file);
     return RunUserInterface();

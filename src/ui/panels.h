@@ -68,6 +68,7 @@ enum control_id {
     MAIN_CHECK,       // command: open the model check panel
     MAIN_NODE_FILTER, // text typed to narrow the node list to the names that contain it
     MAIN_FIT_VIEW,    // command: zoom and centre so that the whole body shows
+    MAIN_AUTO_AMPLITUDE, // check box: the animation sets its own amplitude
     // node panel
     NODE_NAME = 200,
     NODE_TX,

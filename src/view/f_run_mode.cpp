@@ -2,7 +2,9 @@
 // On commit, the start button sets mode_flag and swings every node about its rest position
 // along the selected mode's translational shape, one frame per pass, polling the mode, the
 // amplitude and the speed and handling pending events between frames; the stop button (or a
-// load) clears mode_flag. The closing redraw reprojects the body at rest. Returns 0.
+// load) clears mode_flag. With AUTO AMPLITUDE checked, the amplitude is set (and shown) so
+// that the mode's largest deflection is 10 % of the body's size (auto_amplitude). The closing
+// redraw reprojects the body at rest. Returns 0.
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
@@ -78,6 +80,8 @@ int run_mode(
     if (event != EVENT_COMMIT)
         return 0;
     double phase = 0.0;
+    int auto_mode = -1; // the mode whose automatic amplitude auto_value is
+    double auto_value = 0.0;
     if (control == MAIN_STOP_MODE)
         model.mode_flag = 0;
     if (control == MAIN_RUN_MODE)
@@ -90,6 +94,22 @@ int run_mode(
         GetCtrlIndex(panel, MAIN_MODE_LIST, &m);
         GetCtrlVal(panel, MAIN_AMPLITUDE, &a);
         GetCtrlVal(panel, MAIN_SPEED, &v);
+        int automatic = 0;
+        GetCtrlVal(panel, MAIN_AUTO_AMPLITUDE, &automatic);
+        if (automatic && frame_can_draw(m)) {
+            // AUTO AMPLITUDE: the largest deflection 10 % of the body's size; the fields (the
+            // main panel's and the results panel's) show the amplitude used.
+            if (m != auto_mode) {
+                auto_mode = m;
+                auto_value = auto_amplitude(m);
+            }
+            if (auto_value > 0.0 && auto_value != a) {
+                a = auto_value;
+                SetCtrlVal(panel, MAIN_AMPLITUDE, a);
+                if (model.res_pnl > 0)
+                    SetCtrlVal(model.res_pnl, RES_AMPLITUDE, a);
+            }
+        }
         if (!(v > 0.0))
             v = speed_floor();
 

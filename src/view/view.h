@@ -41,5 +41,7 @@ void fit_whole_view();
 // Whether a turn by the mouse keeps the centre of the body's box in place (the desktop program
 // turns it on); where that centre is drawn now (false without a model).
 void turn_about_centre(bool on);
+// The amplitude at which mode m's largest deflection is 10 % of the body's size (0: none).
+double auto_amplitude(int m);
 bool turning_about_centre();
 bool centre_on_screen(double* x, double* y);

@@ -73,3 +73,21 @@ def test_write_report_refuses_what_it_cannot_write(body, tmp_path):
     with pytest.raises(ValueError):
         res.write_report(str(tmp_path) + "/r\0.MPF")
     assert not os.listdir(tmp_path)
+
+
+def test_plot_onto_matplotlib_axes(body):
+    matplotlib = pytest.importorskip("matplotlib", reason="matplotlib is not installed")
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    import csv
+    import io
+    res = body.solve(EXAMPLE_CASE)
+    fig, ax = plt.subplots()
+    assert res.plot(ax) is ax
+    assert [b.get_height() for b in ax.patches] == res.percent.tolist()
+    rows = [r for r in csv.DictReader(io.StringIO(res.to_csv())) if r["rank"]]
+    assert ax.lines[0].get_ydata().tolist() == [float(r["cumulative_percent"]) for r in rows]
+    assert ax.get_title() == "lattice_boom.SID_FEM: participation of the modes"
+    plt.close(fig)
+    with pytest.raises(NotImplementedError, match="velmora-report --plot"):
+        res.plot("chart.png")

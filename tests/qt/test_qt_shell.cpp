@@ -14,6 +14,8 @@
 #include "ui/ui_state.h"
 #include "view/view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <QAction>
@@ -115,6 +117,7 @@ TEST_F(qt_shell_test, menu_items_run_the_controls_callbacks_and_follow_their_sta
     EXPECT_FALSE(load->isEnabled());
     EXPECT_TRUE(item("File", "Save report...")->isEnabled());
     EXPECT_TRUE(item("File", "Export...")->isEnabled());
+    EXPECT_TRUE(item("File", "Save body...")->isEnabled());
     click(model.res_pnl, RES_CLOSE);
     EXPECT_FALSE(qt_test_window(model.res_pnl)->isVisible());
     EXPECT_TRUE(compute->isEnabled());
@@ -412,6 +415,40 @@ TEST_F(qt_shell_test, lists_have_headers_over_their_columns) {
     EXPECT_EQ(overall->header()[1].x, 40);
     EXPECT_EQ(static_cast<list_view*>(qt_test_widget(model.res_pnl, RES_LIST_TX))->header()[2].x,
               76);
+}
+
+// AUTO AMPL. checked: RUN MODE sets AMPLITUDE so that the mode's largest deflection is 10 % of
+// the body's size, and the field shows it; unchecked, the field is the user's.
+TEST_F(qt_shell_test, auto_amplitude_makes_the_largest_deflection_a_tenth_of_the_body) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(main, MAIN_LOAD);
+    QWidget* box = qt_test_widget(main, MAIN_AUTO_AMPLITUDE);
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 12));
+    QApplication::processEvents();
+    int on = 0;
+    GetCtrlVal(main, MAIN_AUTO_AMPLITUDE, &on);
+    ASSERT_EQ(on, 1);
+    qint64 elapsed = 0;
+    const QImage rest = qt_test_grab(main, MAIN_GRAPH);
+    watch_animation(
+        rest, main, MAIN_STOP_MODE, [&] { click(main, MAIN_RUN_MODE); }, &elapsed);
+    double a = 0;
+    GetCtrlVal(main, MAIN_AMPLITUDE, &a);
+    // By hand: the boom is 12 units long; its first mode's largest deflection times a.
+    double largest = 0;
+    for (int k = 0; k < model.nodes_a - 1; k++)
+        largest = std::max(largest, std::hypot(model.phi_nodes[0][0][k], model.phi_nodes[1][0][k],
+                                               model.phi_nodes[2][0][k]));
+    EXPECT_NEAR(a * largest, 0.1 * 12.0, 1e-9);
+    // Off: the user's amplitude stays.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 12));
+    ASSERT_EQ(user_set_value(main, MAIN_AMPLITUDE, 3.0), 0);
+    watch_animation(
+        rest, main, MAIN_STOP_MODE, [&] { click(main, MAIN_RUN_MODE); }, &elapsed);
+    GetCtrlVal(main, MAIN_AMPLITUDE, &a);
+    EXPECT_EQ(a, 3.0);
 }
 
 } // namespace

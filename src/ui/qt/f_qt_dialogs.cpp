@@ -88,6 +88,8 @@ static desk_dialog desk_dialog_of(const file_request& r, const QString& spec, bo
         d.title = QStringLiteral("Load body");
     else if (!save && spec.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
         d.title = QStringLiteral("Open load case");
+    else if (save && spec.endsWith(QLatin1String(".SID_FEM"), Qt::CaseInsensitive))
+        d.title = QStringLiteral("Save body");
     else if (save && types.contains(QLatin1String(".csv")))
         d.title = QStringLiteral("Export results");
     else if (save && spec.endsWith(QLatin1String(".MPF"), Qt::CaseInsensitive))

@@ -208,6 +208,8 @@ void main_shell::build_menus() {
             QStyle::SP_DialogSaveButton);
     command(file, QStringLiteral("&Export..."), PNL_RES, RES_EXPORT, "document-export",
             QStyle::SP_ArrowRight);
+    command(file, QStringLiteral("Save &body..."), PNL_RES, RES_SAVE_BODY, "document-save-as",
+            QStyle::SP_DialogSaveButton);
     file->addSeparator();
     command(file, QStringLiteral("E&xit"), PNL_MAIN, MAIN_EXIT, "application-exit",
             QStyle::SP_DialogCloseButton);

@@ -106,6 +106,16 @@ class py_body {
     // the path of such a file) with the tolerance in percent; raises CaseError for cases that
     // do not fit the body.
     std::shared_ptr<py_study> study(const py::object& cases, double tolerance);
+    // Writes the reduced body to `path`: the modes of `modes` ("selection": the selection of a
+    // study of `cases` at `tolerance`; a str such as "1-4,7"; mode numbers), with one static
+    // correction per case of `cases` when `corrections`. Returns (the modes kept, the
+    // corrections' frequencies in Hz). Raises ValueError for a refusal, OSError when the file
+    // cannot be written.
+    py::tuple write_reduced(const py::object& path,
+                            const py::object& modes,
+                            const py::object& cases,
+                            bool corrections,
+                            double tolerance);
 
     const body_info& info() const {
         return *info_;

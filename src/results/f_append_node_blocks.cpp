@@ -3,7 +3,8 @@
 // heads, then one line per degree of freedom with the node-data ranking of its modes above
 // `limit` (percent). The nodes are split into `parts` runs of consecutive nodes, formatted by
 // as many threads into as many pieces (0: as many as the cores the process may use, at most 8,
-// and the size of the model make worthwhile); the text is the same for any split. The "%3d" and "%5.1f" fields go through the quick formatters.
+// and the size of the model make worthwhile); the text is the same for any split. The "%3d"
+// and "%5.1f" fields go through the quick formatters.
 #include "parallel/parallel.h"
 #include "results/results.h"
 #include "ui/ui.h"

@@ -348,6 +348,21 @@ TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_
     EXPECT_EQ(report.substr(report.size() - 13), "NODE DATA END");
     EXPECT_NE(report.find("lattice_boom.SID_FEM"), std::string::npos);
 
+    // SAVE BODY with STATIC CORRECTION ticked: the body of the modes to keep and the case's
+    // correction, under the name the dialog proposes.
+    tick(res, RES_STATIC_CORRECTION);
+    int corrected = 0;
+    GetCtrlVal(res, RES_STATIC_CORRECTION, &corrected);
+    EXPECT_EQ(corrected, 1);
+    const std::string body = temp_dir() + "/boom_reduced.SID_FEM";
+    qt_test_answer_files({body});
+    click(res, RES_SAVE_BODY);
+    EXPECT_EQ(qt_test_file_requests().back().file_spec, "lattice_boom_reduced.SID_FEM");
+    EXPECT_EQ(qt_test_popups().back().text.rfind("Body file successfully written: modes ", 0), 0u)
+        << qt_test_popups().back().text;
+    EXPECT_NE(qt_test_popups().back().text.find("; Static correction 1: "), std::string::npos);
+    EXPECT_NE(read_file(body).find("Static correction 1: "), std::string::npos);
+
     click(res, RES_CLOSE);
     EXPECT_FALSE(qt_test_window(res)->isVisible());
     EXPECT_TRUE(qt_test_window(main)->isEnabled());

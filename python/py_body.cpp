@@ -31,8 +31,9 @@ std::shared_ptr<model_state> take_solution_base() {
     base->nodes_a = model.nodes_a;
     base->modes_a = model.modes_a;
     base->body_mass = model.body_mass;
-    base->m_tmarker = std::move(model.m_tmarker);
-    // The mode rows of the transformation are the body's mode shapes, which the body keeps.
+    // The transformation's frame rows follow from the positions, its mode rows are the body's
+    // mode shapes, which the body keeps.
+    base->pos_nodes = model.pos_nodes;
     base->phi_nodes = model.phi_nodes;
     base->psi_nodes = model.psi_nodes;
     // The documents' strain-energy shares and the motion's alignment read these (small).

@@ -25,7 +25,7 @@ struct body_info {
     long long file_size = -1, file_mtime_ns = -1; // when it was read
 };
 
-// One solution: the body's share (counts, mass, m_tmarker and the mode shapes) in `base`, which the
+// One solution: the body's share (counts, mass, positions and the mode shapes) in `base`, which the
 // cases of a study share, and the solution's own v_sol and load case. The routines read a model
 // state, so the solution is lent to `base` for the time of each call (a swap of vectors).
 class py_result {
@@ -86,9 +86,9 @@ class py_result {
     mutable load_case case_;
 };
 
-// The body's share of the current model's solution for results: counts, mass, m_tmarker, which
-// is taken over from the model state, and a copy of the mode shapes (the caller then releases the
-// rest with free_sol).
+// The body's share of the current model's solution for results: counts, mass, and copies of the
+// positions (the transformation's frame rows) and of the mode shapes (the caller then releases
+// the rest with free_sol).
 std::shared_ptr<model_state> take_solution_base();
 
 class py_study;
@@ -106,6 +106,16 @@ class py_body {
     // the path of such a file) with the tolerance in percent; raises CaseError for cases that
     // do not fit the body.
     std::shared_ptr<py_study> study(const py::object& cases, double tolerance);
+    // Writes the reduced body to `path`: the modes of `modes` ("selection": the selection of a
+    // study of `cases` at `tolerance`; a str such as "1-4,7"; mode numbers), with one static
+    // correction per case of `cases` when `corrections`. Returns (the modes kept, the
+    // corrections' frequencies in Hz). Raises ValueError for a refusal, OSError when the file
+    // cannot be written.
+    py::tuple write_reduced(const py::object& path,
+                            const py::object& modes,
+                            const py::object& cases,
+                            bool corrections,
+                            double tolerance);
 
     const body_info& info() const {
         return *info_;

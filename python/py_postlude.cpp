@@ -226,6 +226,10 @@ _SIGNATURES = {
     ("Body", "solve"): "(self, case: Mapping[str, Any] | %s) -> Result" % _PATH,
     ("Body", "study"): ("(self, cases: Mapping[str, Any] | Iterable[Mapping[str, Any]] | %s, "
                         "tolerance: float = 1.0) -> Study" % _PATH),
+    ("Body", "write_reduced"): ("(self, path: %s, modes: str | Iterable[int] = 'selection', "
+                                "cases: Mapping[str, Any] | Iterable[Mapping[str, Any]] | %s | None"
+                                " = None, static_corrections: bool = False, tolerance: float = 1.0)"
+                                " -> tuple[list[int], list[float]]" % (_PATH, _PATH)),
     ("Body", "_repr_html_"): "(self) -> str",
     ("Result", "to_json"): ("(self, path: %s | float | None = None, limit: float | None = None)"
                             " -> str | None" % _PATH),

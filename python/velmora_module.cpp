@@ -289,6 +289,18 @@ unique) beside "motion" and "nodes", or a dict {"cases": [...]}, or the path of 
 modes kept for each case may leave. Every case is checked before anything is computed;
 CaseError names the case and the entry. Cases that cannot be solved or are trivial are
 recorded in the Study, not raised.)")
+        .def("write_reduced", &py_body::write_reduced, py::arg("path"),
+             py::arg("modes") = "selection", py::arg("cases") = py::none(),
+             py::arg("static_corrections") = false, py::arg("tolerance") = 1.0,
+             R"(Writes the reduced body of this model as a new SID file at `path`.
+
+`modes` is "selection" (the study's selection of `cases` at `tolerance`, in percent), a str of
+mode numbers and ranges ("1,2,5", "1-4,7") or an iterable of mode numbers. With
+`static_corrections` each case of `cases` adds the part of its static deflection that the kept
+modes miss, so that the written body gives every case's static response of the full body.
+`cases` are those of Body.study. Returns (the modes kept, the corrections' frequencies in Hz).
+Raises ValueError when the body cannot be reduced (the block is named) and OSError when the file
+cannot be written; the model's own file is never replaced.)")
         .def("__repr__", [](const py_body& b) {
             return "<velmora.Body " + b.info().file + ": " + std::to_string(b.info().nodes) +
                    " nodes, " + std::to_string(b.info().modes) + " modes>";

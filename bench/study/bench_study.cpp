@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
                 "keep %zu modes\n",
                 nodes, modes, dense ? "dense" : "banded", solved, study_selection(all).size());
     std::printf("%-34s %9s %9s\n", "", "1 case", "20 cases");
-    std::printf("%-34s %9.3f %9.3f\n", "m_tmarker [s]", f1.tmarker, f20.tmarker);
+    std::printf("%-34s %9.3f %9.3f\n", "frame rows [s]", f1.tmarker, f20.tmarker);
     std::printf("%-34s %9.3f %9.3f\n", "coupling and R of the shapes [s]", f1.begin, f20.begin);
     std::printf("%-34s %9.3f %9.3f\n", "cases taken in (matrix, loads) [s]", f1.add, f20.add);
     std::printf("%-34s %9.3f %9.3f\n", "solves, curves, k* [s]", f1.run, f20.run);

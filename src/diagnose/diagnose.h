@@ -50,7 +50,7 @@ void json_alignment(std::string* out, const load_alignment& a);
 std::vector<double> strain_energy_percent(const model_state& m);
 
 // What makes the system of the held columns `held` (6k + j, ascending) singular or
-// ill-conditioned, one line a finding, for a model whose frame rows of m_tmarker describe it:
+// ill-conditioned, one line a finding, for a loaded model:
 // the count of the holds against the 6 + modes coordinates; the holds whose rows of the
 // transformation depend on those of the holds before them (the rank from a column-pivoting
 // Householder QR with the relative threshold 1e-10), each named "node <name> <dof>"; the rigid

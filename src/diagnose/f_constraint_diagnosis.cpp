@@ -102,7 +102,7 @@ std::vector<std::string> constraint_diagnosis(const model_state& m, const std::v
     Eigen::MatrixXd frame(h, 6);
     for (int p = 0; p < h; p++)
         for (int a = 0; a < 6; a++)
-            frame(p, a) = m.m_tmarker[a][held[p]];
+            frame(p, a) = tmarker_frame(m, a, static_cast<size_t>(held[p]));
     const std::vector<int> free = dependent_columns(frame, rank_of(frame));
     if (!free.empty()) {
         found = true;

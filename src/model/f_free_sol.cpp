@@ -1,4 +1,4 @@
-// free_sol: releases m_tmarker, v_sol and sol_case (the load case they were computed with) when
+// free_sol: releases v_sol and sol_case (the load case they were computed with) when
 // sol_flag is 1 and clears the flag; in every case dims MAIN_SHOW_RES, since no solution can be
 // shown any more.
 #include "model/model.h"
@@ -10,7 +10,6 @@ template <typename T> static void release(T& v) {
 
 void free_sol() {
     if (model.sol_flag == 1) {
-        release(model.m_tmarker);
         release(model.v_sol);
         model.sol_case = load_case{};
         model.sol_flag = 0;

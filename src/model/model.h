@@ -51,10 +51,8 @@ struct model_state {
     double v_acc[12];                       // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
 
     // solution (created by the compute command)
-    // [6][6*(nodes_a-1)], kept until free_sol: the frame rows of the degree-of-freedom
-    // transformation (unit entries and lever arms). Its mode rows 6 + i are the mode shapes
-    // themselves and are read from phi_nodes and psi_nodes (tmarker_entry), never copied.
-    table_d m_tmarker;
+    // The degree-of-freedom transformation is held nowhere: its frame rows (unit entries and
+    // lever arms) follow from pos_nodes and its mode rows are the mode shapes (tmarker_entry).
     table_d m_amat;  // [n][n], during one computation only
     table_d m_coupl; // [modes_a+6][12], during one computation only
     row_d v_hmat;    // [n], during one computation only
@@ -65,7 +63,7 @@ struct model_state {
 
     // flags and selections
     int memory_flag; // 1 while the body and load-case tables exist
-    int sol_flag;    // 1 while m_tmarker and v_sol exist
+    int sol_flag;    // 1 while v_sol exists (and describes the transformation's use)
     int mode_flag;   // 1 while the mode-shape animation runs
     int selected_node;
     int res_node;
@@ -97,10 +95,32 @@ inline double tmarker_mode(const model_state& m, int i, size_t c) {
     const size_t j = c % 6;
     return j < 3 ? m.phi_nodes[j][i][k] : m.psi_nodes[j - 3][i][k];
 }
-// Entry (r, c) of the degree-of-freedom transformation: the frame rows r < 6 from m_tmarker, the
-// mode rows r = 6 + i from the mode shapes.
+// Frame row r < 6 of the degree-of-freedom transformation in column c = 6k + j: 1 where j = r (a
+// translation row takes the node's force in its own direction, a rotation row the moment about
+// its own axis), and in rows 3..5 the lever arms of the forces, a node at (x, y, z) moving by
+// t + theta x r: row 3 -z (FY), y (FZ); row 4 z (FX), -x (FZ); row 5 -y (FX), x (FY); else 0.
+inline double tmarker_frame(const model_state& m, int r, size_t c) {
+    const size_t k = c / 6;
+    const int j = static_cast<int>(c % 6);
+    if (j == r)
+        return 1.0;
+    if (r < 3 || j >= 3)
+        return 0.0;
+    const double x = m.pos_nodes[0][k], y = m.pos_nodes[1][k], z = m.pos_nodes[2][k];
+    switch (3 * (r - 3) + j) {
+    case 1: return -z;
+    case 2: return y;
+    case 3: return z;
+    case 5: return -x;
+    case 6: return -y;
+    case 7: return x;
+    default: return 0.0;
+    }
+}
+// Entry (r, c) of the degree-of-freedom transformation: the frame rows r < 6 from the node
+// positions, the mode rows r = 6 + i from the mode shapes.
 inline double tmarker_entry(const model_state& m, int r, size_t c) {
-    return r < 6 ? m.m_tmarker[r][c] : tmarker_mode(m, r - 6, c);
+    return r < 6 ? tmarker_frame(m, r, c) : tmarker_mode(m, r - 6, c);
 }
 
 // Start values: every number 0, m_rot the identity, zoom_bas = f_zoom = 1, no tables.
@@ -108,7 +128,7 @@ void model_reset();
 
 // Releases the body and load-case tables if memory_flag is 1, and clears it.
 void free_memory();
-// Releases m_tmarker, v_sol and sol_case if sol_flag is 1 and clears it; always dims
+// Releases v_sol and sol_case if sol_flag is 1 and clears it; always dims
 // MAIN_SHOW_RES.
 void free_sol();
 

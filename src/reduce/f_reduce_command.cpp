@@ -70,9 +70,9 @@ int reduce_command(const reduce_options& o) {
     } else {
         std::printf("%s: %d nodes, %d modes\n", sid_file.c_str(), model.nodes_a - 1, model.modes_a);
     }
-    if (keep.empty())
-        return refuse(std::string("cannot write the reduced body: no mode to keep") +
-                      (selection ? " (the study's selection is empty)" : ""));
+    if (keep.empty() && selection)
+        return refuse("cannot write the reduced body: no mode to keep (the study's selection is "
+                      "empty)");
     for (int& m : keep)
         m -= 1;
     std::vector<std::vector<double>> q;
@@ -84,11 +84,10 @@ int reduce_command(const reduce_options& o) {
                 q_case.push_back(static_cast<int>(c));
             }
     reduce_plan plan;
-    if (!make_reduce_plan(doc, keep, q, &plan, &error))
-        return refuse("cannot write the reduced body: " + error);
-    body_document out;
-    reduce_document(doc, plan, &out);
-    if (!write_body_file(o.out_path, out, &error)) {
+    const int written = write_reduced_body(doc, o.out_path, keep, q, &plan, &error);
+    if (written == REDUCE_REFUSED)
+        return refuse(error);
+    if (written == REDUCE_NOT_WRITTEN) {
         std::fprintf(stderr, "VELMORA: ERROR: Cannot write body file %s: %s\n", o.out_path.c_str(),
                      error.c_str());
         return 5;
@@ -105,7 +104,8 @@ int reduce_command(const reduce_options& o) {
             std::printf("  %s: already represented by the modes before it, no correction\n",
                         cases[q_case[d]].name.c_str());
     }
-    std::printf("Body written to %s: %d modes\n", o.out_path.c_str(), out.nelastq);
+    std::printf("Body written to %s: %d modes\n", o.out_path.c_str(),
+                static_cast<int>(plan.labels.size()));
     for (size_t c = 0; c < res.size(); c++) {
         if (res[c].status == CASE_NOT_SOLVED)
             continue;

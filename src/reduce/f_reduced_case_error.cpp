@@ -7,32 +7,9 @@
 // ||R (q_M - T q')|| / ||R q_M|| with R the study's factor of the translational mode shapes.
 #include "reduce/reduce.h"
 #include "study/study.h"
+#include "truncation/truncation.h"
 
-#include <algorithm>
 #include <cmath>
-
-namespace {
-
-// ||R v||, scaled so that neither squares nor sums overflow (as the study takes it).
-double r_norm(const std::vector<double>& r, const std::vector<double>& v, int m) {
-    std::vector<double> y(m, 0.0);
-    double big = 0.0;
-    for (int i = 0; i < m; i++) {
-        double s = 0.0;
-        for (int j = i; j < m; j++)
-            s = s + r[static_cast<size_t>(i) * m + j] * v[j];
-        y[i] = s;
-        big = std::max(big, std::fabs(s));
-    }
-    if (!(big > 0.0) || !std::isfinite(big))
-        return big;
-    double sum = 0.0;
-    for (double s : y)
-        sum = sum + (s / big) * (s / big);
-    return big * std::sqrt(sum);
-}
-
-} // namespace
 
 int reduced_case_error(const study_state& s,
                        const case_input& c,

@@ -43,14 +43,10 @@ int res_save_body(int, int, int event, void*, int, int) {
                             "VELMORA", VAL_SAVE_BUTTON, 0, 0, 1, 1, &path) == 0 ||
             path.empty())
             return 0;
-        body_document doc, reduced;
+        body_document doc;
         std::string error;
         if (!read_body(model.sid_path, &doc, &error)) {
             refuse("Cannot read the model as a whole: " + error);
-            return 0;
-        }
-        if (!reduce_check(doc, &error)) {
-            refuse("Cannot write the reduced body: " + error);
             return 0;
         }
         std::vector<int> keep;
@@ -60,12 +56,13 @@ int res_save_body(int, int, int event, void*, int, int) {
         if (corrections)
             q.emplace_back(model.v_sol.begin() + 6, model.v_sol.begin() + 6 + model.modes_a);
         reduce_plan plan;
-        if (!make_reduce_plan(doc, keep, q, &plan, &error)) {
-            refuse("Cannot write the reduced body: " + error);
+        const int written = write_reduced_body(doc, path, keep, q, &plan, &error);
+        if (written == REDUCE_REFUSED) {
+            error[0] = 'C';
+            refuse(error);
             return 0;
         }
-        reduce_document(doc, plan, &reduced);
-        if (!write_body_file(path, reduced, &error)) {
+        if (written == REDUCE_NOT_WRITTEN) {
             refuse("Cannot write body file " + path + (error.empty() ? "" : "\n" + error));
             return 0;
         }

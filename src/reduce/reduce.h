@@ -202,3 +202,18 @@ std::string reduce_usage_problem(const reduce_options& o, bool check, bool repor
 // file then left as it was. Returns 0.
 int res_save_body(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
+
+// What write_reduced_body did.
+enum { REDUCE_WRITTEN, REDUCE_REFUSED, REDUCE_NOT_WRITTEN };
+// The whole job of every caller (the batch command, SAVE BODY, the Python module) once the model
+// is read as a body document `doc`: checks it (reduce_check), plans the new coordinates for `kept`
+// (0-based, ascending) and the cases' full modal solutions `q` (empty: a subset), and writes the
+// reduced body to `out_path` (write_body_file). Returns REDUCE_WRITTEN with *plan;
+// REDUCE_REFUSED with `error` "cannot write the reduced body: <why>" (the block named, or "no
+// mode to keep"); REDUCE_NOT_WRITTEN with why the file could not be written.
+int write_reduced_body(const body_document& doc,
+                       const std::string& out_path,
+                       const std::vector<int>& kept,
+                       const std::vector<std::vector<double>>& q,
+                       reduce_plan* plan,
+                       std::string* error);

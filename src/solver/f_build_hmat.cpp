@@ -1,6 +1,6 @@
 // build_hmat: the right-hand side v_hmat. For each generalised coordinate r (frame and modes)
-// the nodal loads through row r of the degree-of-freedom transformation (a frame row of
-// m_tmarker or a mode's shapes), then the frame motion v_acc through row r of
+// the nodal loads through row r of the degree-of-freedom transformation (a frame row from the
+// node positions or a mode's shapes), then the frame motion v_acc through row r of
 // m_coupl, summed term by term in increasing index into one accumulator that starts at 0.
 // The multiplier entries stay 0: a held degree of freedom does not move.
 #include "solver/solver.h"
@@ -13,9 +13,8 @@ void build_hmat() {
         const double* cp = model.m_coupl[r].data();
         double s = 0.0;
         if (r < 6) {
-            const double* t = model.m_tmarker[r].data();
             for (int c = 0; c < n_c; c++)
-                s = s + model.v_force[c / 6][c % 6] * t[c];
+                s = s + model.v_force[c / 6][c % 6] * tmarker_frame(model, r, c);
         } else {
             // Column 6k + j of a mode row is the mode's shape at node k: the same terms in the
             // same order, node by node and TX..RZ within a node.

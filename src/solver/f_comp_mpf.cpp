@@ -1,9 +1,10 @@
 // comp_mpf: commit callback of MAIN_COMPUTE. For the loaded body and the current load case it
-// obtains the solution arrays, assembles m_tmarker, m_amat, m_coupl and v_hmat, solves with
-// lin_solve into v_sol and reports the outcome; MAIN_SHOW_RES becomes usable on success only.
-// A success is followed by a warning for loads that the modes can hardly carry (alignment).
-// m_tmarker and v_sol stay (until free_sol), with sol_case, the load case they were computed
-// with; m_amat, v_hmat and m_coupl are released.
+// obtains the solution arrays, assembles m_amat, m_coupl and v_hmat, solves with lin_solve into
+// v_sol and reports the outcome; MAIN_SHOW_RES becomes usable on success only. A success is
+// followed by a warning for loads that the modes can hardly carry (alignment). v_sol stays
+// (until free_sol), with sol_case, the load case it was computed with; m_amat, v_hmat and
+// m_coupl are released. The degree-of-freedom transformation is read where it is used (its
+// frame rows from the node positions, its mode rows from the mode shapes), never held.
 // Returns 0.
 #include "diagnose/diagnose.h"
 #include "loadcase/loadcase.h"
@@ -27,7 +28,7 @@ static void release_run_arrays() {
     release(model.m_coupl);
 }
 
-// The arrays of a run that cannot be completed are of no use; m_tmarker and v_sol are left to
+// The arrays of a run that cannot be completed are of no use; v_sol is left to
 // free_sol once sol_flag covers them.
 static void no_space() {
     release_run_arrays();
@@ -38,11 +39,10 @@ static void no_space() {
 static int obtain_tables(int n_g, long long n) {
     if (n > INT_MAX)
         return 0;
-    const double bytes = (6.0 + n_g + n) * sizeof(row_d) + 2.0 * n * sizeof(double);
+    const double bytes = (1.0 * n_g + n) * sizeof(row_d) + 2.0 * n * sizeof(double);
     if (!memory_fits(bytes))
         return 0;
     try {
-        model.m_tmarker.resize(6);
         model.m_coupl.resize(n_g);
         model.m_amat.resize(n);
         model.v_hmat.assign(n, 0.0);
@@ -55,24 +55,19 @@ static int obtain_tables(int n_g, long long n) {
     return 1;
 }
 
-// The rows of m_amat, then row by row those of m_coupl and the six frame rows of m_tmarker (its
-// mode rows are the mode shapes, held by the model already); 1, or 0 when they cannot be held. The
+// The rows of m_amat, then those of m_coupl; 1, or 0 when they cannot be held. The
 // whole is checked first so that a system too large for this machine is refused before any of it is
 // touched.
-static int obtain_rows(int n_g, int n, int n_c) {
+static int obtain_rows(int n_g, int n) {
     const double bytes = static_cast<double>(n) * (n * sizeof(double) + row_cost) +
-                         static_cast<double>(n_g) * (12.0 * sizeof(double) + row_cost) +
-                         6.0 * (n_c * sizeof(double) + row_cost);
+                         static_cast<double>(n_g) * (12.0 * sizeof(double) + row_cost);
     if (!memory_fits(bytes))
         return 0;
     try {
         for (int i = 0; i < n; i++)
             model.m_amat[i].assign(n, 0.0);
-        for (int r = 0; r < n_g; r++) {
-            if (r < 6)
-                model.m_tmarker[r].assign(n_c, 0.0);
+        for (int r = 0; r < n_g; r++)
             model.m_coupl[r].assign(12, 0.0);
-        }
     } catch (const std::bad_alloc&) {
         return 0;
     } catch (const std::length_error&) {
@@ -112,19 +107,17 @@ int comp_mpf(int, int, int event, void*, int, int) {
     const long long n_c_big = 6LL * n_r;
     if (n_c_big > INT_MAX || !obtain_tables(n_g, n_big)) {
         // Not covered by sol_flag, so free_sol would never release what was obtained.
-        release(model.m_tmarker);
         release(model.v_sol);
         no_space();
         return 0;
     }
     model.sol_flag = 1;
     const int n = static_cast<int>(n_big);
-    if (!obtain_rows(n_g, n, static_cast<int>(n_c_big)) || !take_case()) {
+    if (!obtain_rows(n_g, n) || !take_case()) {
         no_space();
         return 0;
     }
 
-    fill_tmarker();
     fill_amat();
     fill_coupl();
     build_hmat();

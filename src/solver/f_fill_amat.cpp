@@ -1,7 +1,7 @@
 // fill_amat: fills the system matrix m_amat (N x N, zero-filled): the modal stiffness Ke in the
 // modal block, then for every held degree of freedom (nodes ascending, TX..RZ within a node,
 // numbered p = 0, 1, ... as met) the column and the row modes_a + 6 + p with minus the
-// column of the degree-of-freedom transformation (frame rows of m_tmarker, then the mode
+// column of the degree-of-freedom transformation (frame rows from the positions, then the mode
 // shapes) at that degree of freedom. The frame block and the multiplier block stay 0.
 #include "solver/solver.h"
 

@@ -4,7 +4,7 @@
 
 #include "model/model.h"
 
-// Commit callback of MAIN_COMPUTE: builds m_tmarker, m_amat, m_coupl and v_hmat for the loaded
+// Commit callback of MAIN_COMPUTE: builds m_amat, m_coupl and v_hmat for the loaded
 // model, solves into v_sol, reports the outcome by a popup. Always returns 0.
 int comp_mpf(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
@@ -21,7 +21,6 @@ int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)());
 
 // Assembly steps of comp_mpf on the model state; each expects the solution arrays obtained
 // (zero-filled) for the current counts and load case.
-void fill_tmarker(); // the frame rows of m_tmarker: unit entries and lever arms
 void fill_amat();    // Ke block and one row and column per held degree of freedom
 void fill_coupl();   // inertia coupling of the generalised coordinates to v_acc
 void build_hmat();   // right-hand side from v_force and v_acc

@@ -1,7 +1,7 @@
 // study_begin: the share of a study that depends on the body only, made once for all cases:
 // the inertia coupling m_coupl (filled by the compute command's own routine), whether every
-// entry of the degree-of-freedom transformation is finite (the frame rows of m_tmarker and the
-// mode shapes of the file nodes), and the triangular factor R of the translational mode shapes Phi
+// entry of the degree-of-freedom transformation is finite (the node positions of its frame rows
+// and the mode shapes of the file nodes), and the triangular factor R of the translational mode shapes Phi
 // (rows TX, TY, TZ of every file node, one column per mode; Householder QR of block after
 // block of rows), so that the norm of a deflection Phi d is the norm of R d, a product of
 // modes_a x modes_a entries.
@@ -28,9 +28,9 @@ int study_begin(study_state* s) {
         model.m_coupl.swap(saved);
 
         s->tmarker_finite = 1;
-        for (const row_d& row : model.m_tmarker)
-            for (double v : row)
-                if (!std::isfinite(v))
+        for (int d = 0; d < 3; d++) // the frame rows: unit entries and the positions
+            for (int k = 0; k < n_r; k++)
+                if (!std::isfinite(model.pos_nodes[d][k]))
                     s->tmarker_finite = 0;
         for (int d = 0; d < 3; d++)
             for (int i = 0; i < m; i++)

@@ -101,11 +101,11 @@ struct study_state {
     std::vector<case_input> cases;
 };
 
-// Obtains and fills the frame rows m_tmarker in the model state as the compute command does (the
-// previous solution released, sol_flag set, v_sol empty). Returns 1, or 0 when it cannot be held.
+// Readies the model state for a study as the compute command readies it for a solution (the
+// previous solution released, sol_flag set, v_sol empty). Returns 1.
 int study_build_tmarker();
-// Prepares a study of the loaded model, whose m_tmarker must describe it (after
-// study_build_tmarker or a computation). Returns 1, or 0 when the arrays cannot be held.
+// Prepares a study of the loaded model (after study_build_tmarker or a computation). Returns 1,
+// or 0 when the arrays cannot be held.
 int study_begin(study_state* s);
 // Adds the loaded model's current load case (v_constr, v_force, v_acc) as a case named `name`;
 // a set of holds not met before gets its matrix from the compute command's assembly. Returns

@@ -32,7 +32,7 @@ TEST_F(modal_displacement_test, deflections_of_the_small_body) {
 }
 
 // At a held degree of freedom the support keeps the node still: the frame's motion there
-// (rows 0..5 of m_tmarker) and the elastic deflection cancel.
+// (the frame rows of the transformation) and the elastic deflection cancel.
 TEST_F(modal_displacement_test, held_nodes_of_the_example_boom_do_not_move) {
     ASSERT_TRUE(load_model(source_dir() + "/examples/lattice_boom.SID_FEM"));
     ASSERT_TRUE(apply_case_text(read_file(source_dir() + "/examples/lattice_boom_case.json")));
@@ -48,7 +48,7 @@ TEST_F(modal_displacement_test, held_nodes_of_the_example_boom_do_not_move) {
                 continue;
             double rigid = 0.0;
             for (int r = 0; r < 6; r++)
-                rigid += model.m_tmarker[r][6 * k + d] * model.v_sol[r];
+                rigid += tmarker_entry(model, r, 6 * k + d) * model.v_sol[r];
             EXPECT_NEAR(rigid + el[d], 0.0, 1e-12 * (std::fabs(rigid) + std::fabs(el[d]) + 1e-300))
                 << "node " << k << " d=" << d;
             held++;

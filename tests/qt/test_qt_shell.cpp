@@ -451,4 +451,52 @@ TEST_F(qt_shell_test, auto_amplitude_makes_the_largest_deflection_a_tenth_of_the
     EXPECT_EQ(a, 3.0);
 }
 
+// A click on a title of the node list sorts its rows by that column (numbers by value), again
+// the other way, a third time back to the file's order; a click on a row still chooses that
+// row's node, and the rows' texts are the list's own.
+TEST_F(qt_shell_test, sorting_the_node_list_keeps_what_a_row_click_selects) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(main, MAIN_LOAD);
+    qt_test_sync_lists();
+    auto* nodes = static_cast<list_view*>(qt_test_widget(main, MAIN_NODE_LIST));
+    QWidget* header = nullptr;
+    for (QWidget* w : nodes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->toolTip().contains(QLatin1String("Click a title")))
+            header = w;
+    ASSERT_NE(header, nullptr);
+    const int n = model.nodes_a - 1;
+    auto shown_x = [&](int shown) { return model.pos_nodes[0][nodes->rows()->stored_row(shown)]; };
+    // x is the second column's title.
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(nodes->header()[1].x + 4, 6));
+    QApplication::processEvents();
+    ASSERT_EQ(nodes->rows()->sort_column(), 1);
+    for (int r = 1; r < n; r++)
+        ASSERT_LE(shown_x(r - 1), shown_x(r)) << r;
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(nodes->header()[1].x + 4, 6));
+    QApplication::processEvents();
+    for (int r = 1; r < n; r++)
+        ASSERT_GE(shown_x(r - 1), shown_x(r)) << r;
+    EXPECT_NE(nodes->rows()->stored_row(0), 0) << "the boom's far end first";
+    // A click on the third row shown chooses its node.
+    const int want = nodes->rows()->stored_row(2);
+    const QModelIndex third = nodes->model()->index(2, 0);
+    QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, nodes->visualRect(third).center());
+    QApplication::processEvents();
+    EXPECT_EQ(model.selected_node, want);
+    int current = -1;
+    GetCtrlIndex(main, MAIN_NODE_LIST, &current);
+    EXPECT_EQ(current, want);
+    EXPECT_EQ(nodes->model()->data(third, Qt::DisplayRole).toString().toStdString(),
+              ui_panel_of(main)->find(MAIN_NODE_LIST)->rows[want].label);
+    EXPECT_EQ(nodes->currentIndex().row(), 2) << "the chosen row stays highlighted";
+    // Third click: the file's order.
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(nodes->header()[1].x + 4, 6));
+    QApplication::processEvents();
+    EXPECT_EQ(nodes->rows()->sort_column(), -1);
+    for (int r = 0; r < n; r += 20)
+        EXPECT_EQ(nodes->rows()->stored_row(r), r);
+    EXPECT_EQ(nodes->currentIndex().row(), want);
+}
+
 } // namespace

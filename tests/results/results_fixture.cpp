@@ -20,7 +20,6 @@ void make_solved_model(int nodes, int modes, int held) {
     }
     SetCtrlVal(model.main_pnl, MAIN_SID_FILE, "small.SID_FEM");
     model.v_sol.assign(static_cast<size_t>(modes + 6 + held), 0.0);
-    model.m_tmarker.assign(6, std::vector<double>(6 * nodes, 0.0));
     model.sol_flag = 1;
     SetCtrlAttribute(model.main_pnl, MAIN_SHOW_RES, ATTR_DIMMED, 0);
 }

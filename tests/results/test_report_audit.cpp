@@ -71,7 +71,6 @@ void make_audit_model() {
     const double q[4] = {2.0, -5.0, -2.0, 0.004};
     for (int i = 0; i < 4; i++)
         model.v_sol[6 + i] = q[i];
-    model.m_tmarker.assign(6, std::vector<double>(6 * 3, 0.0));
     shape(1, 0, 0, 1.0);
     shape(2, 0, 0, -1.0);
     shape(1, 0, 2, 1.0);

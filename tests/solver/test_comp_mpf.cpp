@@ -196,16 +196,14 @@ TEST_F(compute, kept_transformation_moves_each_node_rigidly_and_by_its_mode_shap
     give_modes(0, 2);
     hold_node(0);
     press_compute();
-    ASSERT_EQ(model.m_tmarker.size(), size_t(6)); // the mode rows are the mode shapes
     const vec3 t = {0.1, -0.2, 0.3}, th = {0.04, -0.05, 0.06};
     const double g[6] = {t.x, t.y, t.z, th.x, th.y, th.z};
     for (int k = 0; k < 3; k++) {
         const vec3 rot = cross(th, pos[k]);
         for (int j = 0; j < 6; j++) {
-            ASSERT_EQ(model.m_tmarker[0].size(), size_t(18));
             double u = 0.0;
             for (int r = 0; r < 6; r++)
-                u += model.m_tmarker[r][6 * k + j] * g[r];
+                u += tmarker_entry(model, r, 6 * k + j) * g[r];
             const double want = j < 3 ? at(t, j) + at(rot, j) : g[j];
             EXPECT_NEAR(u, want, 1e-15) << "node " << k << " dof " << j;
             for (int i = 0; i < MODES; i++)
@@ -227,7 +225,6 @@ TEST_F(compute, without_held_dofs_the_system_is_singular_and_results_stay_dimmed
     EXPECT_TRUE(show_res_dimmed());
     EXPECT_EQ(model.sol_flag, 1);
     EXPECT_EQ(model.v_sol, row_d(MODES + 6, 0.0));
-    EXPECT_EQ(model.m_tmarker.size(), size_t(6));
     EXPECT_TRUE(model.m_amat.empty() && model.v_hmat.empty() && model.m_coupl.empty());
 }
 
@@ -278,12 +275,10 @@ TEST_F(compute, two_runs_in_a_row_give_the_same_solution_to_the_bit) {
         model.v_acc[s] = 0.1 * (s + 1) - 0.45;
     press_compute();
     const row_d first = model.v_sol;
-    const table_d first_t = model.m_tmarker;
     press_compute();
     EXPECT_EQ(popup_list(), (std::vector<std::string>{POP_SUCCESS, POP_SUCCESS}));
     ASSERT_EQ(model.v_sol.size(), first.size());
     EXPECT_EQ(std::memcmp(model.v_sol.data(), first.data(), first.size() * sizeof(double)), 0);
-    EXPECT_EQ(model.m_tmarker, first_t);
 }
 
 TEST_F(compute, a_system_too_large_for_this_machine_is_refused_with_a_message) {

@@ -366,17 +366,19 @@ TEST_F(solver_audit, coupling_rows_take_each_tabulated_entry_and_sign) {
 TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion) {
     make_body(2, 1);
     const int n_c = 12, n = 7;
-    // The transformation: its frame rows in m_tmarker, its mode row in the mode shapes.
+    // The transformation: its frame rows from the node positions (lever arms that cancel the
+    // unit entries' sums), its mode row in the mode shapes.
     table_d t(n, row_d(n_c, 0.0));
-    model.m_tmarker.assign(6, row_d(n_c, 0.0));
     model.m_coupl.assign(n, row_d(12, 0.0));
     model.v_hmat.assign(n + 3, 5.0);
     const double big = 0x1p60;
+    place_node(0, big, 1.25, -big);
+    place_node(1, -3.5, big, 2.0);
     for (int r = 0; r < n; r++) {
         for (int c = 0; c < n_c; c++) {
             t[r][c] = (c + r) % 3 == 0 ? big : 1.0 + 0.25 * c;
             if (r < 6)
-                model.m_tmarker[r][c] = t[r][c];
+                t[r][c] = tmarker_frame(model, r, c);
             else if (c % 6 < 3)
                 model.phi_nodes[c % 6][r - 6][c / 6] = t[r][c];
             else
@@ -405,8 +407,8 @@ TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion)
 
 // The whole compute command against an assembly written here from the definition (transform,
 // system matrix with its held rows and columns numbered node by node, coupling, one running sum
-// per right-hand side entry) solved by the plain elimination: m_tmarker and v_sol agree to the
-// bit, on a body large enough for the grouped elimination, with scattered holds, loads on
+// per right-hand side entry) solved by the plain elimination: the transformation and v_sol agree
+// to the bit, on a body large enough for the grouped elimination, with scattered holds, loads on
 // every node, a full motion and a non-symmetric J.
 TEST_F(solver_audit, compute_gives_the_bits_of_an_independent_assembly_and_plain_solve) {
     const int nodes = 9, modes = 20;
@@ -529,12 +531,8 @@ TEST_F(solver_audit, compute_gives_the_bits_of_an_independent_assembly_and_plain
     EXPECT_EQ(popup_list(), std::vector<std::string>{POP_SUCCESS});
     ASSERT_EQ(model.v_sol.size(), size_t(n));
     EXPECT_EQ(std::memcmp(model.v_sol.data(), x.data(), n * sizeof(double)), 0);
-    // The frame rows are held, the mode rows are the mode shapes read in place.
-    ASSERT_EQ(model.m_tmarker.size(), size_t(6));
-    for (int r = 0; r < 6; r++)
-        EXPECT_EQ(std::memcmp(model.m_tmarker[r].data(), t[r].data(), n_c * sizeof(double)), 0)
-            << "row " << r;
-    for (int r = 6; r < n_g; r++)
+    // The frame rows follow from the positions, the mode rows are the mode shapes read in place.
+    for (int r = 0; r < n_g; r++)
         for (int c = 0; c < n_c; c++) {
             const double v = tmarker_entry(model, r, c);
             EXPECT_EQ(std::memcmp(&v, &t[r][c], sizeof v), 0) << "row " << r << ", column " << c;

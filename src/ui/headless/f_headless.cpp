@@ -25,6 +25,7 @@ struct headless_state {
     bool print_progress = false;
     std::chrono::steady_clock::time_point work_began;
     bool line_shown = false;
+    int line_percent = -1;
     bool quit = false;
     int quit_result = 0;
 };
@@ -129,12 +130,13 @@ class headless_ui final : public ui_backend {
         }
         const double lasted =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - s.work_began).count();
-        if (lasted <= 1.0 || !isatty(2))
+        const int percent = static_cast<int>(100.0 * fraction);
+        if (lasted <= 1.0 || (s.line_shown && percent == s.line_percent) || !isatty(2))
             return;
-        std::fprintf(stderr, "\rVELMORA: %s: %d %%\033[K", command.c_str(),
-                     static_cast<int>(100.0 * fraction));
+        std::fprintf(stderr, "\rVELMORA: %s: %d %%\033[K", command.c_str(), percent);
         std::fflush(stderr);
         s.line_shown = true;
+        s.line_percent = percent;
     }
     static void run_next() {
         std::function<void()> action = std::move(hs().posted.front());

@@ -101,7 +101,7 @@ int list_model::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shown_;
 }
 
-int list_model::stored_row(int shown) const {
+int list_model::base_stored(int shown) const {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     if (!c || shown < 0)
         return -1;
@@ -110,7 +110,7 @@ int list_model::stored_row(int shown) const {
     return shown < static_cast<int>(c->rows.size()) ? shown : -1;
 }
 
-int list_model::shown_row(int stored) const {
+int list_model::base_shown(int stored) const {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     if (!c || stored < 0 || stored >= static_cast<int>(c->rows.size()))
         return -1;
@@ -118,6 +118,86 @@ int list_model::shown_row(int stored) const {
         return stored;
     auto at = std::lower_bound(c->shown.begin(), c->shown.end(), stored);
     return at != c->shown.end() && *at == stored ? static_cast<int>(at - c->shown.begin()) : -1;
+}
+
+int list_model::stored_row(int shown) const {
+    if (order_.empty())
+        return base_stored(shown);
+    return shown >= 0 && shown < static_cast<int>(order_.size()) ? base_stored(order_[shown]) : -1;
+}
+
+int list_model::shown_row(int stored) const {
+    const int base = base_shown(stored);
+    if (rank_.empty() || base < 0)
+        return base;
+    return base < static_cast<int>(rank_.size()) ? rank_[base] : -1;
+}
+
+void list_model::set_sort(int column, bool descending) {
+    sort_col_ = column;
+    sort_desc_ = descending;
+    dirty_ = true;
+    sync();
+}
+
+// The sort key of a column's text: its number when it reads as one after its "x: " or the
+// like, else the text itself (node titles: "Node 12:" orders by the number in it).
+namespace {
+struct sort_key {
+    bool number;
+    double value;
+    QString text;
+};
+
+sort_key key_of(const QString& col) {
+    QString t = col.trimmed();
+    const int colon = t.indexOf(QLatin1Char(':'));
+    if (colon >= 0 && colon + 1 < t.size()) {
+        bool ok = false;
+        const double v = t.mid(colon + 1).trimmed().toDouble(&ok);
+        if (ok)
+            return {true, v, t};
+    }
+    if (t.endsWith(QLatin1Char(':')))
+        t.chop(1);
+    bool ok = false;
+    const double v = t.section(QLatin1Char(' '), -1).toDouble(&ok);
+    return ok ? sort_key{true, v, t} : sort_key{false, 0.0, t};
+}
+
+bool key_less(const sort_key& a, const sort_key& b) {
+    if (a.number != b.number)
+        return a.number; // numbers first
+    if (a.number && a.value != b.value)
+        return a.value < b.value;
+    return a.text < b.text;
+}
+} // namespace
+
+void list_model::sort_rows() {
+    order_.clear();
+    rank_.clear();
+    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
+    if (sort_col_ < 0 || !c)
+        return;
+    std::vector<sort_key> keys(shown_);
+    for (int b = 0; b < shown_; b++) {
+        const int r = base_stored(b);
+        const std::vector<list_column> cols =
+            r >= 0 ? list_columns(qt_text(c->rows[r].label)) : std::vector<list_column>();
+        keys[b] =
+            key_of(sort_col_ < static_cast<int>(cols.size()) ? cols[sort_col_].text : QString());
+    }
+    order_.resize(shown_);
+    for (int b = 0; b < shown_; b++)
+        order_[b] = b;
+    const bool desc = sort_desc_;
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        return desc ? key_less(keys[b], keys[a]) : key_less(keys[a], keys[b]);
+    });
+    rank_.assign(shown_, -1);
+    for (int s = 0; s < shown_; s++)
+        rank_[order_[s]] = s;
 }
 
 QVariant list_model::data(const QModelIndex& index, int role) const {
@@ -163,6 +243,7 @@ bool list_model::sync() {
     if (c)
         for (const list_row& r : c->rows)
             extent_ = std::max(extent_, row_extent(r.label, adv));
+    sort_rows();
     endResetModel();
     return true;
 }

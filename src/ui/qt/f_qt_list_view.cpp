@@ -61,11 +61,32 @@ class list_header final : public QWidget {
         p.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
                                  QPalette::ButtonText));
         const int dx = list_->horizontalScrollBar()->value();
-        for (const list_column& c : list_->header())
+        const int sorted = list_->rows()->sort_column();
+        for (size_t i = 0; i < list_->header().size(); i++) {
+            const list_column& c = list_->header()[i];
+            QString t = c.text;
+            if (static_cast<int>(i) == sorted)
+                t += list_->rows()->sort_descending() ? QStringLiteral(" \u25BC")
+                                                      : QStringLiteral(" \u25B2");
             p.drawText(QRect(c.x - dx + 1, 0, 100000, height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, c.text);
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, t);
+        }
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+
+    // A click on a title sorts by its column (sortable lists only).
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !list_->sortable())
+            return QWidget::mousePressEvent(event);
+        const int x = qRound(event->position().x()) + list_->horizontalScrollBar()->value();
+        int column = -1;
+        for (size_t i = 0; i < list_->header().size(); i++)
+            if (x >= list_->header()[i].x)
+                column = static_cast<int>(i);
+        if (column >= 0)
+            list_->sort_by(column);
+        update();
     }
 
   private:
@@ -73,6 +94,23 @@ class list_header final : public QWidget {
 };
 
 } // namespace
+
+bool list_view::sortable() const {
+    // The node lists: their order (the file's) is not what they are for. The rankings' order
+    // is.
+    return control_ == MAIN_NODE_LIST || control_ == RES_NODE_LIST;
+}
+
+void list_view::sort_by(int column) {
+    list_model* m = model_;
+    if (m->sort_column() != column)
+        m->set_sort(column, false);
+    else if (!m->sort_descending())
+        m->set_sort(column, true);
+    else
+        m->set_sort(-1, false);
+    show_current();
+}
 
 list_view::list_view(int panel, int control, QWidget* parent)
     : QListView(parent), panel_(panel), control_(control),
@@ -102,6 +140,10 @@ list_view::list_view(int panel, int control, QWidget* parent)
                                  "body file")
                 : QStringLiteral("Rank, mode (M1 is mode 1) and its share of the participation "
                                  "in percent"));
+        if (sortable())
+            header_->setToolTip(header_->toolTip() +
+                                QStringLiteral(". Click a title to sort by its column (again: the "
+                                               "other way, a third time: file order)"));
         setViewportMargins(0, header_->sizeHint().height(), 0, 0);
         place_header();
     }

@@ -57,8 +57,24 @@ class list_model final : public QAbstractListModel {
     int extent() const {
         return extent_;
     }
+    // The rows shown in the order of column `column`'s text (numbers by value), descending
+    // when asked; -1 keeps the stored order. Only the order on screen changes: the rows, their
+    // indices and what a click on a row chooses stay the list's own.
+    void set_sort(int column, bool descending);
+    int sort_column() const {
+        return sort_col_;
+    }
+    bool sort_descending() const {
+        return sort_desc_;
+    }
 
   private:
+    int base_stored(int base) const; // the stored row of position `base` before sorting
+    int base_shown(int stored) const;
+    void sort_rows();
+    int sort_col_ = -1;
+    bool sort_desc_ = false;
+    std::vector<int> order_, rank_; // shown -> unsorted position, and back
     int panel_, control_;
     int shown_ = 0;
     int extent_ = 0;
@@ -81,6 +97,9 @@ class list_view final : public QListView {
     const std::vector<list_column>& header() const {
         return header_cols_;
     }
+    // A click on column `column`'s title: sorted by it, then the other way, then as stored.
+    void sort_by(int column);
+    bool sortable() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -281,4 +300,3 @@ int qt_ask(const std::string& title, const std::string& text, const std::vector<
 int qt_list_select(const choice_request& request, int* chosen);
 // ReportProgress in the GUI (QProgressDialog, shown after 0.5 s); 0 once CANCEL was pressed.
 int qt_progress(const std::string& command, double fraction);
-

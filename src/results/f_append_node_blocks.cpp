@@ -1,10 +1,11 @@
 // append_node_blocks: appends the report's node data to the pieces of a report: for every file
 // node in node order (or every node of a range) a block of the node field and the column
 // heads, then one line per degree of freedom with the node-data ranking of its modes above
-// `limit` (percent). The nodes are
-// split into `parts` runs of consecutive nodes, formatted by as many threads into as many
-// pieces (0: as many as the machine and the size of the model make worthwhile); the text is
-// the same for any split. The "%3d" and "%5.1f" fields go through the quick formatters.
+// `limit` (percent). The nodes are split into `parts` runs of consecutive nodes, formatted by
+// as many threads into as many pieces (0: as many as the cores the process may use, at most 8,
+// and the size of the model make worthwhile); the text is the same for any split. The "%3d"
+// and "%5.1f" fields go through the quick formatters.
+#include "parallel/parallel.h"
 #include "results/results.h"
 #include "ui/ui.h"
 
@@ -93,7 +94,7 @@ void append_node_blocks(std::vector<std::string>* pieces,
     if (parts <= 0) {
         // A thread is worth its start only for some hundred thousand entries of work.
         const long cells = static_cast<long>(nodes) * m.modes_a;
-        parts = static_cast<int>(std::min<long>(std::thread::hardware_concurrency(), 8));
+        parts = std::min(thread_count(), 8);
         parts = static_cast<int>(std::min<long>(parts, cells / 20000));
     }
     parts = std::max(1, std::min(parts, nodes));

@@ -59,6 +59,13 @@ class qt_shell_test : public qt_panels_test {
         a->trigger();
         QApplication::processEvents();
     }
+    // The header strip of a list: its child whose tip holds `tip`.
+    static QWidget* header_of(QWidget* list, const char* tip) {
+        for (QWidget* w : list->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->toolTip().contains(QLatin1String(tip)))
+                return w;
+        return nullptr;
+    }
     void click(int panel, int control) {
         auto* b = qobject_cast<QPushButton*>(qt_test_widget(panel, control));
         ASSERT_TRUE(b && b->isEnabled()) << find_ctrl_def(control)->name;
@@ -401,10 +408,7 @@ TEST_F(qt_shell_test, lists_have_headers_over_their_columns) {
     EXPECT_EQ(std::vector<int>(at.begin() + 1, at.begin() + 4),
               std::vector<int>(columns.begin() + 1, columns.begin() + 4))
         << "the coordinates' titles stand over their columns";
-    QWidget* header = nullptr;
-    for (QWidget* w : nodes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->toolTip().contains(QLatin1String("consistent units of the body file")))
-            header = w;
+    QWidget* header = header_of(nodes, "consistent units of the body file");
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->isVisible());
     EXPECT_LE(header->geometry().bottom(), nodes->viewport()->geometry().top());
@@ -460,10 +464,7 @@ TEST_F(qt_shell_test, sorting_the_node_list_keeps_what_a_row_click_selects) {
     click(main, MAIN_LOAD);
     qt_test_sync_lists();
     auto* nodes = static_cast<list_view*>(qt_test_widget(main, MAIN_NODE_LIST));
-    QWidget* header = nullptr;
-    for (QWidget* w : nodes->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->toolTip().contains(QLatin1String("Click a title")))
-            header = w;
+    QWidget* header = header_of(nodes, "Click a title");
     ASSERT_NE(header, nullptr);
     const int n = model.nodes_a - 1;
     auto shown_x = [&](int shown) { return model.pos_nodes[0][nodes->rows()->stored_row(shown)]; };

@@ -44,23 +44,32 @@ class Ticker:
         value = call()
         return value, self.ticks - before
 
+    def ticks_through(self, call, calls=200, seconds=60.0):
+        # Repeats the call until the ticker has run clearly more often than once or twice a
+        # call, which is all that a call holding the GIL lets through (around its start and its
+        # end). How long one call lasts does not matter, so a fast or a loaded machine gives
+        # the same verdict; a call that holds the GIL runs into the bounds and fails.
+        ticks, made, start = 0, 0, time.perf_counter()
+        while made < calls and time.perf_counter() - start < seconds:
+            _, n = self.during(call)
+            ticks, made = ticks + n, made + 1
+            if ticks >= 20 and ticks > 3 * made:
+                return True
+        return False
+
 
 def test_a_ticker_keeps_ticking_while_velmora_computes(big):
     ticker = Ticker()
     try:
-        body, ticks_read = ticker.during(lambda: velmora.read(big))
-        start = time.perf_counter()
-        res, ticks_solve = ticker.during(lambda: body.solve(BIG_CASE))
-        seconds = time.perf_counter() - start
-        study, ticks_study = ticker.during(lambda: body.study([dict(BIG_CASE, name="a")]))
-        _, ticks_json = ticker.during(lambda: res.to_json())
+        body = velmora.read(big)
+        res = body.solve(BIG_CASE)
+        study = body.study([dict(BIG_CASE, name="a")])
+        ticked = {"solve": ticker.ticks_through(lambda: body.solve(BIG_CASE)),
+                  "study": ticker.ticks_through(lambda: body.study([dict(BIG_CASE, name="a")]))}
     finally:
         ticker.stop = True
         ticker.thread.join()
-    # Holding the GIL, a call would let no tick through while it runs (at most one or two
-    # around its start and end); a released one lets the ticker run every millisecond.
-    assert seconds > 0.05
-    assert ticks_solve >= 10 and ticks_study >= 10, (ticks_solve, ticks_study, seconds)
+    assert ticked == {"solve": True, "study": True}
     assert study["a"].result.q.tobytes() == res.q.tobytes()
 
 

@@ -116,6 +116,9 @@ TEST_F(reduce_batch, refusals) {
          2, "velmora-report: give every output file its own name, apart from the case file"},
         {"--write-body o.SID_FEM --keep 1 --check lattice_boom.SID_FEM", 2,
          "velmora-report: --check writes no body: leave out --write-body"},
+        {"--write-body no/such/o.SID_FEM --keep 1 lattice_boom.SID_FEM", 5,
+         "VELMORA: ERROR: Cannot write body file no/such/o.SID_FEM: cannot create a file in its "
+         "folder: No such file or directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

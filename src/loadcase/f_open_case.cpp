@@ -36,6 +36,6 @@ int open_case(int panel, int control, int event, void*, int, int) {
         !keep_changed_case(panel, control, "opening another load case"))
         return 0;
     apply_load_case(cases[chosen].lc);
-    note_case_kept();
+    note_case_kept(path);
     return 0;
 }

@@ -90,10 +90,12 @@ load_case current_load_case();
 // A load case as the text of a load-case file, names[k] being file node k's name (see
 // format_load_case.cpp for its form).
 std::string format_load_case(const load_case& lc, const std::vector<std::string>& names);
-// Notes the current load case as kept (after a load, OPEN CASE or SAVE CASE); case_changed
-// says whether it differs from that now.
-void note_case_kept();
+// Notes the current load case as kept (after a load, OPEN CASE or SAVE CASE) and the file it
+// was kept in ("" after a load); case_changed says whether it differs from that now, and
+// case_file names that file.
+void note_case_kept(const std::string& file = std::string());
 bool case_changed();
+std::string case_file();
 // Before the load case is given up: asks Save / Discard / Cancel when it changed (see
 // f_keep_changed_case.cpp); 1 to go on, 0 to stop.
 int keep_changed_case(int panel, int control, const char* before);

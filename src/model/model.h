@@ -83,6 +83,8 @@ struct model_state {
     std::string sid_path;
     // the load case as it was last kept (loaded, opened or saved), as load-case file text
     std::string case_kept;
+    // the load-case file the case was last opened from or saved to ("" since a load)
+    std::string case_file;
 };
 
 extern model_state model;

@@ -75,6 +75,8 @@ int FileSelectPopup(const char* default_directory,
                     std::string* path) {
     ui_flush_popups(); // what the command said before it asks comes first
     ui_globals& g = ui_state();
+    std::string proposed;
+    proposed.swap(g.proposed_file); // for this dialog only
     if (g.file_chosen) { // chosen already (user_choose_file): no dialog
         g.file_chosen = false;
         struct stat st;
@@ -93,6 +95,7 @@ int FileSelectPopup(const char* default_directory,
     r.restrict_extension = restrict_extension;
     r.allow_cancel = allow_cancel;
     r.allow_make_directory = allow_make_directory;
+    r.proposed = proposed;
     std::string chosen;
     int result = ui_backend_now().file_select(r, &chosen);
     if (result <= 0 || chosen.empty())
@@ -100,6 +103,10 @@ int FileSelectPopup(const char* default_directory,
     if (path)
         *path = chosen;
     return result;
+}
+
+void ProposeFile(const std::string& path) {
+    ui_state().proposed_file = path;
 }
 
 int ListSelectPopup(const char* title,

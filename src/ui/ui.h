@@ -169,6 +169,9 @@ int FileSelectPopup(const char* default_directory,
                     int allow_cancel,
                     int allow_make_directory,
                     std::string* path);
+// A file the next FileSelectPopup's desktop dialog may propose in place of its folder and name
+// (the file a document came from); the headless backend records it and shows nothing else.
+void ProposeFile(const std::string& path);
 
 // Asks the user to choose one of `items` (at least one) in a modal list, under `title` with
 // `message` above it. Returns 1 with *chosen the index of the item chosen, 0 when cancelled.

@@ -80,6 +80,7 @@ struct file_request {
     std::string directory, file_spec, file_types, title;
     int button_label = 0, restrict_directory = 0, restrict_extension = 0, allow_cancel = 1,
         allow_make_directory = 0;
+    std::string proposed; // ProposeFile's file, "" when none was proposed
 };
 
 // A choice of one item from a list (ListSelectPopup).
@@ -146,6 +147,7 @@ struct ui_globals {
     std::map<std::string, std::string> settings; // the default backend settings
     std::string chosen_file; // user_choose_file: the answer of the next file dialog
     bool file_chosen = false;
+    std::string proposed_file; // ProposeFile: for the next file dialog
     std::vector<int> question_answers; // scripted answers of the coming questions, in order
     int active_panel = 0;
     ui_backend* backend = nullptr;

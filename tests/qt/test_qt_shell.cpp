@@ -21,6 +21,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -501,3 +504,54 @@ TEST_F(qt_shell_test, sorting_the_node_list_keeps_what_a_row_click_selects) {
 }
 
 } // namespace
+
+// SAVE CASE proposes the file the case was opened from or last saved to, but never a shipped
+// example's: after opening the example's case it proposes "<model>_case.json" in the home
+// folder (the last case folder being the examples one), after a save the file saved to, and
+// after opening a case of the user's that file.
+TEST_F(qt_shell_test, save_case_proposes_the_cases_own_file_but_never_a_shipped_example) {
+    const std::string home = temp_dir() + "/home";
+    const std::string mine = temp_dir() + "/cases";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home)));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mine)));
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", QByteArray(home.c_str()));
+    std::vector<std::string> proposed;
+    std::string answer;
+    qt_test_on_dialog([&](QDialog* d) {
+        if (auto* f = qobject_cast<QFileDialog*>(d)) {
+            EXPECT_EQ(f->windowTitle().toStdString(), "Save load case");
+            proposed.push_back(f->selectedFiles().value(0).toStdString());
+            f->selectFile(QString::fromStdString(answer));
+        }
+        d->accept();
+    });
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(model.main_pnl, MAIN_LOAD);
+    qt_test_answer_files({example("lattice_boom_case.json")});
+    click(model.main_pnl, MAIN_OPEN_CASE);
+    answer = mine + "/first.json";
+    click(model.main_pnl, MAIN_SAVE_CASE);
+    answer = mine + "/second.json";
+    click(model.main_pnl, MAIN_SAVE_CASE);
+    const std::string theirs = mine + "/theirs.json";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(mine + "/first.json"),
+                            QString::fromStdString(theirs)));
+    qt_test_answer_files({theirs});
+    click(model.main_pnl, MAIN_OPEN_CASE);
+    answer = mine + "/fourth.json"; // a new file: no question about replacing one
+    click(model.main_pnl, MAIN_SAVE_CASE);
+    // After a load no case file is the case's own: the model's name in the last case folder.
+    qt_test_answer_files({example("lattice_boom.SID_FEM")});
+    click(model.main_pnl, MAIN_LOAD);
+    answer = mine + "/third.json";
+    click(model.main_pnl, MAIN_SAVE_CASE);
+    qt_test_on_dialog(nullptr);
+    qputenv("HOME", old_home);
+
+    const std::vector<std::string> expected = {home + "/lattice_boom_case.json",
+                                               mine + "/first.json", theirs,
+                                               mine + "/lattice_boom_case.json"};
+    EXPECT_EQ(proposed, expected);
+    EXPECT_EQ(read_file(mine + "/second.json"), read_file(mine + "/first.json"));
+}

@@ -11,6 +11,8 @@
 
 #include <deque>
 
+#include <QCoreApplication>
+
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -74,10 +76,62 @@ QString suffix_of(const QString& filter) {
 
 // What the desktop shows for a dialog that the command titled with the program's name: a title
 // that says what the dialog does, the model's folder when the command named none (the model
-// loaded last: the first of LOAD's files), and for EXPORT the name "<model>_results.json".
+// loaded last: the first of LOAD's files), for EXPORT the name "<model>_results.json", and for
+// SAVE CASE the file the case was opened from or last saved to (see save_case_proposal).
 struct desk_dialog {
     QString title, dir, name;
+    bool dir_first = false; // dir in place of the command's folder
 };
+
+// The folders of the examples that ship with the program: the source tree's and the installed
+// one (<prefix>/share/velmora/examples beside <prefix>/bin).
+static QStringList shipped_example_folders() {
+    QStringList folders;
+    for (const QString& f :
+         {QStringLiteral(VELMORA_SOURCE_EXAMPLES),
+          QCoreApplication::applicationDirPath() + QStringLiteral("/../share/velmora/examples"),
+          QStringLiteral(VELMORA_INSTALLED_EXAMPLES)}) {
+        const QString canonical = QFileInfo(f).canonicalFilePath();
+        if (!canonical.isEmpty())
+            folders << canonical;
+    }
+    return folders;
+}
+
+// Whether a file or folder lies in a shipped examples folder (that folder included).
+static bool is_shipped_example(const QString& path) {
+    QFileInfo info(path);
+    QString where = info.isDir() ? info.canonicalFilePath() : info.canonicalPath();
+    if (where.isEmpty())
+        where = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (where.isEmpty())
+        return false;
+    for (const QString& f : shipped_example_folders())
+        if (where == f || where.startsWith(f + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+// SAVE CASE: the file the case was opened from or last saved to, unless it is a shipped
+// example's (saving over an example would change it for every later user); then
+// "<model>_case.json" in the command's folder (the one a case was last opened or saved in, else
+// the model's), or in the home folder when that is a shipped examples folder too.
+static void save_case_proposal(const file_request& r, const QString& model_file, desk_dialog* d) {
+    const QString kept = qt_text(r.proposed);
+    if (!kept.isEmpty() && !is_shipped_example(kept)) {
+        d->dir = QFileInfo(kept).absolutePath();
+        d->name = QFileInfo(kept).fileName();
+        d->dir_first = true;
+        return;
+    }
+    if (!model_file.isEmpty())
+        d->name = QFileInfo(model_file).completeBaseName() + QStringLiteral("_case.json");
+    const QString folder = !r.directory.empty() ? qt_text(r.directory) : d->dir;
+    if (folder.isEmpty() || is_shipped_example(folder)) {
+        d->dir = QDir::homePath();
+        d->dir_first = true;
+    }
+}
 
 static desk_dialog desk_dialog_of(const file_request& r, const QString& spec, bool save) {
     desk_dialog d;
@@ -106,6 +160,8 @@ static desk_dialog desk_dialog_of(const file_request& r, const QString& spec, bo
         spec.startsWith(QLatin1Char('*')))
         d.name =
             QFileInfo(qt_text(file->sval)).completeBaseName() + QStringLiteral("_results.json");
+    if (d.title == QLatin1String("Save load case"))
+        save_case_proposal(r, file ? qt_text(file->sval) : QString(), &d);
     return d;
 }
 
@@ -159,7 +215,8 @@ int qt_file_select(const file_request& r, std::string* path) {
     QString spec = qt_text(r.file_spec).trimmed();
     const bool save = r.button_label == VAL_SAVE_BUTTON;
     const desk_dialog desk = desk_dialog_of(r, spec, save);
-    QString dir = !r.directory.empty()  ? qt_text(r.directory)
+    QString dir = desk.dir_first        ? desk.dir
+                  : !r.directory.empty()  ? qt_text(r.directory)
                   : !desk.dir.isEmpty() ? desk.dir
                                         : QDir::currentPath();
     if (!desk.name.isEmpty())

@@ -67,6 +67,12 @@ struct results_info {
     double limit;                         // RES_LIMIT, in percent
     std::vector<std::string> node_names;  // names[k] of file node k
     std::vector<std::string> mode_labels; // labels[i] of mode i+1
+    // The node names read where they are kept, with no copy: when set, names() gives these and
+    // node_names stays empty.
+    const std::vector<std::string>* node_names_in_place = nullptr;
+    const std::vector<std::string>& names() const {
+        return node_names_in_place ? *node_names_in_place : node_names;
+    }
 };
 // The panels' part of results_info: MAIN_SID_FILE, RES_LIMIT, node names and mode labels.
 results_info current_results_info();

@@ -11,7 +11,8 @@ results_info current_results_info() {
     GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &info.sid_file);
     info.limit = 0.0;
     GetCtrlVal(model.res_pnl, RES_LIMIT, &info.limit);
-    info.node_names = node_names();
+    if (model.memory_flag == 1)
+        info.node_names_in_place = &model.name_nodes; // as node_names() gives them, not copied
     info.mode_labels = mode_list_labels();
     return info;
 }

@@ -21,7 +21,7 @@ void write_results_json(const results_info& info,
     std::string s = "{\n  \"format\": \"velmora-results\",\n  \"version\": 1,\n  \"model\": ";
     json_model(&s, info, m);
     s += ",\n  \"case\": ";
-    json_case(&s, m.sol_case, info.node_names, "  ");
+    json_case(&s, m.sol_case, info.names(), "  ");
     s += ",\n  \"limit\": ";
     json_number(&s, info.limit);
     s += ",\n  \"frame\": ";
@@ -29,7 +29,7 @@ void write_results_json(const results_info& info,
     s += ",\n  \"modes\": ";
     json_modes(&s, mode_results(m), info.mode_labels, "  ");
     s += ",\n  \"reactions\": ";
-    json_reactions(&s, m, info.node_names, "  ");
+    json_reactions(&s, m, info.names(), "  ");
     s += ",\n  \"nodes\": ";
 
     const int nodes = m.nodes_a - 1;
@@ -83,7 +83,7 @@ void write_results_json(const results_info& info,
             for (int k = k0; k < k1; k++) {
                 text += "    ";
                 json_node(&text, m, k,
-                          k < static_cast<int>(info.node_names.size()) ? info.node_names[k] : none,
+                          k < static_cast<int>(info.names().size()) ? info.names()[k] : none,
                           weights[worker].data());
                 text += k + 1 < nodes ? ",\n" : "\n";
             }

@@ -35,7 +35,7 @@ static void append_entry(std::string* s, const rank_row& r) {
 
 // The blocks of nodes k0 .. k1-1, `heads` being the column heads line after the node field.
 static void blocks(std::string* s,
-                   const std::vector<std::string>& labels,
+                   const node_labels& labels,
                    double limit,
                    const model_state& m,
                    const std::string& heads,
@@ -68,7 +68,7 @@ static void blocks(std::string* s,
 }
 
 void append_node_blocks(std::vector<std::string>* pieces,
-                        const std::vector<std::string>& labels,
+                        const node_labels& labels,
                         double limit,
                         const model_state& m,
                         int parts) {
@@ -76,7 +76,7 @@ void append_node_blocks(std::vector<std::string>* pieces,
 }
 
 void append_node_blocks(std::vector<std::string>* pieces,
-                        const std::vector<std::string>& labels,
+                        const node_labels& labels,
                         double limit,
                         const model_state& m,
                         int parts,

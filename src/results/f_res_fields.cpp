@@ -58,7 +58,7 @@ void res_append_5_1f(std::string* s, double p) {
 }
 
 void res_append_node_field(std::string* s,
-                           const std::vector<std::string>& labels,
+                           const node_labels& labels,
                            int k,
                            size_t width) {
     std::string title = node_title(k >= 0 && k < static_cast<int>(labels.size()) ? labels[k] : "");

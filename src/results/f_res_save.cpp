@@ -3,7 +3,8 @@
 // existing file is replaced only once the whole new report is on the disk; a report that cannot be
 // written is reported by an error popup and leaves the old file as it was. Cancelling writes
 // nothing. The dialog proposes "<model>.MPF" in the folder the last report went to, else beside the
-// model; a name typed without extension gets ".MPF" from the dialog's filter. Returns 0.
+// model; a name typed without extension gets ".MPF" from the dialog's filter. The writing shows
+// its progress ("SAVE"); CANCEL stops it and leaves the old file as it was. Returns 0.
 #include "recent/recent.h"
 #include "results/results.h"
 #include "ui/ui.h"
@@ -54,17 +55,22 @@ int res_save(int, int, int event, void*, int, int) {
         GetCtrlVal(model.res_pnl, RES_LIMIT, &limit);
         std::string sid_file;
         GetCtrlVal(model.main_pnl, MAIN_SID_FILE, &sid_file);
-        std::vector<std::string> labels(static_cast<size_t>(model.nodes_a - 1));
-        for (int k = 0; k < model.nodes_a - 1; k++)
-            labels[k] = main_node_label(k);
+        // The node labels are read in the main node list's rows, never copied.
+        list_labels labels;
+        GetListLabels(model.main_pnl, MAIN_NODE_LIST, &labels);
         std::string why;
+        const progress_scope progress("SAVE");
         const auto report = [&](const report_sink& put) {
-            write_mpf(path, sid_file, limit, labels, model, put);
+            if (!write_mpf(path, sid_file, limit, labels, model, put, progress.go_on()))
+                throw progress_scope::cancelled{};
         };
         if (!write_report_file(path, report, &why)) {
             cannot_write(path, why);
             return 0;
         }
+    } catch (const progress_scope::cancelled&) {
+        return_free_memory();
+        return 0; // CANCEL: the temporary file is gone, an old report stays as it was
     } catch (const std::bad_alloc&) {
         cannot_write(path, "not enough memory to hold the report");
         return 0;

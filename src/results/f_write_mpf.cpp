@@ -30,7 +30,7 @@ static void append_header(std::string* s,
 }
 
 static void
-append_load_case(std::string* s, const std::vector<std::string>& labels, const model_state& m) {
+append_load_case(std::string* s, const node_labels& labels, const model_state& m) {
     static const char* const held[6] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
     static const char* const loads[6] = {"FX=", "FY=", "FZ=", "LX=", "LY=", "LZ="};
     *s += "\n\n\nCONSTRAINTS:\n";
@@ -78,12 +78,13 @@ append_load_case(std::string* s, const std::vector<std::string>& labels, const m
 // next is made (enough nodes for the threads of append_node_blocks to be worth their start).
 static const double run_bytes = 16.0 * 1024 * 1024;
 
-void write_mpf(const std::string& path,
+bool write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
-               const std::vector<std::string>& labels,
+               const node_labels& labels,
                const model_state& m,
-               const std::function<void(const std::string&)>& put) {
+               const std::function<void(const std::string&)>& put,
+               const std::function<bool(double)>& go_on) {
     const int nodes = m.nodes_a > 1 ? m.nodes_a - 1 : 0;
     const size_t modes = static_cast<size_t>(m.modes_a);
     std::string s;
@@ -112,19 +113,25 @@ void write_mpf(const std::string& path,
     const double per_node = 40.0 + 22.0 * modes + 6.0 * (40.0 + 22.0 * modes);
     const int run = static_cast<int>(std::max(1.0, std::min<double>(nodes, run_bytes / per_node)));
     std::vector<std::string> pieces;
+    if (go_on && !go_on(0.0))
+        return false;
     for (int k = 0; k < nodes; k += run) {
         pieces.clear();
-        append_node_blocks(&pieces, labels, limit, m, 0, k, std::min(nodes, k + run));
+        const int end = std::min(nodes, k + run);
+        append_node_blocks(&pieces, labels, limit, m, 0, k, end);
         for (const std::string& piece : pieces)
             put(piece);
+        if (go_on && !go_on(static_cast<double>(end) / nodes))
+            return false;
     }
     put("\nNODE DATA END");
+    return true;
 }
 
 void write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
-               const std::vector<std::string>& labels,
+               const node_labels& labels,
                const model_state& m,
                std::vector<std::string>* out) {
     out->clear();

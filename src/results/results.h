@@ -4,6 +4,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "ui/chart_data.h"
+#include "ui/ui.h"
 
 #include <functional>
 #include <string>
@@ -72,6 +73,20 @@ bool solution_usable(const model_state& m);
 // Label of row k of the main panel's node list, or "" when the list has no such row.
 std::string main_node_label(int k);
 
+// The node labels a report names its nodes by (labels[k] for file node k), read where they are
+// kept: a vector of them, or the rows of a list box in place (no copy of a million labels).
+class node_labels {
+  public:
+    node_labels(const std::vector<std::string>& labels) : vector_(&labels) {}
+    node_labels(const list_labels& labels) : list_(&labels) {}
+    size_t size() const { return vector_ ? vector_->size() : list_->size(); }
+    const std::string& operator[](size_t k) const { return vector_ ? (*vector_)[k] : (*list_)[k]; }
+
+  private:
+    const std::vector<std::string>* vector_ = nullptr;
+    const list_labels* list_ = nullptr;
+};
+
 // The whole MPF report as text, in pieces that follow each other in *out, for the report path
 // `path` (as chosen), the SID file's name `sid_file`, the limit in percent and the node list's row
 // labels (labels[k] for file node k; a missing one counts as ""), from the load case and the
@@ -79,17 +94,20 @@ std::string main_node_label(int k);
 void write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
-               const std::vector<std::string>& labels,
+               const node_labels& labels,
                const model_state& m,
                std::vector<std::string>* out);
 // The same report handed to `put` piece by piece as it is made, the node data in runs of
-// consecutive nodes of some megabytes, so that a writer never holds it whole.
-void write_mpf(const std::string& path,
+// consecutive nodes of some megabytes, so that a writer never holds it whole. With `go_on`, it
+// is told the share of the nodes written after every run (from 0 to 1); once it answers false
+// the report stops there and write_mpf returns false (the text is then incomplete).
+bool write_mpf(const std::string& path,
                const std::string& sid_file,
                double limit,
-               const std::vector<std::string>& labels,
+               const node_labels& labels,
                const model_state& m,
-               const std::function<void(const std::string&)>& put);
+               const std::function<void(const std::string&)>& put,
+               const std::function<bool(double)>& go_on = nullptr);
 
 // Write exactly what printf's "%3d" and "%5.1f" would, quickly, to `at` (room for 3 and 5
 // characters); return the number of characters, or 0 for a value they leave to printf.
@@ -99,20 +117,20 @@ int res_put_5_1f(char* at, double value);
 // text before the first ':', at most 20 characters; "" for a missing label), then blanks up to
 // `width` characters.
 void res_append_node_field(std::string* out,
-                           const std::vector<std::string>& labels,
+                           const node_labels& labels,
                            int k,
                            size_t width);
 // Appends the report's node data to its pieces: one block per file node, in node order (see
 // write_mpf), formatted by `parts` threads into as many pieces (0: as many as are worthwhile);
 // the text is the same for any number.
 void append_node_blocks(std::vector<std::string>* pieces,
-                        const std::vector<std::string>& labels,
+                        const node_labels& labels,
                         double limit,
                         const model_state& m,
                         int parts);
 // The same for the file nodes first .. end-1 only.
 void append_node_blocks(std::vector<std::string>* pieces,
-                        const std::vector<std::string>& labels,
+                        const node_labels& labels,
                         double limit,
                         const model_state& m,
                         int parts,

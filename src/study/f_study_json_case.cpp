@@ -30,7 +30,7 @@ void study_json_case(std::string* out,
     out->append(indent + "{\n" + in + "\"name\": ");
     json_string(out, name);
     out->append(",\n" + in + "\"status\": \"" + status[r.status] + "\",\n" + in + "\"case\": ");
-    json_case(out, lc, info.node_names, in);
+    json_case(out, lc, info.names(), in);
     out->append(",\n" + in + "\"limit\": ");
     json_number(out, info.limit);
     out->append(",\n" + in + "\"frame\": ");
@@ -41,7 +41,7 @@ void study_json_case(std::string* out,
         out->append(",\n" + in + "\"modes\": ");
         json_modes(out, mode_results(model), info.mode_labels, in);
         out->append(",\n" + in + "\"reactions\": ");
-        json_reactions(out, model, info.node_names, in);
+        json_reactions(out, model, info.names(), in);
     }
     out->append(",\n" + in + "\"truncation\": ");
     if (r.curve.empty()) {

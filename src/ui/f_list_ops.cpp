@@ -124,6 +124,21 @@ int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
     return 0;
 }
 
+int GetListLabels(int panel, int control, list_labels* labels) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("GetListLabels", panel, control, &p);
+    labels->rows_ = c ? &c->rows : nullptr;
+    return c ? 0 : ui_last_error();
+}
+
+size_t list_labels::size() const {
+    return rows_ ? static_cast<const std::vector<list_row>*>(rows_)->size() : 0;
+}
+
+const std::string& list_labels::operator[](size_t k) const {
+    return (*static_cast<const std::vector<list_row>*>(rows_))[k].label;
+}
+
 int GetValueFromIndex(int panel, int control, int index, int* value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetValueFromIndex", panel, control, &p);

@@ -7,6 +7,7 @@
 
 #include "ui/panels.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,18 @@ int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);
 int SetCtrlIndex(int panel, int control, int index);
 int GetLabelFromIndex(int panel, int control, int index, std::string* label);
+// The row labels of a list box read in place, with no copy: labels[k] is row k's label. The
+// view holds while the list keeps its rows; several threads may read it at once.
+class list_labels {
+  public:
+    size_t size() const;
+    const std::string& operator[](size_t k) const;
+
+  private:
+    const void* rows_ = nullptr;
+    friend int GetListLabels(int panel, int control, list_labels* labels);
+};
+int GetListLabels(int panel, int control, list_labels* labels);
 int GetValueFromIndex(int panel, int control, int index, int* value);
 // Puts a new label and value in row `index` in place: the current row and whether the row is
 // shown stay as they were.
@@ -196,6 +209,24 @@ int GenericMessagePopup(const char* title,
 // going to last longer than 0.5 s (QProgressDialog's rule); headless, calls are recorded, a test
 // may cancel, and the batch command shows a line on a terminal (headless.h).
 int ReportProgress(const char* command, double fraction);
+// A piece of work that reports through ReportProgress under `command`: go_on() answers a share
+// done (false once cancelled); the end (1.0) is reported when the scope closes, however it
+// closes. `cancelled` is what work may throw to stop at a cancel.
+class progress_scope {
+  public:
+    struct cancelled {};
+    explicit progress_scope(const char* command) : command_(command) {}
+    ~progress_scope() { ReportProgress(command_, 1.0); }
+    progress_scope(const progress_scope&) = delete;
+    progress_scope& operator=(const progress_scope&) = delete;
+    bool operator()(double share) const { return ReportProgress(command_, share < 1.0 ? share : 0.999) == 1; }
+    std::function<bool(double)> go_on() const {
+        return [this](double share) { return (*this)(share); };
+    }
+
+  private:
+    const char* command_;
+};
 
 // Event loop.
 int RunUserInterface();

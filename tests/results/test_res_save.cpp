@@ -294,6 +294,46 @@ TEST_F(res_save_test, a_full_disk_leaves_the_old_report_untouched) {
     save_to_full_disk(path, 100);
 }
 
+// SAVE reports its progress; CANCEL, before the node data or after them (the temporary file
+// then holds all but the end), writes nothing, claims nothing and leaves the old report.
+TEST_F(res_save_test, save_shows_its_progress_and_cancel_leaves_the_old_report) {
+    make_small_model();
+    open_results(10.0);
+    const std::string path = write_temp_file("old.MPF", "old report\n");
+    size_t first = headless_progress().size();
+    save_to(path);
+    expect_success();
+    EXPECT_EQ(read_file(path), golden_for(path));
+    const std::vector<progress_rec> calls(headless_progress().begin() + first,
+                                          headless_progress().end());
+    ASSERT_GE(calls.size(), 3u);
+    for (size_t i = 0; i < calls.size(); i++) {
+        EXPECT_EQ(calls[i].command, "SAVE");
+        if (i > 0) {
+            EXPECT_GE(calls[i].fraction, calls[i - 1].fraction);
+        }
+    }
+    EXPECT_EQ(calls.front().fraction, 0.0);
+    EXPECT_EQ(calls.back().fraction, 1.0);
+    EXPECT_LT(calls[calls.size() - 2].fraction, 1.0) << "the end is said once";
+
+    for (size_t at = 0; at + 1 < calls.size(); at++) {
+        SCOPED_TRACE(at);
+        write_temp_file("old.MPF", "old report\n");
+        first = headless_progress().size();
+        headless_cancel_progress_at(static_cast<int>(first + at));
+        save_to(path);
+        headless_cancel_progress_at(-1);
+        EXPECT_TRUE(headless_popups().empty());
+        EXPECT_EQ(read_file(path), "old report\n");
+        EXPECT_EQ(files_in(temp_dir()), (std::vector<std::string>{"old.MPF"}));
+        EXPECT_EQ(headless_progress().back().fraction, 1.0);
+    }
+    save_to(path);
+    expect_success();
+    EXPECT_EQ(read_file(path), golden_for(path));
+}
+
 TEST_F(res_save_test, a_report_written_while_it_is_made_equals_the_report_made_whole) {
     // 1,200 nodes of 200 modes: the node data are made and written in several runs of nodes.
     const int nodes = 1200, modes = 200;

@@ -169,6 +169,10 @@ TEST_F(qt_desktop, the_save_dialog_proposes_the_model_name_and_adds_the_filter_e
     const int main = model.main_pnl;
     load_example();
     const std::string dir = temp_dir();
+    const std::string home = dir + "/home";
+    fs::create_directories(home);
+    const QByteArray old_home = qgetenv("HOME");
+    qputenv("HOME", QByteArray(home.c_str()));
     std::vector<std::string> opened_in, proposed;
     std::string typed = "held";
     bool all_files = false;
@@ -194,13 +198,17 @@ TEST_F(qt_desktop, the_save_dialog_proposes_the_model_name_and_adds_the_filter_e
         d->accept();
     });
     click(main, MAIN_SAVE_CASE);
+    load_example(); // the case has no file of its own again
     typed = "plain";
     all_files = true;
     click(main, MAIN_SAVE_CASE);
     qt_test_on_dialog(nullptr);
+    qputenv("HOME", old_home);
 
+    // Beside the shipped example the name would be the example's own case file: the home
+    // folder instead; after a load, beside the case last saved.
     ASSERT_EQ(opened_in.size(), 2u);
-    EXPECT_EQ(fs::path(opened_in[0]), fs::canonical(source_dir() + "/examples"));
+    EXPECT_EQ(fs::path(opened_in[0]), fs::canonical(home));
     EXPECT_EQ(proposed[0], "lattice_boom_case.json");
     EXPECT_EQ(fs::path(opened_in[1]), fs::canonical(dir));
     EXPECT_EQ(proposed[1], "lattice_boom_case.json");

@@ -41,6 +41,12 @@ class py_result {
     int modes() const {
         return base->modes_a;
     }
+    const row_d& solution() const {
+        return v_sol_;
+    }
+    const load_case& solution_case() const {
+        return case_;
+    }
     size_t reaction_count() const {
         return v_sol_.size() - 6 - base->modes_a;
     }
@@ -93,6 +99,10 @@ std::shared_ptr<model_state> take_solution_base();
 
 class py_study;
 
+// Lets the chart loader look for its plug-in beside this module's file and in its installed
+// folder relative to it (after the program's own folders).
+void find_chart_plugin_folders();
+
 class py_body {
   public:
     // Reads the SID file at `path` through the load command; raises SidError on failure.
@@ -127,6 +137,13 @@ class py_body {
     // A Result or Study from what state() kept, on this body (read from the same file).
     std::shared_ptr<py_result> restore_result(const py::tuple& state);
     std::shared_ptr<py_study> restore_study(const py::tuple& state);
+    // The chart file `path` (SVG, PNG or PDF by its extension) of the result `r` of this body,
+    // w x h pixels, as velmora-report --plot draws it: the truncation curve computed from r's
+    // solution with the tolerance in percent, the bars in rank order when by_rank. Raises
+    // ValueError for an unknown extension, RuntimeError when the chart plug-in cannot be loaded
+    // and OSError when the file cannot be written.
+    void write_chart(
+        const py_result& r, const py::object& path, double tolerance, bool by_rank, int w, int h);
     std::vector<std::string> warnings; // messages of a read that went on after them
 
     // The body's tables as read-only numpy copies, made on first use.

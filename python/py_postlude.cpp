@@ -238,7 +238,8 @@ _SIGNATURES = {
     ("Result", "node_percent"): "(self, k: int) -> numpy.ndarray",
     ("Result", "to_dataframe"): "(self) -> 'pandas.DataFrame'",
     ("Result", "_repr_html_"): "(self) -> str",
-    ("Result", "plot"): "(self, axes: Any) -> Any",
+    ("Result", "plot"): "(self, target: Any, tolerance: float = 1.0, by_rank: bool = False, "
+                        "size: tuple[int, int] = (1200, 800)) -> Any",
     ("Study", "__getitem__"): "(self, name: str) -> StudyCase",
     ("Study", "__len__"): "(self) -> int",
     ("Study", "__iter__"): "(self) -> Iterator[str]",
@@ -289,13 +290,20 @@ def _signed(owner, name, text):
 Body.__reduce__ = _body_reduce
 Result.__reduce__ = _result_reduce
 Study.__reduce__ = _study_reduce
-def _result_plot(self, axes):
-    """Draws the participation of the modes onto matplotlib axes, as the results chart shows
-    it: a bar per mode (its percent, in mode order) and the cumulative percent of the k highest
-    ranked modes over k. Returns the axes."""
-    if isinstance(axes, (str, bytes)) or hasattr(axes, "__fspath__"):
-        raise NotImplementedError("Result.plot(path): a chart file is written by velmora-report "
-                                  "--plot; give matplotlib axes here")
+def _result_plot(self, target, tolerance=1.0, by_rank=False, size=(1200, 800)):
+    """Draws the participation of the modes. Given matplotlib axes: a bar per mode (its
+    percent, in mode order) and the cumulative percent of the k highest ranked modes over k,
+    as the results chart shows it; returns the axes. Given a path (str, bytes or PathLike):
+    writes the chart file that velmora-report --plot writes for this solution (SVG, PNG or PDF
+    by the file's extension, with the truncation curve for the tolerance in percent, the bars
+    in rank order when by_rank, size = (width, height) in pixels) and returns None; raises
+    RuntimeError when the chart plug-in (with the Qt it needs) cannot be loaded."""
+    if isinstance(target, (str, bytes)) or hasattr(target, "__fspath__"):
+        width, height = size
+        _body_from(*_model_of(self))._write_chart(self, target, tolerance, by_rank, width,
+                                                  height)
+        return None
+    axes = target
     m = self.modes
     ranked = _np.sort(m["percent"][m["rank"] > 0])[::-1]
     positions = _np.arange(1, len(m) + 1)

@@ -33,6 +33,7 @@ that is not valid UTF-8 has its invalid bytes replaced by U+FFFD.
 PYBIND11_MODULE(velmora, m) {
     ui_set_backend(headless_backend());
     headless_print_popups(PRINT_NONE);
+    find_chart_plugin_folders();
 
     m.doc() = module_doc;
     m.attr("__version__") = VELMORA_VERSION;
@@ -273,6 +274,7 @@ several can be open at once.)")
         .def("_source", [](const py_body& b) { return model_source(b.info()); })
         .def("_restore_result", &py_body::restore_result)
         .def("_restore_study", &py_body::restore_study)
+        .def("_write_chart", &py_body::write_chart)
         .def("solve", &py_body::solve, py::arg("case"),
              R"(Solves a load case on the body and returns a Result.
 

@@ -19,6 +19,9 @@ using plot_render_fn = decltype(&velmora_plot_render);
 // The plug-in's entry point: the library beside the running program, else in its installed
 // folder; nullptr with *error saying why when it (or the Qt it needs) cannot be loaded.
 plot_render_fn load_plot_plugin(std::string* error);
+// Further folders the loader looks in after the program's own (for a library loaded into a
+// program that is not ours, such as the Python module in the interpreter), in that order.
+void add_plot_plugin_folder(const std::string& dir);
 
 // The file format that `path` asks for by its extension (any case): "svg", "png", "pdf", or ""
 // for none of them.

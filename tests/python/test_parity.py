@@ -1,8 +1,10 @@
 # What the batch command gives, from Python: the model check's document and frequencies, and the
-# MPF report of a solution or of a study's case, byte for byte.
+# MPF report of a solution or of a study's case and the chart file of a solution, byte for byte.
 import json
 import os
+import shutil
 import subprocess
+import sys
 
 import pytest
 
@@ -89,5 +91,50 @@ def test_plot_onto_matplotlib_axes(body):
     assert ax.lines[0].get_ydata().tolist() == [float(r["cumulative_percent"]) for r in rows]
     assert ax.get_title() == "lattice_boom.SID_FEM: participation of the modes"
     plt.close(fig)
-    with pytest.raises(NotImplementedError, match="velmora-report --plot"):
-        res.plot("chart.png")
+
+
+@needs_report
+@pytest.mark.parametrize("chart, options, kwargs", [
+    ("boom.svg", [], {}),
+    ("boom.png", [], {}),
+    ("boom.svg", ["--plot-by-rank", "--plot-size", "640x480", "--tolerance", "5"],
+     {"by_rank": True, "size": (640, 480), "tolerance": 5.0}),
+])
+def test_plot_to_a_file_is_the_batch_commands_chart(body, tmp_path, chart, options, kwargs):
+    subprocess.run([REPORT, "-c", str(EXAMPLE_CASE), "-o", str(tmp_path / "b.MPF"), "--plot",
+                    str(tmp_path / ("b." + chart))] + options + [str(EXAMPLE)], check=True,
+                   capture_output=True)
+    res = body.solve(EXAMPLE_CASE)
+    assert res.plot(tmp_path / chart, **kwargs) is None
+    assert (tmp_path / chart).read_bytes() == (tmp_path / ("b." + chart)).read_bytes()
+
+
+def test_plot_to_a_file_refuses_what_it_cannot_write(body, tmp_path):
+    res = body.solve(EXAMPLE_CASE)
+    with pytest.raises(ValueError, match=r"\.svg, \.png or \.pdf"):
+        res.plot(tmp_path / "chart.txt")
+    with pytest.raises(OSError):
+        res.plot(tmp_path / "no" / "such" / "chart.svg")
+    assert not os.listdir(tmp_path)
+
+
+def test_plot_to_a_file_names_where_it_looked_for_the_plug_in(tmp_path):
+    # The module alone in a folder of its own: no chart plug-in beside it nor installed for it.
+    build = os.environ.get("VELMORA_BUILD_DIR", "")
+    module = [f for f in os.listdir(os.path.join(build, "python")) if f.startswith("velmora.")] \
+        if build else []
+    if not module:
+        pytest.skip("VELMORA_BUILD_DIR (the build folder) not given")
+    alone = tmp_path / "a" / "b"
+    alone.mkdir(parents=True)
+    shutil.copy(os.path.join(build, "python", module[0]), alone)
+    script = ("import velmora\n"
+              "r = velmora.read(%r).solve(%r)\n"
+              "try:\n    r.plot(%r)\n"
+              "except RuntimeError as e:\n    print(e)\n" %
+              (str(EXAMPLE), str(EXAMPLE_CASE), str(tmp_path / "chart.svg")))
+    out = subprocess.run([sys.executable, "-c", script], check=True, capture_output=True,
+                         text=True, env=dict(os.environ, PYTHONPATH=str(alone))).stdout
+    assert "no chart plug-in found beside" in out
+    assert str(alone) + "/.." in out and out.count(str(alone) + "/") == 2  # build, installed
+    assert not (tmp_path / "chart.svg").exists()

@@ -1,7 +1,8 @@
 // Chart files from Python: the result's solution lent to its body's session, its truncation curve
 // computed as the batch command computes it for --plot, and the chart drawn by the same plug-in.
 // The plug-in is looked for beside the program first (as the batch command does), then beside
-// this module's own file (a build folder) and in its installed folder relative to it.
+// this module's own file (a build folder), in its installed folder relative to it, and in the
+// folder that pip installs beside the module.
 #include "chart/chart.h"
 #include "py_body.h"
 #include "results/results.h"
@@ -23,6 +24,7 @@ void find_chart_plugin_folders() {
     const std::string dir = slash == std::string::npos ? "." : file.substr(0, slash);
     add_plot_plugin_folder(dir + "/..");                        // <build>/python
     add_plot_plugin_folder(dir + "/" VELMORA_PY_PLUGIN_RELDIR); // installed
+    add_plot_plugin_folder(dir + "/velmora_plugins");           // installed by pip
 }
 
 [[noreturn]] static void raise_builtin(const char* type, const std::string& text) {

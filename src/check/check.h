@@ -9,6 +9,7 @@
 #include "body/body.h"
 #include "model/model.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,10 @@ check_item check_nodes(const model_state& m, const std::vector<std::string>& nam
 
 // Every check of the loaded model, with the names and labels of the main panel's lists.
 // Returns 1, or 0 when no model is loaded. Throws std::bad_alloc before any check when the
-// machine cannot hold what the checks need at their peak (model_check_bytes).
-int run_model_check(model_check* out);
+// machine cannot hold what the checks need at their peak (model_check_bytes). With `go_on`, it
+// is told the share of the checks done before each (0 to 1); once it answers false the checks
+// stop, *out is left as it was and the result is 0.
+int run_model_check(model_check* out, const std::function<bool(double)>& go_on = nullptr);
 // The most memory the checks of a model of `modes` modes hold at one time: the Gram matrix of
 // the mode shapes with its work (which is at least what the eigenvalues of a coupled Ke take).
 double model_check_bytes(int modes);

@@ -10,7 +10,7 @@
 #include "loadcase/loadcase.h"
 #include "ui/ui.h"
 
-int run_model_check(model_check* out) {
+int run_model_check(model_check* out, const std::function<bool(double)>& go_on) {
     const model_state& m = model;
     if (m.memory_flag != 1)
         return 0;
@@ -18,6 +18,12 @@ int run_model_check(model_check* out) {
     // (each a pass over Ke or the mode shapes: seconds for a model of many modes).
     if (!memory_fits(model_check_bytes(m.modes_a)))
         throw std::bad_alloc();
+    // Told before each of the steps below, each a pass over the file, Ke or the shapes.
+    const double steps = 8.0;
+    double done = 0.0;
+    const auto stopped = [&] { return go_on && !go_on(done++ / steps); };
+    if (stopped())
+        return 0;
     model_check c;
     GetCtrlVal(m.main_pnl, MAIN_SID_FILE, &c.file);
     c.nodes = m.nodes_a - 1;
@@ -36,13 +42,21 @@ int run_model_check(model_check* out) {
 
     check_document whole;
     read_check_document(m, &whole);
+    if (stopped())
+        return 0;
     std::vector<double> me;
     const bool normalised = modal_mass_matrix(whole, m.modes_a, &me);
+    if (stopped())
+        return 0;
 
     const std::vector<double> lambda = ke_eigenvalues(m);
+    if (stopped())
+        return 0;
     c.checks.push_back(check_mass(m));
     c.checks.push_back(check_inertia(m));
     c.checks.push_back(check_stiffness(m, lambda));
+    if (stopped())
+        return 0;
     if (normalised) {
         c.frequencies = frequency_table(m, lambda, labels);
         c.checks.push_back(check_frequencies(m, c.frequencies, labels));
@@ -54,10 +68,16 @@ int run_model_check(model_check* out) {
         c.checks.push_back(
             check_effective_mass_me(m, me, c.effective_mass_percent, c.effective_inertia_percent));
     }
+    if (stopped())
+        return 0;
     c.checks.push_back(check_mac(m, &c.mac_pairs));
+    if (stopped())
+        return 0;
     c.checks.push_back(check_nodes(m, node_names()));
     c.checks.push_back(check_consistency(whole));
     c.checks.push_back(check_layout(whole));
+    if (stopped())
+        return 0;
     c.mode_table = effective_mass_table(m, normalised ? nullptr : &me);
     *out = std::move(c);
     return 1;

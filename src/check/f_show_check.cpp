@@ -2,7 +2,8 @@
 // check panel as a modal dialog: the title line with the file, the counts and the mass, one
 // row per check (and per continuation of its findings), the frequency table and the
 // effective-mass table. Nothing
-// happens without a loaded model. Returns 0.
+// happens without a loaded model. The checks show their progress ("CHECK"); CANCEL stops them
+// and opens nothing. Returns 0.
 #include "check/check.h"
 #include "ui/ui.h"
 
@@ -14,8 +15,12 @@ int show_check(int, int, int event, void*, int, int) {
     const int p = model.check_pnl;
     try {
         model_check c;
-        if (!run_model_check(&c))
-            return 0;
+        {
+            // CANCEL leaves the panel closed and the model as it was.
+            const progress_scope progress("CHECK");
+            if (!run_model_check(&c, progress.go_on()))
+                return 0;
+        }
         std::vector<std::string> checks, frequencies, modes;
         check_list_rows(c, &checks, &frequencies);
         check_mode_rows(c, &modes);

@@ -384,6 +384,40 @@ TEST_F(model_check_test, coincident_nodes_are_those_of_a_plain_pairwise_search) 
         << c.checks[6].text;
 }
 
+// CHECK reports its progress, step by step; CANCEL at any step opens no panel and leaves the
+// main panel as it was, and the next CHECK runs whole.
+TEST_F(model_check_test, check_shows_its_progress_and_cancel_opens_nothing) {
+    ASSERT_TRUE(load_body(sound_body()));
+    const int p = model.check_pnl;
+    size_t first = headless_progress().size();
+    ASSERT_EQ(user_commit(model.main_pnl, MAIN_CHECK), 0);
+    ASSERT_TRUE(headless_panel(p)->visible);
+    ASSERT_EQ(user_commit(p, CHECK_CLOSE), 0);
+    const size_t calls = headless_progress().size() - first;
+    ASSERT_GE(calls, 3u);
+    for (size_t i = first; i < headless_progress().size(); i++) {
+        EXPECT_EQ(headless_progress()[i].command, "CHECK");
+        if (i > first) {
+            EXPECT_GE(headless_progress()[i].fraction, headless_progress()[i - 1].fraction);
+        }
+    }
+    EXPECT_EQ(headless_progress().back().fraction, 1.0);
+    for (size_t at = 0; at + 1 < calls; at++) {
+        SCOPED_TRACE(at);
+        first = headless_progress().size();
+        headless_cancel_progress_at(static_cast<int>(first + at));
+        ASSERT_EQ(user_commit(model.main_pnl, MAIN_CHECK), 0);
+        headless_cancel_progress_at(-1);
+        EXPECT_FALSE(headless_panel(p)->visible);
+        EXPECT_FALSE(headless_panel(model.main_pnl)->dimmed);
+        EXPECT_EQ(headless_active_panel(), model.main_pnl);
+        EXPECT_EQ(headless_progress().back().fraction, 1.0);
+        EXPECT_TRUE(headless_popups().empty());
+    }
+    ASSERT_EQ(user_commit(model.main_pnl, MAIN_CHECK), 0);
+    EXPECT_TRUE(headless_panel(p)->visible);
+}
+
 // CHECK belongs to the model commands: usable exactly when COMPUTE is, through a load and a
 // failed one; it opens the check panel over the dimmed main panel with
 // the rows of the check, and CLOSE hands the main panel back.

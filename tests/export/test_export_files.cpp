@@ -104,6 +104,33 @@ TEST_F(export_files, export_in_the_results_panel_writes_the_hand_made_files) {
     EXPECT_TRUE(press_export("").empty());
 }
 
+// EXPORT reports its progress; CANCEL before the document or after its head writes nothing,
+// claims nothing and leaves the old file.
+TEST_F(export_files, export_shows_its_progress_and_cancel_leaves_the_old_file) {
+    load_small_solved();
+    open_results();
+    const std::string path = write_temp_file("old.json", "old\n");
+    size_t first = headless_progress().size();
+    EXPECT_EQ(press_export(path).size(), 1u);
+    expect_golden_json(read_file(path));
+    ASSERT_GE(headless_progress().size(), first + 3);
+    for (size_t i = first; i < headless_progress().size(); i++)
+        EXPECT_EQ(headless_progress()[i].command, "EXPORT");
+    EXPECT_EQ(headless_progress().back().fraction, 1.0);
+    const std::string folder = path.substr(0, path.rfind('/'));
+    for (int at : {0, 1}) {
+        SCOPED_TRACE(at);
+        write_temp_file("old.json", "old\n");
+        first = headless_progress().size();
+        headless_cancel_progress_at(static_cast<int>(first) + at);
+        EXPECT_TRUE(press_export(path).empty());
+        headless_cancel_progress_at(-1);
+        EXPECT_EQ(read_file(path), "old\n");
+        EXPECT_EQ(files_in(folder), (std::vector<std::string>{"old.json"}));
+        EXPECT_EQ(headless_progress().back().fraction, 1.0);
+    }
+}
+
 TEST_F(export_files, exports_describe_the_computed_case_whatever_the_panels_show_later) {
     load_small_solved();
     // The motion and the loads change after COMPUTE (the motion panel leaves the solution).

@@ -84,13 +84,18 @@ def test_pip_install_into_a_fresh_virtual_environment(tmp_path):
     env["PIP_NO_INDEX"] = "1"  # offline: nothing may be fetched
     subprocess.run([python, "-m", "pip", "install", "--no-build-isolation", "--no-deps", "-q",
                     str(SOURCE_DIR)], check=True, env=env, cwd=tmp_path, capture_output=True)
-    probe = ("import velmora, sys; b = velmora.read(sys.argv[1]);"
-             "print(velmora.__file__); print(b.solve(sys.argv[2]).to_json(), end='')")
-    out = subprocess.run([python, "-c", probe, str(EXAMPLE), str(EXAMPLE_CASE)], check=True,
-                         env=env, cwd=tmp_path, capture_output=True, text=True).stdout
+    probe = ("import velmora, sys; b = velmora.read(sys.argv[1]); r = b.solve(sys.argv[2]);"
+             "r.plot(sys.argv[3]); print(velmora.__file__); print(r.to_json(), end='')")
+    chart = tmp_path / "chart.svg"
+    out = subprocess.run([python, "-c", probe, str(EXAMPLE), str(EXAMPLE_CASE), str(chart)],
+                         check=True, env=env, cwd=tmp_path, capture_output=True, text=True).stdout
     where, document = out.split("\n", 1)
     assert where.startswith(str(env_dir))
-    assert document == velmora.read(EXAMPLE).solve(EXAMPLE_CASE).to_json()
+    result = velmora.read(EXAMPLE).solve(EXAMPLE_CASE)
+    assert document == result.to_json()
+    # The chart plug-in came along: the installed module draws the chart files of the build's.
+    result.plot(tmp_path / "build.svg")
+    assert chart.read_bytes() == (tmp_path / "build.svg").read_bytes()
     stubs = list(env_dir.glob("lib/python3*/site-packages/velmora-stubs/__init__.pyi"))
     assert stubs and (stubs[0].parent / "py.typed").exists()
     if importlib.util.find_spec("mypy") is not None:  # the installed stubs serve mypy too

@@ -136,5 +136,6 @@ def test_plot_to_a_file_names_where_it_looked_for_the_plug_in(tmp_path):
     out = subprocess.run([sys.executable, "-c", script], check=True, capture_output=True,
                          text=True, env=dict(os.environ, PYTHONPATH=str(alone))).stdout
     assert "no chart plug-in found beside" in out
-    assert str(alone) + "/.." in out and out.count(str(alone) + "/") == 2  # build, installed
+    # the build folder, the installed folder and pip's folder beside the module
+    assert str(alone) + "/.." in out and out.count(str(alone) + "/") == 3
     assert not (tmp_path / "chart.svg").exists()

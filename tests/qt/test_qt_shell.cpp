@@ -375,7 +375,7 @@ TEST_F(qt_shell_test, the_checks_warnings_show_the_warning_sign_and_colour) {
 
 // Markers are sized to the drawing: the plate's 121 nodes get markers of 6 pixels (the 205
 // nodes of the example too), far larger than a crowded model's.
-TEST_F(qt_shell_test, node_markers_are_sized_to_the_node_count) {
+TEST_F(qt_shell_test, node_markers_are_round_smooth_and_sized_to_the_node_count) {
     const int main = model.main_pnl;
     qt_test_answer_files({plate_file()});
     click(main, MAIN_LOAD);
@@ -384,12 +384,29 @@ TEST_F(qt_shell_test, node_markers_are_sized_to_the_node_count) {
     const double dpr = g.devicePixelRatio();
     const int k = 60; // the plate's middle, away from the selection and the origin
     const QPointF at = graph->to_pixels(model.plot_nodes[0][k], model.plot_nodes[1][k]) * dpr;
-    int black = 0;
+    // A round, smooth marker of 6 pixels: dark over about the disc's area, smooth (partly
+    // covered, grey) pixels at its rim, and its square box's corners left to the background.
+    const int side = qRound(6 * dpr);
+    int dark = 0, black = 0, grey = 0, min_x = 1 << 20, max_x = -1;
     for (int dy = -8; dy <= 8; dy++)
-        for (int dx = -8; dx <= 8; dx++)
-            if (g.pixelColor(QPoint(int(at.x()) + dx, int(at.y()) + dy)) == QColor(Qt::black))
+        for (int dx = -8; dx <= 8; dx++) {
+            const QColor c = g.pixelColor(QPoint(int(at.x()) + dx, int(at.y()) + dy));
+            if (qGray(c.rgb()) < 128) {
+                dark++;
+                min_x = std::min(min_x, dx);
+                max_x = std::max(max_x, dx);
+            }
+            if (c == QColor(Qt::black))
                 black++;
-    EXPECT_EQ(black, qRound(6 * dpr) * qRound(6 * dpr));
+            else if (c != graph->background())
+                grey++;
+        }
+    EXPECT_EQ(max_x - min_x + 1, side);
+    EXPECT_LT(black, side * side) << "not a filled square";
+    EXPECT_GT(dark, side * side / 2);
+    EXPECT_GT(grey, 0) << "anti-aliased";
+    const QPoint corner(int(at.x()) - side / 2, int(at.y()) - side / 2);
+    EXPECT_GT(qGray(g.pixel(corner)), 100) << "the box's corner stays near the background";
 }
 
 // The node lists and the rankings read like tables: a header names the columns at the places

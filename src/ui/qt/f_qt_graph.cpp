@@ -213,6 +213,18 @@ static QImage ring_sprite(int style, int side, QColor color, double dpr) {
     return sprite;
 }
 
+// A smooth round marker of `side` device pixels, filled: the node markers.
+static QImage disc_sprite(int side, QColor color) {
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter p(&sprite);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(QRectF(0, 0, side, side));
+    return sprite;
+}
+
 // Blends `sprite` onto the canvas at every mark (its top left corner there): only the sprite's
 // inked pixels are touched, so thousands of marks cost a millisecond or so, where a smooth
 // paint call per mark costs many.
@@ -314,6 +326,10 @@ void graph_widget::paintEvent(QPaintEvent*) {
         }
         if (marks_.empty())
             continue;
+        if (style == VAL_SOLID_SQUARE && side >= 3) { // round and smooth where it shows
+            stamp(canvas_, marks_, disc_sprite(side, color));
+            continue;
+        }
         if (!hollow) {
             fill_squares(canvas_, marks_, color.rgb());
             continue;

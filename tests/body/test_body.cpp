@@ -1,13 +1,13 @@
 // The document of the whole SID file: the samples read and written back entry for entry, the
 // findings on each sample, hand-made files with one fault each, and the reader's errors.
 #include "body/body.h"
+#include "test_support.h"
 #include "whole_sid.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -103,7 +103,6 @@ const sample_finding sample_findings[] = {
      "mdCM"},
 };
 
-// VELMORA_SAMPLES names another folder of the samples (a worktree beside no "shared" folder)
 // `text` with the first line after the line `after` whose words begin with `starts` replaced by
 // `by`; *at receives where the line begins (npos when there is none)
 std::string replace_line(const std::string& text,
@@ -130,16 +129,11 @@ std::string replace_line(const std::string& text,
     return text;
 }
 
-std::string samples_dir() {
-    const char* env = std::getenv("VELMORA_SAMPLES");
-    return env && *env ? env : VELMORA_SAMPLES_DIR;
-}
-
 } // namespace
 
 TEST(body_samples, read_and_written_back_entry_for_entry) {
-    if (!std::filesystem::is_directory(samples_dir()))
-        GTEST_SKIP() << "no sample files beside the project (" << samples_dir() << ")";
+    if (samples_dir().empty())
+        GTEST_SKIP() << "no sample files beside the project (" VELMORA_SAMPLES_DIR ")";
     for (const sample_finding& s : sample_findings) {
         SCOPED_TRACE(s.file);
         body_document d;
@@ -154,8 +148,8 @@ TEST(body_samples, read_and_written_back_entry_for_entry) {
 }
 
 TEST(body_samples, findings) {
-    if (!std::filesystem::is_directory(samples_dir()))
-        GTEST_SKIP() << "no sample files beside the project (" << samples_dir() << ")";
+    if (samples_dir().empty())
+        GTEST_SKIP() << "no sample files beside the project (" VELMORA_SAMPLES_DIR ")";
     for (const sample_finding& s : sample_findings) {
         SCOPED_TRACE(s.file);
         body_document d;

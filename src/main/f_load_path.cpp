@@ -2,7 +2,10 @@
 // Resets the view, the selection, the animation flag, the reference-frame motion, the inertia
 // tensor and the first mass moment; releases the previous model and solution; empties and dims
 // the main panel and clears the structure graph, so that nothing of the previous model stays
-// drawn; reads the file. On success shows the file name, fits the scale, shows fixed view 1
+// drawn; reads the file, showing its progress under "LOAD". The previous model, its solution and
+// the main panel are kept aside while the file is read: a read that the user cancels puts them
+// back as they were (the animation stays ended), and only a read that ends (read or failed)
+// releases them. On success shows the file name, fits the scale, shows fixed view 1
 // (centred; where fit_first_view is on, as in the desktop program, zoomed and centred so that the
 // whole body shows), makes the model's controls usable and notes the file as the model loaded now
 // and the most recent one (recent_models). A failed read stops with the panel dimmed (the reader
@@ -17,6 +20,7 @@
 #include "view/view.h"
 
 #include <new>
+#include <utility>
 
 // The file's name: the path behind its last separator, "/" or "\\" (the whole path if none).
 static std::string file_name_of(const std::string& path) {
@@ -32,6 +36,11 @@ void fit_first_view(bool on) {
 
 int load_path(const std::string& path) {
     try {
+        // What the read replaces, kept until it is known whether it was cancelled.
+        panel_keep panel;
+        KeepPanel(model.main_pnl, &panel);
+        model_state previous = std::move(model); // free_memory and free_sol below clear what
+        model.case_file = previous.case_file;     // the move left in the model
         model.trans_x = 0;
         model.trans_y = 0;
         model.selected_node = 0;
@@ -60,7 +69,20 @@ int load_path(const std::string& path) {
         dim_res_ctrls(2);
         DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
 
-        if (read_sid(path.c_str()) == 0) {
+        int read = 0;
+        {
+            progress_scope progress("LOAD");
+            read = read_sid(path.c_str(), progress.go_on());
+        }
+        if (read < 0) { // cancelled: the previous model and panel as they were
+            free_memory();
+            free_sol();
+            model = std::move(previous);
+            model.mode_flag = 0;
+            RestorePanel(model.main_pnl, &panel);
+            return 0;
+        }
+        if (read == 0) {
             forget_model_if_gone(path); // a recent model that has gone: no longer offered
             return 0;
         }

@@ -26,6 +26,7 @@ static void refill(sid_file* f) {
     f->end_offset += static_cast<long long>(got);
     if (got < f->capacity)
         f->at_eof = true; // the end of the file or a read error: nothing more comes
+    sid_tell(f);
 }
 
 // Reads whole 16-byte blocks: the buffer holds SID_PAD bytes behind its data for that.
@@ -53,6 +54,8 @@ size_t sid_line_end(const char* s, size_t window) {
 
 int get_line(char** line, sid_file* f) {
     const size_t most = SID_LINE_SIZE - 1; // characters stored before a line end must come
+    if (f->cancelled)
+        return 0; // the read was stopped: no line, no message
     for (;;) {
         if (f->after_cr) {
             if (f->begin == f->end)

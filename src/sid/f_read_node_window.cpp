@@ -204,6 +204,7 @@ void fill(sid_file* f, int threads) {
     f->end += valid;
     f->end_offset += static_cast<long long>(valid);
     std::fseek(f->fp, f->end_offset, SEEK_SET); // where the sequential reads go on
+    sid_tell(f);
 }
 
 } // namespace
@@ -249,6 +250,8 @@ int read_node_window(sid_file* f, int p, int count, int threads) {
     f->end -= f->begin;
     f->begin = 0;
     fill(f, threads);
+    if (f->cancelled)
+        return 0;
     if (f->after_cr) { // the last line ended at a CR: an LF right behind it belongs to it
         if (f->end == 0)
             return 0;

@@ -285,11 +285,11 @@ static bool can_hold(long long size, long long nodes, long long modes) {
     return static_cast<double>(size) >= 2.0 * modes + 20.0 * nodes;
 }
 
-static int read_all(const char* path) {
+static int read_all(sid_file& f, const char* path) {
     model.name_nodes.clear();
-    sid_file f;
     long long size = 0;
     f.fp = open_regular(path, &size);
+    f.size = size;
     if (!f.fp) {
         MessagePopup(error_title, "Cannot open selected file");
         return 0;
@@ -348,12 +348,19 @@ static int read_all(const char* path) {
     return 1;
 }
 
-int read_sid(const char* path) {
+int read_sid(const char* path, const std::function<bool(double)>& go_on) {
     c_numeric_scope c_numbers;
     try {
-        return read_all(path);
+        sid_file f;
+        f.go_on = go_on ? &go_on : nullptr;
+        const int read = read_all(f, path);
+        return f.cancelled ? -1 : read;
     } catch (const std::bad_alloc&) {
         MessagePopup(error_title, "Cannot allocate space for arrays");
         return 0;
     }
+}
+
+int read_sid(const char* path) {
+    return read_sid(path, std::function<bool(double)>());
 }

@@ -5,11 +5,17 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
 // 1 when the whole file was read, 0 after its own message.
 int read_sid(const char* path);
+// read_sid telling `go_on` (when it is set) the share of the file's bytes read so far, from 0
+// to below 1, on the calling thread now and then (about every MiB): when it answers false, the
+// read stops there with no message and gives -1 (the tables keep what was read, as after a
+// failure).
+int read_sid(const char* path, const std::function<bool(double)>& go_on);
 
 enum {
     SID_LINE_SIZE = 1000,      // a line holds at most SID_LINE_SIZE - 2 characters
@@ -19,8 +25,10 @@ enum {
     SID_RUN = 32,              // index lines read where they lie at a time
     SID_NAME_LENGTH = 20,      // node names are cut to this many characters
     SID_MODE_ROW_LENGTH = 50,  // mode list rows are cut to this many characters
-    SID_SMALL_TABLES = 1 << 24 // tables of at most this many bytes are made for any file
+    SID_SMALL_TABLES = 1 << 24, // tables of at most this many bytes are made for any file
+    SID_TELL = 1 << 20          // bytes read between two reports of the share read
 };
+
 
 // A decimal number as written: sign, significant digits (the first 19 in `mantissa`), the
 // power of ten that scales them, and where its text lies (read again where it needs more
@@ -92,6 +100,10 @@ struct sid_file {
     bool at_eof = false;
     bool after_cr = false;
     sid_line_shape shape; // the layouts of the last index lines read
+    // Progress: told the share of the file's `size` bytes read, after every SID_TELL bytes.
+    const std::function<bool(double)>* go_on = nullptr;
+    long long size = 0, told = 0;
+    bool cancelled = false; // go_on answered false: no more is read, get_line gives 0
     sid_file() = default;
     sid_file(const sid_file&) = delete;
     sid_file& operator=(const sid_file&) = delete;
@@ -100,6 +112,20 @@ struct sid_file {
             std::fclose(fp);
     }
 };
+
+// Tells file->go_on the share read when SID_TELL bytes came since the last report; false (and
+// `cancelled` set, the file then at its end) once it answered false.
+inline bool sid_tell(sid_file* f) {
+    if (!f->go_on || f->end_offset - f->told < SID_TELL || f->cancelled)
+        return !f->cancelled;
+    f->told = f->end_offset;
+    const double share = f->size > 0 ? static_cast<double>(f->end_offset) / f->size : 0.0;
+    if (!(*f->go_on)(share < 0.999 ? share : 0.999)) {
+        f->cancelled = true;
+        f->at_eof = true;
+    }
+    return !f->cancelled;
+}
 
 // The node and mode counts of the header line (LLONG_MAX, -LLONG_MAX beyond an int) and their
 // texts as "%d" shows them.

@@ -201,6 +201,27 @@ int GenericMessagePopup(const char* title,
                         const char* button2,
                         const char* button3);
 
+// A panel's controls kept aside while a command may still be cancelled, to be put back as they
+// were: KeepPanel takes their values, labels, dimming and visibility, the list boxes' rows with
+// their current rows and filters, and the graphs' plots (the rows and plots are moved out: the
+// lists and graphs are then empty); RestorePanel puts all of it back and tells the backend of
+// what differs from the panel now. A keep that is not restored is dropped with what it holds.
+class panel_keep {
+  public:
+    panel_keep();
+    ~panel_keep();
+    panel_keep(const panel_keep&) = delete;
+    panel_keep& operator=(const panel_keep&) = delete;
+
+  private:
+    struct kept;
+    kept* kept_ = nullptr;
+    friend int KeepPanel(int panel, panel_keep* keep);
+    friend int RestorePanel(int panel, panel_keep* keep);
+};
+int KeepPanel(int panel, panel_keep* keep);
+int RestorePanel(int panel, panel_keep* keep);
+
 // Progress of long work. `command` names it (as the user knows the command), `fraction` is the
 // share done, 0 to 1; the work calls it now and then, and with 1.0 when it ends (or stops).
 // Returns 1 to go on, 0 once the user asked to cancel: the work then stops and leaves the state

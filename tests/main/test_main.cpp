@@ -2,6 +2,7 @@
 // (loaded, dialog cancelled, read failed), what every load resets, the file name, the dimmed
 // set, the about box and the exit status.
 #include "loadcase/loadcase.h"
+#include "sid/sid.h"
 #include "sid_builder.h"
 #include "test_support.h"
 #include "ui/ui_input.h"
@@ -506,6 +507,123 @@ TEST_F(main_test, exit_asks_before_a_changed_load_case_is_lost) {
     ASSERT_EQ(user_commit(main_pnl(), MAIN_OPEN_CASE), 0);
     EXPECT_FALSE(case_changed());
     EXPECT_EQ(model.v_constr[0][0], 1);
+}
+
+// A LOAD cancelled while the file is read, at its first report of progress or a later one, puts
+// back the previous model, its load case and solution and the whole main panel (values, labels,
+// dimming, list rows with their current row and filter, the graph's plots) as they were, with no
+// message; the animation stays ended. The same file loaded without a cancel then reads in full,
+// its progress rising to the end.
+TEST_F(main_test, a_cancelled_load_keeps_the_previous_model_its_solution_and_the_panel) {
+    load(write_temp_file("plate.SID_FEM", sid_text(plate)));
+    ASSERT_EQ(model.memory_flag, 1);
+    model.v_constr[1][2] = 1;
+    model.v_force[2][0] = 5.0;
+    model.v_sol = {1.0, -2.0, 3.5};
+    model.sol_flag = 1;
+    model.mode_flag = 1;
+    SetCtrlAttribute(main_pnl(), MAIN_SHOW_RES, ATTR_DIMMED, 0);
+    scribble();
+    const std::vector<int> shown = {0, 2};
+    SetListFilter(main_pnl(), MAIN_NODE_LIST, &shown);
+    SetCtrlIndex(main_pnl(), MAIN_NODE_LIST, 2);
+    const model_state before = model;
+    const std::vector<ui_ctrl> panel = headless_panel(main_pnl())->ctrls;
+
+    sid_body_spec big;
+    big.modes.assign(8, " mode");
+    for (int p = 0; p < 1500; p++) {
+        sid_node_spec n{std::to_string(p + 1), {0.5 * p, 1.0, -0.25 * p}, {}, {}};
+        for (int m = 0; m < 8; m++) {
+            n.phi.push_back({1.0 + p, 0.5 * m, -1.0 / (p + m + 1)});
+            n.psi.push_back({0.25 * m, 2.0 + p, 1.0 / (p + 1)});
+        }
+        big.nodes.push_back(n);
+    }
+    big.ke.assign(8, std::vector<double>(8, 1.0));
+    const std::string path = write_temp_file("big.SID_FEM", sid_text(big));
+    ASSERT_GT(read_file(path).size(), 3u * SID_TELL);
+
+    for (int at : {0, 1, 2}) {
+        SCOPED_TRACE(at);
+        const size_t first = headless_progress().size();
+        headless_cancel_progress_at(static_cast<int>(first) + at);
+        load(path);
+        headless_cancel_progress_at(-1);
+        const std::vector<progress_rec>& calls = headless_progress();
+        ASSERT_EQ(calls.size(), first + at + 2); // the cancelled call, then the end
+        EXPECT_EQ(calls[first + at].command, "LOAD");
+        EXPECT_LT(calls[first + at].fraction, 1.0);
+        EXPECT_EQ(calls.back().fraction, 1.0);
+        EXPECT_TRUE(headless_popups().empty());
+
+        EXPECT_EQ(model.memory_flag, 1);
+        EXPECT_EQ(model.nodes_a, before.nodes_a);
+        EXPECT_EQ(model.modes_a, before.modes_a);
+        EXPECT_EQ(model.pos_nodes, before.pos_nodes);
+        EXPECT_EQ(model.plot_nodes, before.plot_nodes);
+        EXPECT_EQ(model.phi_nodes, before.phi_nodes);
+        EXPECT_EQ(model.psi_nodes, before.psi_nodes);
+        EXPECT_EQ(model.m_ke, before.m_ke);
+        EXPECT_EQ(model.name_nodes, before.name_nodes);
+        EXPECT_EQ(model.v_constr, before.v_constr);
+        EXPECT_EQ(model.v_force, before.v_force);
+        EXPECT_EQ(model.sol_flag, 1);
+        EXPECT_EQ(model.v_sol, before.v_sol);
+        EXPECT_EQ(model.sid_path, before.sid_path);
+        EXPECT_EQ(model.case_kept, before.case_kept);
+        EXPECT_EQ(model.trans_x, 33);
+        EXPECT_EQ(model.selected_node, 2);
+        EXPECT_EQ(model.f_zoom, 4.0);
+        EXPECT_EQ(model.m_rot[0][1], 0.5);
+        EXPECT_EQ(model.m_inertia[1][2], 8.0);
+        EXPECT_EQ(model.v_acc[3], 4.0);
+        EXPECT_EQ(model.mode_flag, 0);
+
+        const std::vector<ui_ctrl>& now = headless_panel(main_pnl())->ctrls;
+        ASSERT_EQ(now.size(), panel.size());
+        for (size_t k = 0; k < now.size(); k++) {
+            const ui_ctrl &a = now[k], &b = panel[k];
+            SCOPED_TRACE(a.def->name);
+            EXPECT_EQ(a.dval, b.dval);
+            EXPECT_EQ(a.ival, b.ival);
+            EXPECT_EQ(a.sval, b.sval);
+            EXPECT_EQ(a.label, b.label);
+            EXPECT_EQ(a.dimmed, b.dimmed);
+            EXPECT_EQ(a.visible, b.visible);
+            ASSERT_EQ(a.rows.size(), b.rows.size());
+            for (size_t r = 0; r < a.rows.size(); r++) {
+                EXPECT_EQ(a.rows[r].label, b.rows[r].label);
+                EXPECT_EQ(a.rows[r].value, b.rows[r].value);
+            }
+            EXPECT_EQ(a.current, b.current);
+            EXPECT_EQ(a.filtered, b.filtered);
+            EXPECT_EQ(a.shown, b.shown);
+            ASSERT_EQ(a.plots.size(), b.plots.size());
+            for (size_t q = 0; q < a.plots.size(); q++) {
+                EXPECT_EQ(a.plots[q].handle, b.plots[q].handle);
+                EXPECT_EQ(a.plots[q].x, b.plots[q].x);
+                EXPECT_EQ(a.plots[q].y, b.plots[q].y);
+            }
+        }
+    }
+    EXPECT_EQ(rows(MAIN_NODE_LIST), 4);
+
+    const size_t first = headless_progress().size();
+    load(path);
+    EXPECT_TRUE(headless_popups().empty());
+    EXPECT_EQ(model.nodes_a, 1501);
+    EXPECT_EQ(model.sol_flag, 0);
+    EXPECT_EQ(rows(MAIN_NODE_LIST), 1500);
+    EXPECT_EQ(text(MAIN_NODES), "1500");
+    EXPECT_EQ(dimmed(MAIN_COMPUTE), 0);
+    const std::vector<progress_rec>& calls = headless_progress();
+    ASSERT_GE(calls.size(), first + 4);
+    for (size_t k = first + 1; k < calls.size(); k++) {
+        EXPECT_EQ(calls[k].command, "LOAD");
+        EXPECT_GT(calls[k].fraction, calls[k - 1].fraction);
+    }
+    EXPECT_EQ(calls.back().fraction, 1.0);
 }
 
 } // namespace

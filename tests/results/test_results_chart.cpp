@@ -241,8 +241,10 @@ TEST_F(results_curve_test, with_the_curve_on_demand_the_panel_opens_without_it_u
 namespace {
 
 TEST_F(results_curve_test, the_curve_reports_its_progress_and_cancel_leaves_no_curve) {
+    const size_t first = headless_progress().size(); // (the LOAD of the fixture's model before)
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
-    const std::vector<progress_rec> calls = headless_progress();
+    const std::vector<progress_rec> calls(headless_progress().begin() + first,
+                                          headless_progress().end());
     ASSERT_GE(calls.size(), 2u);
     for (const progress_rec& p : calls)
         EXPECT_EQ(p.command, "SHOW RESULTS");
@@ -254,7 +256,7 @@ TEST_F(results_curve_test, the_curve_reports_its_progress_and_cancel_leaves_no_c
 
     // CANCEL at the first report: the panel opens with its lists and bars but no curve, as if
     // none had been asked for; asked again, the curve is the one of the uncancelled run.
-    headless_cancel_progress_at(static_cast<int>(calls.size()));
+    headless_cancel_progress_at(static_cast<int>(headless_progress().size()));
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
     EXPECT_TRUE(headless_panel(model.res_pnl)->visible);
     EXPECT_TRUE(res_keep_curve().empty());

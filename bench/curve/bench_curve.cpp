@@ -162,13 +162,16 @@ int main(int argc, char** argv) {
             study_solution(1.0, &e);
             per_k = since(t);
             study_curve_by_elimination(false);
-            double worst = 0.0;
+            double worst = 0.0, bound = 0.0; // relative; against 1e-9 relative or 1e-15
             for (size_t k = 0; k < r.curve.size(); k++)
-                if (r.curve[k].has_error && e.curve[k].has_error)
-                    worst = std::max(worst, std::fabs(r.curve[k].error - e.curve[k].error) /
-                                                std::max(e.curve[k].error, 1e-300));
-            std::printf("largest relative difference of e_k: %.3g; k* %d and %d\n", worst, r.keep,
-                        e.keep);
+                if (r.curve[k].has_error && e.curve[k].has_error) {
+                    const double diff = std::fabs(r.curve[k].error - e.curve[k].error);
+                    worst = std::max(worst, diff / std::max(e.curve[k].error, 1e-300));
+                    bound = std::max(bound, diff / std::max(1e-9 * e.curve[k].error, 1e-15));
+                }
+            std::printf("largest relative difference of e_k: %.3g (%.3g of the bound 1e-9 "
+                        "relative or 1e-15); k* %d and %d\n",
+                        worst, bound, r.keep, e.keep);
             elim_ratio.push_back(per_k / c);
         }
         set_case(0, nodes, false);

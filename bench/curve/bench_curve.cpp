@@ -9,6 +9,7 @@
 // study of 20 cases of the body on every core against the same study of its first case.
 // With "check" (small bodies only) it also times the curve by one elimination per k.
 // Arguments: [modes [nodes]] [study|check]; VELMORA_THREADS=1 is set for the rounds.
+#include "dense_body.h"
 #include "main/app.h"
 #include "results/results.h"
 #include "solver/solver.h"
@@ -37,54 +38,6 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-bool make_body(int nodes, int modes) {
-    model.nodes_a = nodes + 1;
-    model.modes_a = modes;
-    if (!alloc_model_tables())
-        return false;
-    model.memory_flag = 1;
-    std::mt19937_64 rng(42);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    for (int k = 0; k < nodes; k++)
-        for (int d = 0; d < 3; d++) {
-            model.pos_nodes[d][k] = (d == 0 ? 20.0 : 1.0) * u(rng);
-            for (int i = 0; i < modes; i++) {
-                model.phi_nodes[d][i][k] = u(rng) / (1.0 + 0.01 * i);
-                model.psi_nodes[d][i][k] = 0.1 * u(rng);
-            }
-        }
-    for (int i = 0; i < modes; i++) {
-        model.m_ke[i][i] = 100.0 * (i + 1) * (i + 1);
-        for (int l = 0; l < i; l++)
-            model.m_ke[i][l] = model.m_ke[l][i] = 10.0 / (1.0 + i - l);
-    }
-    model.body_mass = 5000.0;
-    for (int j = 0; j < 3; j++)
-        model.m_inertia[j][j] = 1e4 * (j + 1);
-    for (int k = 0; k < nodes; k++)
-        InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, ("Node " + std::to_string(k)).c_str(),
-                       k);
-    return true;
-}
-
-void set_case(int c, int nodes, bool loaded) {
-    for (int k = 0; k < nodes; k++)
-        for (int j = 0; j < 6; j++) {
-            model.v_constr[k][j] = k == 0;
-            model.v_force[k][j] = 0.0;
-        }
-    for (double& a : model.v_acc)
-        a = 0.0;
-    if (!loaded)
-        return;
-    if (c == 0)
-        model.v_force[1][2] = -1000.0;
-    else if (c % 2)
-        model.v_force[1 + c * (nodes - 2) / 20][c % 3] = 500.0;
-    else
-        model.v_acc[c % 6] = 0.5 * c;
-}
-
 double compute() {
     auto t = clock_type::now();
     comp_mpf(model.main_pnl, MAIN_COMPUTE, EVENT_COMMIT, nullptr, 0, 0);
@@ -97,7 +50,7 @@ double study_time(int cases, int nodes) {
     study_state s;
     study_begin(&s);
     for (int c = 0; c < cases; c++) {
-        set_case(c, nodes, true);
+        dense_case(c, nodes, true);
         study_add_case(&s, "case" + std::to_string(c));
     }
     std::vector<case_result> res;
@@ -124,7 +77,7 @@ int main(int argc, char** argv) {
         nodes = numbers[1];
     headless_reset();
     headless_print_popups(PRINT_NONE);
-    if (!init_panels() || nodes < 3 || modes < 1 || !make_body(nodes, modes)) {
+    if (!init_panels() || nodes < 3 || modes < 1 || !dense_body(nodes, modes)) {
         std::fprintf(stderr, "bench_curve: cannot hold the model\n");
         return 1;
     }
@@ -142,7 +95,7 @@ int main(int argc, char** argv) {
     std::printf("%8s %9s %9s %9s %9s %9s\n", "round", "COMPUTE", "report", "unloaded", "curve",
                 "per-k");
     for (int round = 0; round < 3; round++) {
-        set_case(0, nodes, true);
+        dense_case(0, nodes, true);
         const double c = compute();
         auto t = clock_type::now();
         user_commit(model.main_pnl, MAIN_SHOW_RES);
@@ -162,16 +115,19 @@ int main(int argc, char** argv) {
             study_solution(1.0, &e);
             per_k = since(t);
             study_curve_by_elimination(false);
-            double worst = 0.0;
+            double worst = 0.0, bound = 0.0; // relative; against 1e-9 relative or 1e-15
             for (size_t k = 0; k < r.curve.size(); k++)
-                if (r.curve[k].has_error && e.curve[k].has_error)
-                    worst = std::max(worst, std::fabs(r.curve[k].error - e.curve[k].error) /
-                                                std::max(e.curve[k].error, 1e-300));
-            std::printf("largest relative difference of e_k: %.3g; k* %d and %d\n", worst, r.keep,
-                        e.keep);
+                if (r.curve[k].has_error && e.curve[k].has_error) {
+                    const double diff = std::fabs(r.curve[k].error - e.curve[k].error);
+                    worst = std::max(worst, diff / std::max(e.curve[k].error, 1e-300));
+                    bound = std::max(bound, diff / std::max(1e-9 * e.curve[k].error, 1e-15));
+                }
+            std::printf("largest relative difference of e_k: %.3g (%.3g of the bound 1e-9 "
+                        "relative or 1e-15); k* %d and %d\n",
+                        worst, bound, r.keep, e.keep);
             elim_ratio.push_back(per_k / c);
         }
-        set_case(0, nodes, false);
+        dense_case(0, nodes, false);
         t = clock_type::now();
         compute();
         user_commit(model.main_pnl, MAIN_SHOW_RES);

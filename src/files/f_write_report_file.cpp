@@ -2,8 +2,9 @@
 // written, to `path` without ever leaving a partial file there. What the path names decides how
 // (output_path_kind): a character device such as /dev/null is written in place; a new path, a
 // regular file or a link to one gets the text in a temporary file beside it (one that vanishes
-// with the process where the system allows), flushed to the disk and then renamed over the file
-// in one step, so an existing file is replaced only by the complete new report and a link stays
+// with the process where the system allows), written to the disk while it is made (each stretch
+// of some megabytes as it is complete), flushed to the disk and then renamed over the file in
+// one step, so an existing file is replaced only by the complete new report and a link stays
 // a link; anything else, and the loaded model's own file however it is named, is refused.
 // After any failure (the maker of the text throwing included) the temporary file is gone and
 // `path` is as it was; stale temporary files of earlier writers that died are removed from the
@@ -65,6 +66,18 @@ static int write_piece(int fd, const std::string& piece) {
     return 1;
 }
 
+// Starts writing bytes [from, from + length) of fd to the disk without waiting for it. A file
+// system that cannot do that leaves it to the fsync.
+static void start_writeback(int fd, off_t from, off_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    (void)sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)from;
+    (void)length;
+#endif
+}
+
 namespace {
 // Thrown out of the sink to stop the maker of the text at the first failed write.
 struct write_failed {
@@ -73,12 +86,21 @@ struct write_failed {
 } // namespace
 
 // Every piece that `produce` makes to fd, as it is made. 0 with errno set when a write fails;
-// what `produce` itself throws passes on.
-static int write_all(int fd, const report_source& produce) {
+// what `produce` itself throws passes on. With `early_writeback`, the disk starts writing each
+// stretch of about 8 MB as soon as it is in the file, so that it works while the rest is made
+// and the fsync at the end waits only for the last stretch (a start of writing only: whether
+// it reached the disk is what that fsync tells).
+static int write_all(int fd, const report_source& produce, bool early_writeback = false) {
+    off_t written = 0, started = 0;
     try {
-        produce([fd](const std::string& piece) {
+        produce([&](const std::string& piece) {
             if (!write_piece(fd, piece))
                 throw write_failed{errno};
+            written += static_cast<off_t>(piece.size());
+            if (early_writeback && written - started >= (off_t{8} << 20)) {
+                start_writeback(fd, started, written - started);
+                started = written;
+            }
         });
     } catch (const write_failed& f) {
         errno = f.err;
@@ -173,7 +195,7 @@ int write_report_file(const std::string& path, const report_source& produce, std
     remove_stale_temps(t.folder);
     int written = 0;
     try {
-        written = write_all(t.fd, produce);
+        written = write_all(t.fd, produce, true);
     } catch (...) {
         discard_temp_file(&t);
         throw;

@@ -1,7 +1,9 @@
 // gauss_solve: Gaussian elimination with partial pivoting by rows, then back substitution, on
 // the row table a (n x n) and the vector b, both overwritten; the solution goes into x.
-// small_pivot (may be null) is called for each pivot of magnitude below 1e-10.
-// Returns 1 with x written, 0 at the first pivot that is zero or not a number (x untouched).
+// small_pivot (may be null) is called for each pivot of magnitude below 1e-10. go_on (may be
+// empty) is told the share of the work done now and then and stops the elimination by false.
+// Returns 1 with x written, 0 at the first pivot that is zero or not a number, -1 when go_on
+// stopped it (x untouched in both).
 #include "parallel/parallel.h"
 #include "solver/elim.h"
 #include "solver/solver.h"
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <utility>
 #include <vector>
@@ -26,6 +29,11 @@ static const int PIVOT_GROUP = 16;
 // Row updates smaller than this (entries times steps) run on one thread.
 static const double PARALLEL_WORK = 1 << 21;
 static const int PARALLEL_STRIP = 256; // columns per parallel task
+// With a go_on, it is asked after about this much work (entries times steps), so that a stop
+// is heard within a few hundredths of a second; the updates are then cut into slices of at least
+// SLICE rows or columns (thinner ones would cost the kernels their reuse of packed pivot rows).
+static const double CHECK_WORK = 1 << 27;
+static const int SLICE = 256;
 
 namespace {
 
@@ -42,6 +50,9 @@ struct elimination {
     std::vector<double> pack;
     std::vector<int> lists;
     std::vector<elim_scratch> scratch;
+    const std::function<bool(double)>* go_on = nullptr; // null: never asked
+    double done = 0.0, total = 1.0, unasked = 0.0;      // work, in entries times steps
+    bool stopped = false;
 
     elim_rows rows() const {
         return {row.data(), bits.data(), words};
@@ -223,15 +234,66 @@ void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
     });
 }
 
-// Eliminates columns c0..c1-1, whose entries have received every earlier step.
+// Counts work done and asks go_on once enough has been done since it was last asked; false
+// once it said stop.
+bool carry_on(elimination& e, double work) {
+    e.done += work;
+    e.unasked += work;
+    if (e.unasked < CHECK_WORK * e.threads)
+        return true;
+    e.unasked = 0.0;
+    if (!(*e.go_on)(std::min(e.done / e.total, 1.0)))
+        e.stopped = true;
+    return !e.stopped;
+}
+
+// The pivot rows c0..mid-1 and then rows mid..n-1 take the steps c0..mid-1 on columns
+// mid..c1-1. Each entry takes the same updates in the same order however the rows and columns
+// are cut, so with a go_on the pivot rows go in column slices and the other rows in row
+// slices of about CHECK_WORK each (rows, so that the kernels keep their width), asking after
+// each.
+bool update_right(elimination& e, int c0, int mid, int c1) {
+    if (!e.go_on) {
+        update_pivot_rows(e, c0, mid, mid, c1);
+        update_rows(e, mid, e.n, c0, mid, mid, c1);
+        return true;
+    }
+    const double check = CHECK_WORK * e.threads; // about the same time between asks
+    const double steps = mid - c0;
+    const double per_column = steps * steps / 2;
+    const int width = std::max(SLICE, static_cast<int>(check / per_column) / 64 * 64);
+    for (int k0 = mid; k0 < c1; k0 += width) {
+        const int k1 = std::min(c1, k0 + width);
+        update_pivot_rows(e, c0, mid, k0, k1);
+        if (!carry_on(e, per_column * (k1 - k0)))
+            return false;
+    }
+    const double per_row = steps * (c1 - mid);
+    const int height = std::max(2 * SLICE, static_cast<int>(check / per_row) / 16 * 16);
+    for (int r0 = mid; r0 < e.n; r0 += height) {
+        const int r1 = std::min(e.n, r0 + height);
+        update_rows(e, r0, r1, c0, mid, mid, c1);
+        if (!carry_on(e, per_row * (r1 - r0)))
+            return false;
+    }
+    return true;
+}
+
+// Eliminates columns c0..c1-1, whose entries have received every earlier step; 1, 0 at a zero
+// pivot, -1 when go_on stopped it.
 int factor(elimination& e, int c0, int c1) {
-    if (c1 - c0 <= LEAF)
-        return factor_leaf(e, c0, c1);
+    if (c1 - c0 <= LEAF) {
+        const int ok = factor_leaf(e, c0, c1);
+        if (ok && e.go_on && !carry_on(e, static_cast<double>(e.n - c0) * (c1 - c0) * LEAF))
+            return -1;
+        return ok;
+    }
     const int mid = c0 + ((c1 - c0) / 2 + LEAF - 1) / LEAF * LEAF;
-    if (!factor(e, c0, mid))
-        return 0;
-    update_pivot_rows(e, c0, mid, mid, c1);
-    update_rows(e, mid, e.n, c0, mid, mid, c1);
+    const int left = factor(e, c0, mid);
+    if (left != 1)
+        return left;
+    if (!update_right(e, c0, mid, c1))
+        return -1;
     return factor(e, mid, c1);
 }
 
@@ -242,6 +304,8 @@ int eliminate_plain(elimination& e) {
         if (!pivot(e, i))
             return 0;
         eliminate_step(e, i, e.n);
+        if (e.go_on && !carry_on(e, static_cast<double>(e.n - i) * (e.n - i)))
+            return -1;
     }
     return 1;
 }
@@ -251,13 +315,13 @@ bool prepare_grouping(elimination& e) {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
         e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
-        const std::size_t per = elim_pack_doubles() + 4; // 32-byte alignment
+        const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
         e.pack.assign(per * e.threads, 0.0);
         e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
         e.scratch.resize(e.threads);
         for (int t = 0; t < e.threads; t++) {
             double* p = e.pack.data() + per * t;
-            while (reinterpret_cast<std::uintptr_t>(p) % 32 != 0)
+            while (reinterpret_cast<std::uintptr_t>(p) % 64 != 0)
                 p++;
             e.scratch[t] = {p, e.lists.data() + static_cast<std::size_t>(e.n) * t};
         }
@@ -270,16 +334,25 @@ bool prepare_grouping(elimination& e) {
 
 } // namespace
 
-int gauss_solve(table_d& a, row_d& b, row_d& x, int n, void (*small_pivot)()) {
+int gauss_solve(table_d& a,
+                row_d& b,
+                row_d& x,
+                int n,
+                void (*small_pivot)(),
+                const std::function<bool(double)>& go_on) {
     elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}};
+    if (go_on) {
+        e.go_on = &go_on;
+        e.total = std::max(1.0, static_cast<double>(n) * n * n / 3.0);
+    }
     e.row.resize(n);
     for (int i = 0; i < n; i++)
         e.row[i] = a[i].data();
     // Below this size no update reaches PARALLEL_WORK: one thread, one scratch space.
     e.threads = n >= 192 ? thread_count() : 1;
     const int ok = n > LEAF && prepare_grouping(e) ? factor(e, 0, n) : eliminate_plain(e);
-    if (!ok)
-        return 0;
+    if (ok != 1)
+        return ok;
     for (int i = n - 1; i >= 0; i--) {
         const double* ai = e.row[i];
         double s = b[i];

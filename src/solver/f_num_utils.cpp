@@ -5,7 +5,9 @@
 // all zeros, as a failed elimination leaves it.
 // The small-pivot warnings and the singular error carry, as their details, what in the held
 // degrees of freedom causes them (constraint_diagnosis), found once per solve when first needed.
-// Returns 1 with v_sol written, or 0 after the error message.
+// go_on (may be empty) hears the elimination's progress and may stop it (gauss_solve).
+// Returns 1 with v_sol written, 0 after the error message, or -1, without a message and with
+// v_sol untouched, when go_on stopped it.
 #include "diagnose/diagnose.h"
 #include "solver/solver.h"
 #include "ui/ui.h"
@@ -55,9 +57,13 @@ static bool all_finite(const row_d& x, int n) {
     return true;
 }
 
-int lin_solve(int n) {
+int lin_solve(int n, const std::function<bool(double)>& go_on) {
     diagnosis() = solve_diagnosis();
-    if (gauss_solve(model.m_amat, model.v_hmat, model.v_sol, n, warn_small_pivot) != 1) {
+    const int solved =
+        gauss_solve(model.m_amat, model.v_hmat, model.v_sol, n, warn_small_pivot, go_on);
+    if (solved < 0)
+        return -1;
+    if (solved != 1) {
         MessagePopupDetails("VELMORA: ERROR",
                             "Matrix singular, cannot solve linear equations system.\n"
                             "Please modify the constraints or change their number.",

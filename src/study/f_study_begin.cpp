@@ -1,10 +1,12 @@
 // study_begin: the share of a study that depends on the body only, made once for all cases:
 // the inertia coupling m_coupl (filled by the compute command's own routine), whether every
 // entry of the degree-of-freedom transformation is finite (the node positions of its frame rows
-// and the mode shapes of the file nodes), and the triangular factor R of the translational mode shapes Phi
-// (rows TX, TY, TZ of every file node, one column per mode; Householder QR of block after
-// block of rows), so that the norm of a deflection Phi d is the norm of R d, a product of
-// modes_a x modes_a entries.
+// and the mode shapes of the file nodes), and a matrix whose product with a modal vector d has
+// the norm of the deflection Phi d (Phi the rows TX, TY, TZ of every file node, one column per
+// mode), so that each norm is a product of at most modes_a x modes_a entries: the triangular
+// factor R of Phi (Householder QR of block after block of rows); or, when Phi has fewer rows
+// than modes, those rows themselves, which are no more entries than R and cost no
+// factorisation (the plain path of study_curve_by_elimination still takes R).
 #include "solver/solver.h"
 #include "study/study.h"
 
@@ -39,10 +41,19 @@ int study_begin(study_state* s) {
                         !std::isfinite(model.psi_nodes[d][i][k]))
                         s->tmarker_finite = 0;
 
+        const long rows = 3L * n_r;
+        if (rows < m && !study_curve_by_elimination_on()) {
+            if (!memory_fits(static_cast<double>(rows) * m * sizeof(double)))
+                return 0;
+            s->r.assign(static_cast<size_t>(rows) * m, 0.0);
+            for (long row = 0; row < rows; row++) // TX, TY, TZ of node row / 3
+                for (int i = 0; i < m; i++)
+                    s->r[row * m + i] = model.phi_nodes[row % 3][i][row / 3];
+            return 1;
+        }
         // R block by block: the R of the rows so far stacked on the next block of rows gives the
         // R of them all (Q of an orthogonal stack), so only a block is ever held, however many
         // nodes the body has.
-        const long rows = 3L * n_r;
         const long block = std::max<long>(3L * 1024, 4L * m);
         if (!memory_fits(static_cast<double>(block + m) * m * sizeof(double) * 3.0))
             return 0;

@@ -69,6 +69,10 @@ void study_curve_by_elimination(bool on) {
     by_elimination.store(on, std::memory_order_relaxed);
 }
 
+bool study_curve_by_elimination_on() {
+    return by_elimination.load(std::memory_order_relaxed);
+}
+
 int study_curve(const study_state& s,
                 const table_d& a_full,
                 const row_d& b_full,
@@ -85,7 +89,7 @@ int study_curve(const study_state& s,
 
     std::vector<nested_point> nested;
     std::string why;
-    const bool tried = !by_elimination.load(std::memory_order_relaxed);
+    const bool tried = !study_curve_by_elimination_on();
     if (tried && nested_curve(a_full, b_full, s.n_g, s.r, v_sol, order, den, &nested, &why,
                               go_on) < 0) {
         curve->clear();

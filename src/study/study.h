@@ -96,7 +96,10 @@ struct study_state {
     int n_g = 0;            // modes_a + 6
     int tmarker_finite = 1; // every transformation entry finite (zero loads may be skipped)
     table_d coupl;          // m_coupl
-    std::vector<double> r;  // R, modes_a x modes_a, by rows
+    // ||r d|| = ||Phi d|| for the translational shapes Phi, by rows of modes_a entries: R, the
+    // upper triangle of modes_a rows, or (a body of fewer shape rows than modes) Phi's own
+    // 3 (nodes_a - 1) rows; r_norm takes either
+    std::vector<double> r;
     std::vector<hold_group> groups;
     std::vector<case_input> cases;
 };
@@ -137,6 +140,8 @@ int study_curve(const study_state& s,
 // For tests and benchmarks: true solves every truncated system by its own elimination (the
 // one pass is not tried). Set while no curve is computed.
 void study_curve_by_elimination(bool on);
+// Whether that switch is set (study_begin then takes R for the deflection norms in every case).
+bool study_curve_by_elimination_on();
 // k* = the smallest k with e_k <= tolerance_pct / 100 (0 when none), and S_{k*}.
 void study_keep(const std::vector<truncation_point>& curve, double tolerance_pct, case_result* r);
 // The study's selection: the union of every case's S_{k*}, in mode order, and of the modes of

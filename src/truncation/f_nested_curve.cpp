@@ -235,33 +235,50 @@ int nested_curve(const table_d& a,
 
     // R's rows that hold anything, u_M = R q_M, and B^T = L^-1 R_P^T (row j = rank position j)
     // column block by column block, each from the first rank position where its rows begin.
+    // R is the upper triangle of m rows or (fewer rows) full rows, as r_norm takes it.
+    const int r_rows = static_cast<int>(r.size() / static_cast<size_t>(m));
+    const bool triangle = r_rows == m;
     int nr = 0;
-    for (int i = 0; i < m; i++)
-        for (int j = i; j < m; j++)
+    for (int i = 0; i < r_rows; i++)
+        for (int j = triangle ? i : 0; j < m; j++)
             if (r[static_cast<size_t>(i) * m + j] != 0.0)
                 nr = i + 1;
     std::vector<double> u(nr, 0.0);
     for (int i = 0; i < nr; i++) {
         double s = 0.0;
-        for (int j = i; j < m; j++)
+        for (int j = triangle ? i : 0; j < m; j++)
             s = s + r[static_cast<size_t>(i) * m + j] * v_sol[6 + j];
         u[i] = s;
     }
     std::vector<int> pos(m);
     for (int j = 0; j < m; j++)
         pos[order[j]] = j;
-    int low = m;
-    std::vector<int> suffix(m);
-    for (int i = m - 1; i >= 0; i--) {
-        low = std::min(low, pos[i]);
-        suffix[i] = low;
+    // suffix[i]: a rank position at or before the first where row i of R holds anything
+    std::vector<int> suffix(std::max(nr, 1), 0);
+    if (triangle) {
+        int low = m;
+        suffix.assign(m, 0);
+        for (int i = m - 1; i >= 0; i--) {
+            low = std::min(low, pos[i]);
+            suffix[i] = low;
+        }
+    } else {
+        for (int i = 0; i < nr; i++) {
+            int low = m;
+            for (int j = 0; j < m; j++)
+                if (r[static_cast<size_t>(i) * m + j] != 0.0)
+                    low = std::min(low, pos[j]);
+            suffix[i] = low;
+        }
     }
     std::vector<double> bt(static_cast<size_t>(kmax) * nr, 0.0);
     for (int j = 0; j < kmax; j++)
         for (int i = 0; i < nr; i++)
             bt[static_cast<size_t>(j) * nr + i] = r[static_cast<size_t>(i) * m + order[j]];
     for (int c0 = 0; c0 < nr; c0 += CHUNK) {
-        const int from = std::min(suffix[c0], kmax);
+        int from = kmax;
+        for (int i = c0; i < std::min(nr, c0 + CHUNK); i++)
+            from = std::min(from, suffix[i]);
         const double share = static_cast<double>(c0) / nr;
         if (!lower_solve(l, m, from, kmax, bt.data() + c0, nr, std::min(CHUNK, nr - c0), pack,
                          [&](int) { return at(0.4 + 0.4 * share); }))

@@ -1,15 +1,18 @@
-// r_norm and scaled_norm: ||R v|| through the upper triangle R (m x m, by rows), and the norm
-// of a vector, scaled by its largest entry so that neither squares nor sums overflow.
+// r_norm and scaled_norm: ||R v|| through R (rows of m entries: the upper triangle of m rows,
+// or full rows when there are fewer than m of them), and the norm of a vector, scaled by its
+// largest entry so that neither squares nor sums overflow.
 #include "truncation/truncation.h"
 
 #include <algorithm>
 #include <cmath>
 
 double r_norm(const std::vector<double>& r, const std::vector<double>& v, int m) {
-    std::vector<double> y(m, 0.0);
-    for (int i = 0; i < m; i++) {
+    const int rows = m > 0 ? static_cast<int>(r.size() / static_cast<size_t>(m)) : 0;
+    const bool triangle = rows == m;
+    std::vector<double> y(rows, 0.0);
+    for (int i = 0; i < rows; i++) {
         double s = 0.0;
-        for (int j = i; j < m; j++)
+        for (int j = triangle ? i : 0; j < m; j++)
             s = s + r[static_cast<size_t>(i) * m + j] * v[j];
         y[i] = s;
     }

@@ -27,7 +27,7 @@ struct nested_point {
 // the multipliers; zero frame, frame-modal and multiplier blocks, as the compute command
 // assembles it) and right-hand side b: for k = 1 .. m the system that keeps the frame, the
 // modes order[0..k-1] and every multiplier; e_k = ||R (q_M - q_k)|| / den, q_M the modal part
-// of v_sol, R the m x m triangle (by rows) of the translational shapes, den = ||R q_M|| (no
+// of v_sol, R the translational shapes' matrix as r_norm takes it, den = ||R q_M|| (no
 // e_k when den is not above 0 or not finite). points[k-1] for k = 1 .. m. Returns 0 and marks
 // nothing done when the matrix has not that structure (then *why says so), -1 when go_on (when
 // given; called now and then with the share of the work done, 0 to 1) returned false, or
@@ -43,8 +43,8 @@ int nested_curve(const table_d& a,
                  std::string* why,
                  const std::function<bool(double)>& go_on = {});
 
-// ||R v|| for the m x m upper triangle R (by rows), scaled so that neither squares nor sums
-// overflow.
+// ||R v|| for R by rows of m entries: the upper triangle of m rows, or (fewer than m rows) full
+// rows; scaled so that neither squares nor sums overflow.
 double r_norm(const std::vector<double>& r, const std::vector<double>& v, int m);
 // ||y||, scaled by its largest magnitude the same way (that magnitude when it is 0 or not
 // finite).

@@ -46,6 +46,9 @@ int PlotXY(int panel,
                  line_style,
                  point_frequency,
                  color,
+                 {},
+                 {},
+                 {},
                  {}};
     return add_plot(*p, *c, std::move(rec));
 }
@@ -55,7 +58,7 @@ int PlotPoint(int panel, int control, double x, double y, int point_style, int c
     ui_ctrl* c = graph_of("PlotPoint", panel, control, &p);
     if (!c)
         return ui_last_error();
-    plot_rec rec{0, PLOT_POINT, {x}, {y}, VAL_SCATTER, point_style, VAL_SOLID, 1, color, {}};
+    plot_rec rec{0, PLOT_POINT, {x}, {y}, VAL_SCATTER, point_style, VAL_SOLID, 1, color, {}, {}, {}, {}};
     return add_plot(*p, *c, std::move(rec));
 }
 
@@ -64,7 +67,7 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
     ui_ctrl* c = graph_of("PlotLine", panel, control, &p);
     if (!c)
         return ui_last_error();
-    plot_rec rec{0, PLOT_LINE, {x1, x2}, {y1, y2}, 0, 0, VAL_SOLID, 1, color, {}};
+    plot_rec rec{0, PLOT_LINE, {x1, x2}, {y1, y2}, 0, 0, VAL_SOLID, 1, color, {}, {}, {}, {}};
     return add_plot(*p, *c, std::move(rec));
 }
 
@@ -75,7 +78,7 @@ int PlotText(int panel, int control, double x, double y, const char* text, int c
         return ui_last_error();
     if (!text)
         return ui_bad_call("PlotText", panel, control, "no text", UI_ERR_TYPE);
-    plot_rec rec{0, PLOT_TEXT, {x}, {y}, 0, 0, VAL_SOLID, 1, color, text};
+    plot_rec rec{0, PLOT_TEXT, {x}, {y}, 0, 0, VAL_SOLID, 1, color, text, {}, {}, {}};
     return add_plot(*p, *c, std::move(rec));
 }
 

@@ -161,6 +161,22 @@ int PlotLine(int panel, int control, double x1, double y1, double x2, double y2,
 // A line of text whose left end is at (x, y), vertically centred on y.
 int PlotText(int panel, int control, double x, double y, const char* text, int color);
 int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
+// Per-point shading of a point set (a PlotXY plot), `count` values, one per point of the plot
+// (count 0 removes them): the depth of each point, 0 nearest .. 1 farthest (the farther, the
+// more a filled marker fades into the background: the depth cue); a colour per point in place
+// of the plot's colour (filled markers); a name written beside each point ("" for none; the
+// desktop graph writes only names that do not overlap, nearest first, see f_qt_graph.cpp).
+int SetPlotPointDepth(int panel, int control, int plot_handle, const double* depth, int count);
+int SetPlotPointColors(int panel, int control, int plot_handle, const int* colors, int count);
+int SetPlotPointNames(
+    int panel, int control, int plot_handle, const std::string* names, int count);
+// A colour scale shown in the graph's top right corner: the colours of scale_color from `low`
+// (bottom) to `high` (top), each end labelled with its value, `caption` above. A caption
+// nullptr removes the scale.
+int SetGraphColorScale(int panel, int control, double low, double high, const char* caption);
+// The colour of share t (0 .. 1, clamped) of a colour scale, in 16 steps: dark blue through
+// blue, cyan, green and yellow to red.
+int scale_color(double t);
 
 // Charts: what a chart control shows is replaced as a whole.
 struct chart_data;

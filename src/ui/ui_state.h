@@ -25,6 +25,18 @@ struct plot_rec {
     std::vector<double> x, y; // PLOT_LINE: the two end points
     int plot_style, point_style, line_style, point_frequency, color;
     std::string text; // PLOT_TEXT: what is written at (x[0], y[0])
+    // PLOT_XY, per point (empty: none): the depth (0 nearest .. 1 farthest), a colour in place of
+    // `color`, a name written beside it.
+    std::vector<double> depth;
+    std::vector<int> colors;
+    std::vector<std::string> names;
+};
+
+// A colour scale shown in a corner of a graph (SetGraphColorScale).
+struct graph_scale {
+    bool shown = false;
+    double low = 0.0, high = 0.0;
+    std::string caption;
 };
 
 struct ui_ctrl {
@@ -44,6 +56,7 @@ struct ui_ctrl {
     std::vector<plot_rec> plots;
     int plot_w = 0, plot_h = 0;
     int next_plot = 1;
+    graph_scale scale; // KIND_GRAPH: its colour scale
     chart_data chart; // KIND_CHART: what it shows
     void* backend_data = nullptr;
 };
@@ -69,6 +82,7 @@ enum change_kind {
     CH_ROWS,    // list rows inserted, deleted or cleared
     CH_CURRENT, // current list row
     CH_PLOTS,   // plots added or deleted
+    CH_SHADING, // a plot's per-point depths, colours or names, or the graph's colour scale
     CH_AREA,    // graph plotting area size
     CH_ACTIVE,  // panel made active
     CH_FOCUS,   // control given the focus

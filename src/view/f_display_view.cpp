@@ -4,13 +4,17 @@
 // them (a hollow yellow triangle at each node that holds a degree of freedom, a hollow cyan
 // circle at each node that carries a load); with any case marker drawn, a legend names them in
 // the top left corner. Earlier plots are removed first, so they never pile up. Draws nothing but the
-// empty graph while no model is held.
+// empty graph while no model is held. The node markers carry their depth in the view (nearer
+// ones drawn darker), with SHOW NAMES checked the nodes' names, and while a mode is animated
+// the colours of their deflection, with a colour scale of its range in the graph (none
+// otherwise).
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -58,19 +62,52 @@ void legend_entry(double y, int style, int colour, const char* text) {
     PlotText(model.main_pnl, MAIN_GRAPH, 25.0, y, text, colour);
 }
 
+// The node markers' shading: their names while SHOW NAMES is checked, their depth in the view
+// (the nearer, the darker), and while a mode is animated the colour of each node's deflection with the colour scale beside them.
+void shade_nodes(int plot) {
+    int names = 0;
+    GetCtrlVal(model.main_pnl, MAIN_SHOW_NAMES, &names);
+    if (names && static_cast<int>(model.name_nodes.size()) == model.nodes_a - 1) {
+        std::vector<std::string> shown(model.name_nodes);
+        shown.emplace_back(); // the frame's origin has none
+        SetPlotPointNames(model.main_pnl, MAIN_GRAPH, plot, shown.data(),
+                          static_cast<int>(shown.size()));
+    }
+    std::vector<double> depth;
+    if (node_depth(&depth))
+        SetPlotPointDepth(model.main_pnl, MAIN_GRAPH, plot, depth.data(),
+                          static_cast<int>(depth.size()));
+    int m = -1;
+    double a = 0.0;
+    if (deflection_shown(&m, &a) && m < model.modes_a) {
+        std::vector<int> colors;
+        double low = 0.0, high = 0.0;
+        deflection_colors(m, a, &colors, &low, &high);
+        SetPlotPointColors(model.main_pnl, MAIN_GRAPH, plot, colors.data(),
+                           static_cast<int>(colors.size()));
+        SetGraphColorScale(model.main_pnl, MAIN_GRAPH, low, high, "deflection (file units)");
+    } else {
+        SetGraphColorScale(model.main_pnl, MAIN_GRAPH, 0.0, 0.0, nullptr);
+    }
+}
+
 } // namespace
 
 void display_view() {
     DeleteGraphPlot(model.main_pnl, MAIN_GRAPH, -1, 1);
-    if (model.memory_flag != 1)
+    if (model.memory_flag != 1) {
+        SetGraphColorScale(model.main_pnl, MAIN_GRAPH, 0.0, 0.0, nullptr);
         return;
+    }
     const double* x = model.plot_nodes[0].data();
     const double* y = model.plot_nodes[1].data();
     const int sel = model.selected_node;
     const int origin = model.nodes_a - 1;
     try {
-        PlotXY(model.main_pnl, MAIN_GRAPH, x, y, model.nodes_a, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-               VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
+        const int nodes =
+            PlotXY(model.main_pnl, MAIN_GRAPH, x, y, model.nodes_a, VAL_DOUBLE, VAL_DOUBLE,
+                   VAL_SCATTER, VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
+        shade_nodes(nodes);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + sel, y + sel, 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
                VAL_BIG_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
         PlotXY(model.main_pnl, MAIN_GRAPH, x + origin, y + origin, 1, VAL_DOUBLE, VAL_DOUBLE,

@@ -3,8 +3,9 @@
 // along the selected mode's translational shape, one frame per pass, polling the mode, the
 // amplitude and the speed and handling pending events between frames; the stop button (or a
 // load) clears mode_flag. With AUTO AMPLITUDE checked, the amplitude is set (and shown) so
-// that the mode's largest deflection is 10 % of the body's size (auto_amplitude). The closing
-// redraw reprojects the body at rest. Returns 0.
+// that the mode's largest deflection is 10 % of the body's size (auto_amplitude). Each frame
+// colours the nodes by their deflection (show_deflection); the closing redraw reprojects the
+// body at rest, uncoloured. Returns 0.
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
@@ -120,13 +121,16 @@ int run_mode(
 
         if (frame_can_draw(m)) {
             project_deflected(m, s);
+            show_deflection(m, a);
             display_view();
         }
         Delay(1.0 / (50.0 * v));
         ProcessSystemEvents();
     }
 
-    // No angle control: the rest shape is reprojected with the unchanged rotation.
+    // At rest the nodes are no longer coloured by the deflection. No angle control: the rest
+    // shape is reprojected with the unchanged rotation.
+    show_deflection(-1, 0.0);
     if (model_usable(panel))
         rotate_view(panel, MAIN_RUN_MODE, EVENT_VAL_CHANGED, nullptr, 0, 0);
     return 0;

@@ -2,6 +2,8 @@
 // reset, fixed views, centring and fitting, and the mode-shape animation.
 #pragma once
 
+#include <vector>
+
 int rotate_view(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 int zoom_view(
@@ -38,10 +40,22 @@ int nearest_node(double x, double y, double within);
 int fit_view(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 void fit_whole_view();
+// SHOW NAMES (commit): redraws the structure, which writes the nodes' names beside their markers
+// while the box is checked (see display_view).
+int show_names(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 // Whether a turn by the mouse keeps the centre of the body's box in place (the desktop program
 // turns it on); where that centre is drawn now (false without a model).
 void turn_about_centre(bool on);
 // The amplitude at which mode m's largest deflection is 10 % of the body's size (0: none).
 double auto_amplitude(int m);
 bool turning_about_centre();
+// The per-point shading of the drawing (see the files): each slot's depth in the view, 0 nearest
+// .. 1 farthest (false when the body shows no depth); the colours of mode m's deflection at
+// amplitude a with their range; and the mode whose deflection colours the nodes while it is
+// animated (m < 0: none, the nodes black).
+bool node_depth(std::vector<double>* depth);
+void deflection_colors(int m, double a, std::vector<int>* colors, double* low, double* high);
+void show_deflection(int m, double amplitude);
+bool deflection_shown(int* m, double* amplitude);
 bool centre_on_screen(double* x, double* y);

@@ -267,6 +267,43 @@ TEST(hostile_write, a_writer_killed_while_writing_leaves_no_temporary_file) {
     EXPECT_EQ(read_file(path), "old report");
 }
 
+// A text of many megabytes made piece by piece (the disk starts on each stretch of it while the
+// rest is made) is the file to the byte, and a maker that fails after several stretches were
+// started leaves the old file as it was and no temporary file.
+TEST(hostile_write, a_long_text_made_piece_by_piece_is_the_file_or_leaves_the_old_one) {
+    const std::string dir = temp_dir();
+    const std::string path = dir + "/report.MPF";
+    std::ofstream(path) << "old report";
+    std::string text;
+    const report_source make = [&text](const report_sink& put) {
+        unsigned x = 12345;
+        text.clear();
+        for (int p = 0; text.size() < (30u << 20); p++) {
+            // Pieces of 1 byte to 12 MB, so that stretches end inside pieces and across them.
+            const size_t size =
+                p % 7 == 3 ? (12u << 20) + 5 : 1 + (x = x * 1103515245u + 12345u) % 200000;
+            std::string piece(size, ' ');
+            for (char& c : piece)
+                c = static_cast<char>('a' + (x = x * 1103515245u + 12345u) % 26);
+            text += piece;
+            put(piece);
+        }
+    };
+    std::string error;
+    ASSERT_EQ(write_report_file(path, make, &error), 1) << error;
+    EXPECT_EQ(read_file(path), text);
+
+    std::ofstream(path, std::ios::trunc) << "old report";
+    struct failed {};
+    const report_source failing = [&](const report_sink& put) {
+        make(put);
+        throw failed{};
+    };
+    EXPECT_THROW(write_report_file(path, failing, &error), failed);
+    EXPECT_EQ(files_in(dir), std::vector<std::string>{"report.MPF"});
+    EXPECT_EQ(read_file(path), "old report");
+}
+
 // Named temporary files of our pattern that a dead writer left are removed by the next write
 // to the folder; those of a live writer, fresh ones, links and other names stay.
 TEST(hostile_write, stale_temporary_files_of_dead_writers_are_removed) {

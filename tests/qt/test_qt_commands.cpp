@@ -115,7 +115,8 @@ class qt_commands : public qt_panels_test {
     }
 
     // Every node's marker is black where the projection puts it (graph units are pixels, y
-    // upwards from the bottom), unless the selected node's red or the frame origin's white
+    // upwards from the bottom), faded towards the background by its depth at most to 60 % of
+    // the background's darkness, unless the selected node's red or the frame origin's white
     // marker lies over it; returns how many were checked.
     int check_markers_on_graph() {
         QImage g = qt_test_grab(model.main_pnl, MAIN_GRAPH);
@@ -134,7 +135,11 @@ class qt_commands : public qt_panels_test {
             EXPECT_TRUE(g.rect().contains(p)) << "node " << k << " off the graph";
             if (!g.rect().contains(p))
                 continue;
-            EXPECT_EQ(g.pixelColor(p), QColor(Qt::black)) << "node " << k;
+            const QRgb c = g.pixel(p), bg = QColor(0x70, 0x84, 0x9c).rgb();
+            const double share = double(qBlue(c)) / qBlue(bg); // of the background's colour
+            EXPECT_LE(share, 0.61) << "node " << k;
+            EXPECT_NEAR(qRed(c), share * qRed(bg), 2) << "node " << k << ": no other hue";
+            EXPECT_NEAR(qGreen(c), share * qGreen(bg), 2) << "node " << k;
             checked++;
         }
         EXPECT_EQ(g.pixelColor(pixel(sel)), QColor(Qt::red));

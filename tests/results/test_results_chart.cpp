@@ -241,7 +241,7 @@ TEST_F(results_curve_test, with_the_curve_on_demand_the_panel_opens_without_it_u
 namespace {
 
 TEST_F(results_curve_test, the_curve_reports_its_progress_and_cancel_leaves_no_curve) {
-    const size_t first = headless_progress().size(); // (the LOAD of the fixture's model before)
+    const size_t first = headless_progress().size(); // (the fixture's LOAD and COMPUTE before)
     ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_RES), 0);
     const std::vector<progress_rec> calls(headless_progress().begin() + first,
                                           headless_progress().end());

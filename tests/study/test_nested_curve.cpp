@@ -111,13 +111,19 @@ bool tolerance_tie(const std::vector<truncation_point>& c, double tol_pct) {
 }
 
 // Runs the study s both ways and holds the curves against each other; returns how many
-// systems the one pass left to the elimination.
+// systems the one pass left to the elimination. The plain way takes its deflection norms
+// through R, as study_begin makes them with the switch set, whatever s holds.
 int compare_both_ways(const study_state& s, double tol) {
     std::vector<case_result> fast, slow;
     study_curve_by_elimination(false);
     study_run(s, tol, &fast);
     study_curve_by_elimination(true);
-    study_run(s, tol, &slow);
+    study_state plain;
+    EXPECT_EQ(study_begin(&plain), 1);
+    EXPECT_EQ(plain.r.size(), static_cast<size_t>(model.modes_a) * model.modes_a);
+    plain.groups = s.groups;
+    plain.cases = s.cases;
+    study_run(plain, tol, &slow);
     study_curve_by_elimination(false);
     int by_elimination = 0;
     EXPECT_EQ(fast.size(), slow.size());

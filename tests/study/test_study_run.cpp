@@ -4,10 +4,12 @@
 #include "small_body.h"
 #include "solver/solver.h"
 #include "study/study.h"
+#include "truncation/truncation.h"
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -162,38 +164,45 @@ TEST(mode_order, largest_magnitude_first_and_equal_magnitudes_by_mode_number) {
 }
 
 TEST_F(study_run_test, r_of_the_shapes_gives_every_deflection_norm_also_over_many_row_blocks) {
-    // 1,500 nodes: 4,500 rows of TX, TY, TZ, more than one block of the blocked factorisation
-    const int nodes = 1500, modes = 6;
-    make_body(nodes, modes);
-    std::mt19937_64 rng(3);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    for (int d = 0; d < 3; d++)
-        for (int i = 0; i < modes; i++)
-            for (int k = 0; k < nodes; k++) {
-                model.phi_nodes[d][i][k] = u(rng) * (i + 1);
-                model.psi_nodes[d][i][k] = 1e3 * u(rng); // rotations take no part
-            }
-    ASSERT_EQ(study_build_tmarker(), 1);
-    study_state s;
-    ASSERT_EQ(study_begin(&s), 1);
-    for (int trial = 0; trial < 5; trial++) {
-        std::vector<double> q(modes);
-        for (double& v : q)
-            v = u(rng);
-        double direct = 0.0, via_r = 0.0;
-        for (int k = 0; k < nodes; k++)
-            for (int d = 0; d < 3; d++) {
-                double x = 0.0;
+    // 1,500 nodes: 4,500 rows of TX, TY, TZ, more than one block of the blocked factorisation;
+    // 5 nodes of 40 modes: fewer shape rows than modes, taken as they are (R with the switch)
+    struct body {
+        int nodes, modes;
+        size_t rows; // of s.r
+    };
+    for (const body& b : {body{1500, 6, 6}, body{5, 40, 15}}) {
+        for (bool plain : {false, true}) {
+            SCOPED_TRACE(std::to_string(b.modes) + " modes" + (plain ? ", R" : ""));
+            const int nodes = b.nodes, modes = b.modes;
+            make_body(nodes, modes);
+            std::mt19937_64 rng(3);
+            std::uniform_real_distribution<double> u(-1.0, 1.0);
+            for (int d = 0; d < 3; d++)
                 for (int i = 0; i < modes; i++)
-                    x += model.phi_nodes[d][i][k] * q[i];
-                direct += x * x;
+                    for (int k = 0; k < nodes; k++) {
+                        model.phi_nodes[d][i][k] = u(rng) * (i + 1);
+                        model.psi_nodes[d][i][k] = 1e3 * u(rng); // rotations take no part
+                    }
+            ASSERT_EQ(study_build_tmarker(), 1);
+            study_state s;
+            study_curve_by_elimination(plain);
+            ASSERT_EQ(study_begin(&s), 1);
+            study_curve_by_elimination(false);
+            EXPECT_EQ(s.r.size(), (plain ? static_cast<size_t>(modes) : b.rows) * modes);
+            for (int trial = 0; trial < 5; trial++) {
+                std::vector<double> q(modes);
+                for (double& v : q)
+                    v = u(rng);
+                double direct = 0.0;
+                for (int k = 0; k < nodes; k++)
+                    for (int d = 0; d < 3; d++) {
+                        double x = 0.0;
+                        for (int i = 0; i < modes; i++)
+                            x += model.phi_nodes[d][i][k] * q[i];
+                        direct += x * x;
+                    }
+                EXPECT_NEAR(r_norm(s.r, q, modes), std::sqrt(direct), 1e-12 * std::sqrt(direct));
             }
-        for (int i = 0; i < modes; i++) {
-            double y = 0.0;
-            for (int j = i; j < modes; j++)
-                y += s.r[i * modes + j] * q[j];
-            via_r += y * y;
         }
-        EXPECT_NEAR(std::sqrt(via_r), std::sqrt(direct), 1e-12 * std::sqrt(direct));
     }
 }

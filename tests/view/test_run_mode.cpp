@@ -434,4 +434,63 @@ TEST_F(run_mode_test, exit_during_a_run_ends_the_process_at_once_with_status_1) 
         ::testing::ExitedWithCode(1), "");
 }
 
+// The drawing's node markers carry their depth in the view (0 nearest .. 1 farthest; the
+// identity view looks down the z axis, larger z nearer); each frame of a run colours them by the
+// size of their deflection (|amplitude| times the length of the mode shape) between its smallest
+// and largest value, with a colour scale of that range; the closing redraw takes both away.
+TEST_F(run_mode_test, markers_carry_their_depth_and_frames_colour_them_by_their_deflection) {
+    build_model(-2.0);
+    ASSERT_EQ(rotate_view(main_pnl(), MAIN_RUN_MODE, EVENT_VAL_CHANGED, nullptr, 0, 0), 0);
+    const ui_ctrl* graph = ui_panel_of(main_pnl())->find(MAIN_GRAPH);
+    ASSERT_FALSE(graph->plots.empty());
+    // z = 3, 2, -1 and the origin's 0.
+    EXPECT_EQ(graph->plots[0].depth, (std::vector<double>{0.0, 0.25, 1.0, 0.75}));
+    EXPECT_TRUE(graph->plots[0].colors.empty());
+    EXPECT_FALSE(graph->scale.shown);
+
+    struct seen {
+        std::vector<int> colors;
+        graph_scale scale;
+    };
+    std::vector<seen> frames;
+    for (int i = 0; i < 3; i++)
+        headless_post([&] { frames.push_back({graph->plots[0].colors, graph->scale}); });
+    post_commit(MAIN_STOP_MODE);
+    start();
+    ASSERT_EQ(frames.size(), 3u);
+    // Lengths 1, sqrt(1.3125) and 2, times 2.
+    const double low = 2.0, high = 4.0, mid = 2.0 * std::sqrt(1.3125);
+    for (const seen& f : frames) {
+        EXPECT_EQ(f.colors, (std::vector<int>{scale_color(0.0), scale_color((mid - low) / 2.0),
+                                              scale_color(1.0), 0x000000}));
+        EXPECT_TRUE(f.scale.shown);
+        EXPECT_DOUBLE_EQ(f.scale.low, low);
+        EXPECT_DOUBLE_EQ(f.scale.high, high);
+        EXPECT_NE(f.scale.caption.find("deflection"), std::string::npos);
+    }
+    EXPECT_TRUE(graph->plots[0].colors.empty()) << "at rest the markers are black again";
+    EXPECT_FALSE(graph->scale.shown);
+    EXPECT_EQ(graph->plots[0].depth.size(), 4u);
+
+    // A plane seen face on has no depth to show.
+    for (int n = 0; n < 3; n++)
+        model.pos_nodes[2][n] = 0.5;
+    rotate_view(main_pnl(), MAIN_RUN_MODE, EVENT_VAL_CHANGED, nullptr, 0, 0);
+    EXPECT_TRUE(graph->plots[0].depth.empty());
+}
+
+// The scale's colours: 16 steps from dark blue to red, clamped outside 0 .. 1.
+TEST(scale_color, runs_from_dark_blue_to_red_in_sixteen_steps) {
+    EXPECT_EQ(scale_color(0.0), 0x1A237E);
+    EXPECT_EQ(scale_color(1.0), 0xE8141B);
+    EXPECT_EQ(scale_color(-3.0), scale_color(0.0));
+    EXPECT_EQ(scale_color(7.0), scale_color(1.0));
+    EXPECT_EQ(scale_color(std::nan("")), scale_color(0.0));
+    std::vector<int> seen;
+    for (int i = 0; i <= 1000; i++)
+        if (seen.empty() || seen.back() != scale_color(i / 1000.0))
+            seen.push_back(scale_color(i / 1000.0));
+    EXPECT_EQ(seen.size(), 16u);
+}
+
 } // namespace

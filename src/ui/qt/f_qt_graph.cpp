@@ -4,12 +4,19 @@
 // sets are painted in one pass per plot (a filled square per point, a larger one for the big
 // style, or a hollow square, triangle or circle around it) into a canvas that is then shown;
 // texts in a small font; later plots paint over earlier ones; points outside the area are
-// dropped.
+// dropped. A point set's per-point shading: filled markers fade into the background with their
+// depth (nearer ones darker, drawn last, over farther ones), or take their own colours (drawn
+// unfaded, nearer over farther, so that they read as on the colour scale); names
+// are written beside their points after every plot, nearest first, each only where it overlaps
+// no name already written, at most MAX_NAMES of them; the colour scale stands in the top right
+// corner of the units' box.
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <QApplication>
 #include <QCursor>
@@ -33,6 +40,12 @@ static int solid_side(size_t points, double widget_scale) {
 }
 static const int HOLLOW_SIDE = 11; // hollow marker: stands out around a filled one
 static const int RING_SIDE = 15;   // hollow triangle and circle: around the origin's too
+// Names: a screen holds a few hundred readable ones at most; past that they are noise.
+static const int MAX_NAMES = 300;
+// The farthest points' markers keep this share of their colour (the rest is background), in
+// DEPTH_LEVELS steps.
+static const double FARTHEST_KEEPS = 0.4;
+static const int DEPTH_LEVELS = 8;
 
 graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
@@ -273,6 +286,7 @@ void graph_widget::paintEvent(QPaintEvent*) {
         if (plot.kind == PLOT_XY && plot.point_style == VAL_SOLID_SQUARE)
             most = std::max(most, std::min(plot.x.size(), plot.y.size()));
     const int small_side = solid_side(most, scale());
+    std::vector<point_name> names;
     for (const plot_rec& plot : c ? c->plots : none) {
         QColor color = rgb(plot.color);
         if (plot.kind == PLOT_LINE) {
@@ -314,8 +328,10 @@ void graph_widget::paintEvent(QPaintEvent*) {
                                 dpr);
         const double lo_x = -side, hi_x = w + side, lo_y = -side, hi_y = h + side;
         size_t n = std::min(plot.x.size(), plot.y.size());
+        const bool shaded = !hollow && (plot.depth.size() == n || plot.colors.size() == n);
         marks_.clear();
         marks_.reserve(n);
+        mark_point_.clear();
         for (size_t i = 0; i < n; i++) {
             double px = ox + plot.x[i] * su, py = oy - plot.y[i] * su;
             if (!(px > lo_x && px < hi_x && py > lo_y && py < hi_y))
@@ -323,9 +339,18 @@ void graph_widget::paintEvent(QPaintEvent*) {
             int ix = static_cast<int>(std::floor(px)) - side / 2;
             int iy = static_cast<int>(std::floor(py)) - side / 2;
             marks_.emplace_back(ix, iy, side, side);
+            if (shaded)
+                mark_point_.push_back(i);
+            if (plot.names.size() == n && !plot.names[i].empty())
+                names.push_back({plot.depth.size() == n ? plot.depth[i] : 0.0, px + side / 2 + 2 * dpr,
+                                 py, &plot.names[i]});
         }
         if (marks_.empty())
             continue;
+        if (shaded) {
+            paint_shaded(plot, side);
+            continue;
+        }
         if (style == VAL_SOLID_SQUARE && side >= 3) { // round and smooth where it shows
             stamp(canvas_, marks_, disc_sprite(side, color));
             continue;
@@ -343,6 +368,130 @@ void graph_widget::paintEvent(QPaintEvent*) {
         p.setBrush(Qt::NoBrush);
         p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
     }
+    paint_names(names);
+    if (c && c->scale.shown)
+        paint_scale(c->scale, ox + x_max_ * su, oy - y_max_ * su);
     canvas_.setDevicePixelRatio(dpr);
     QPainter(this).drawImage(0, 0, canvas_);
+}
+
+// The filled markers of a shaded point set (marks_ and mark_point_ filled): grouped by their
+// colour after the fade of their depth, the farthest group first.
+void graph_widget::paint_shaded(const plot_rec& plot, int side) {
+    const QColor bg = background();
+    std::map<quint64, std::vector<QRect>> groups; // (levels - 1 - level, rgb) -> marks
+    for (size_t k = 0; k < marks_.size(); k++) {
+        const size_t i = mark_point_[k];
+        const int rgb = plot.colors.empty() ? plot.color : plot.colors[i];
+        int level = 0;
+        if (!plot.depth.empty()) {
+            const double d = plot.depth[i];
+            level = d > 0.0 ? std::min(DEPTH_LEVELS - 1, static_cast<int>(d * DEPTH_LEVELS)) : 0;
+        }
+        const quint64 key = (quint64(DEPTH_LEVELS - 1 - level) << 32) | quint32(rgb & 0xffffff);
+        groups[key].push_back(marks_[k]);
+    }
+    for (const auto& [key, marks] : groups) {
+        const int level = DEPTH_LEVELS - 1 - static_cast<int>(key >> 32);
+        // Own colours are read against the colour scale: depth only orders them then.
+        const double keep = !plot.colors.empty()
+                                ? 1.0
+                                : 1.0 - (1.0 - FARTHEST_KEEPS) * level / (DEPTH_LEVELS - 1);
+        const QColor base = rgb(static_cast<int>(key & 0xffffff));
+        const QColor color(qRound(base.red() * keep + bg.red() * (1 - keep)),
+                           qRound(base.green() * keep + bg.green() * (1 - keep)),
+                           qRound(base.blue() * keep + bg.blue() * (1 - keep)));
+        if (plot.point_style == VAL_SOLID_SQUARE && side >= 3)
+            stamp(canvas_, marks, disc_sprite(side, color));
+        else
+            fill_squares(canvas_, marks, color.rgb());
+    }
+}
+
+void graph_widget::paint_names(std::vector<point_name>& names) {
+    names_written_.clear();
+    if (names.empty())
+        return;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const point_name& a, const point_name& b) { return a.depth < b.depth; });
+    const qreal dpr = devicePixelRatioF();
+    QPainter p(&canvas_);
+    QFont f = font();
+    f.setPixelSize(qRound(10 * dpr));
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int line = fm.height();
+    // The names written so far, by the cells of a coarse grid that their boxes touch.
+    const int cell = std::max(16, 4 * line);
+    std::map<std::pair<int, int>, std::vector<QRect>> taken;
+    const QRect inside(0, 0, canvas_.width(), canvas_.height());
+    int written = 0;
+    for (const point_name& n : names) {
+        if (written >= MAX_NAMES)
+            break;
+        const QString text = qt_text(*n.name);
+        const QRect box(qRound(n.x), qRound(n.y - line / 2.0), fm.horizontalAdvance(text) + 2,
+                        line);
+        if (!inside.contains(box))
+            continue;
+        // A little room around each name, so that neighbours do not read as one.
+        const QRect room = box.adjusted(-qRound(3 * dpr), -1, qRound(3 * dpr), 1);
+        bool free = true;
+        for (int gy = room.top() / cell; free && gy <= room.bottom() / cell; gy++)
+            for (int gx = std::max(0, room.left()) / cell; free && gx <= room.right() / cell; gx++)
+                for (const QRect& r : taken[{gx, gy}])
+                    if (r.intersects(room)) {
+                        free = false;
+                        break;
+                    }
+        if (!free)
+            continue;
+        for (int gy = box.top() / cell; gy <= box.bottom() / cell; gy++)
+            for (int gx = box.left() / cell; gx <= box.right() / cell; gx++)
+                taken[{gx, gy}].push_back(box);
+        // Light on the background, with a dark shadow so that it reads over markers too.
+        p.setPen(QColor(0x10, 0x18, 0x28));
+        p.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        p.setPen(QColor(0xf8, 0xf8, 0xf8));
+        p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        names_written_.push_back(box);
+        written++;
+    }
+}
+
+// The colour scale: a bar of the scale's colours, high at the top, with the ends' values at its
+// left and the caption above, its top right corner at (right, top) less a margin.
+void graph_widget::paint_scale(const graph_scale& s, double right, double top) {
+    const qreal dpr = devicePixelRatioF();
+    QPainter p(&canvas_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QFont f = font();
+    f.setPixelSize(qRound(10 * dpr));
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const int margin = qRound(8 * dpr), bar_w = qRound(12 * dpr), bar_h = qRound(96 * dpr);
+    const int line = fm.height();
+    const QString caption = qt_text(s.caption);
+    const QString high = QString::asprintf("%.3G", s.high), low = QString::asprintf("%.3G", s.low);
+    const int x1 = qRound(right) - margin, x0 = x1 - bar_w;
+    const int y0 = qRound(top) + margin + line + qRound(2 * dpr);
+    const int label_w = std::max(fm.horizontalAdvance(high), fm.horizontalAdvance(low));
+    const int caption_w = fm.horizontalAdvance(caption);
+    // A quiet backing so that nodes behind it do not confuse the reading.
+    const int left = std::min(x0 - label_w - qRound(6 * dpr), x1 - caption_w) - qRound(4 * dpr);
+    p.fillRect(QRect(left, qRound(top) + margin - qRound(3 * dpr), x1 - left + qRound(4 * dpr),
+                     bar_h + line + qRound(8 * dpr)),
+               QColor(0x58, 0x68, 0x7c));
+    for (int y = 0; y < bar_h; y++)
+        p.fillRect(QRect(x0, y0 + y, bar_w, 1), rgb(scale_color(1.0 - double(y) / (bar_h - 1))));
+    p.setPen(QColor(0x10, 0x18, 0x28));
+    p.drawRect(QRect(x0, y0, bar_w - 1, bar_h - 1));
+    p.setPen(QColor(0xf8, 0xf8, 0xf8));
+    p.drawText(QRect(x1 - caption_w, y0 - line - qRound(2 * dpr), caption_w, line),
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    const int gap = qRound(4 * dpr);
+    p.drawText(QRect(x0 - gap - label_w, y0, label_w, line),
+               Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, high);
+    p.drawText(QRect(x0 - gap - label_w, y0 + bar_h - line, label_w, line),
+               Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine, low);
 }

@@ -115,6 +115,7 @@ void panel_window::apply(const ui_ctrl& c, change_kind what) {
                 cw->list->show_current();
             break;
         case CH_PLOTS:
+        case CH_SHADING:
             if (cw->graph)
                 cw->graph->update();
             if (cw->chart)

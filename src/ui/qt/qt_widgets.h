@@ -145,6 +145,10 @@ class graph_widget final : public QWidget {
     double scale() const;
     QPointF to_pixels(double x, double y) const;
     QPointF to_units(QPointF pixel) const;
+    // The boxes (device pixels) of the names written by the last paint, in the order written.
+    const std::vector<QRect>& names_written() const {
+        return names_written_;
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -160,6 +164,14 @@ class graph_widget final : public QWidget {
   private:
     int send(int action, int button, QPointF at, double wheel = 0.0, int key = 0);
     void end_press();
+    // A point's name to be written at device pixel (x, y) (its left end, vertically centred).
+    struct point_name {
+        double depth, x, y;
+        const std::string* name;
+    };
+    void paint_shaded(const plot_rec& plot, int side);
+    void paint_names(std::vector<point_name>& names);
+    void paint_scale(const graph_scale& scale, double right, double top);
     int panel_, control_;
     double x_max_, y_max_;
     QPointF press_;             // where the button went down, widget pixels
@@ -167,6 +179,8 @@ class graph_widget final : public QWidget {
     bool dragging_ = false;     // moved beyond the drag distance since the press
     bool after_double_ = false; // the release that ends a double click is no click
     std::vector<QRect> marks_;  // reused between paints
+    std::vector<size_t> mark_point_; // a shaded plot's point of each mark
+    std::vector<QRect> names_written_;
     QImage canvas_;
 };
 

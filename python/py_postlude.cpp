@@ -12,7 +12,7 @@ import csv as _csv
 import html as _html
 import io as _io
 
-_MODE_DTYPE = _np.dtype([("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")])
+_MODE_FIELDS = [("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")]
 
 
 def _frozen(a):
@@ -24,7 +24,7 @@ def _result_modes(self):
     """The mode table as a structured array, mode 1 first: fields 'mode' (1-based), 'q',
     'percent' and 'rank' (0 where q is 0 and the mode has no rank); read-only."""
     q, percent, rank = self.q, self.percent, self.rank
-    a = _np.zeros(len(q), dtype=_MODE_DTYPE)
+    a = _np.zeros(len(q), dtype=_MODE_FIELDS)
     a["mode"] = _np.arange(1, len(q) + 1)
     a["q"] = q
     a["percent"] = percent
@@ -263,11 +263,17 @@ def _doc_without_signature(f, name):
     return doc.strip("\n")
 
 
+class _NumpyNames:
+    # The names of numpy that the signatures show, without importing numpy for them: shown as
+    # numpy's own are ("numpy.ndarray").
+    ndarray = type("ndarray", (), {"__module__": "numpy", "__qualname__": "ndarray"})
+
+
 def _signed(owner, name, text):
     # A Python function around `name` that inspect.signature() and help() show with the real
     # parameter names and types.
     f = getattr(owner, name) if owner is not None else globals()[name]
-    names = dict(globals(), os=_os, numpy=_np, Any=_typing.Any, Mapping=_Mapping,
+    names = dict(globals(), os=_os, numpy=_NumpyNames, Any=_typing.Any, Mapping=_Mapping,
                  Iterable=_Iterable, Iterator=_typing.Iterator)
     space = {}
     exec("def _f" + text + ": pass", names, space)

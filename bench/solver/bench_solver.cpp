@@ -3,7 +3,7 @@
 // matrix, in GFLOP/s of the 2/3 n^3 elimination; checked against the plain form that updates
 // every row in full (the same bits) when n is at most 2500, since that form is slow; and the
 // whole compute command on a body with many nodes, modes and held nodes.
-// Usage: bench_solver [n] [file nodes] [modes] [held nodes] [repeats]
+// Usage: bench_solver [n] [file nodes] [modes] [held nodes] [rounds]
 #include "full_row_solve.h"
 #include "main/app.h"
 #include "model/model.h"
@@ -47,23 +47,56 @@ static void line(const char* what, double ms, int n) {
     std::printf("  %-44s %9.1f ms  %6.1f GFLOP/s\n", what, ms, gflops(n, ms));
 }
 
-// Best of `repeats` runs of gauss_solve on the system with `threads` threads.
-static double time_gauss(const table_d& a0, const row_d& b0, row_d& x, int threads, int repeats) {
+// One run of gauss_solve on a copy of the system with `threads` threads, in ms.
+static double time_gauss(const table_d& a0, const row_d& b0, row_d& x, int threads) {
     const std::string t = std::to_string(threads);
     setenv("VELMORA_THREADS", t.c_str(), 1);
-    double best = 1e300;
-    for (int r = 0; r < repeats; r++) {
-        table_d a = a0;
-        row_d b = b0;
-        auto t0 = std::chrono::steady_clock::now();
-        gauss_solve(a, b, x, static_cast<int>(b.size()), nullptr);
-        best = std::min(best, ms_since(t0));
-    }
+    table_d a = a0;
+    row_d b = b0;
+    auto t0 = std::chrono::steady_clock::now();
+    gauss_solve(a, b, x, static_cast<int>(b.size()), nullptr);
+    const double ms = ms_since(t0);
     unsetenv("VELMORA_THREADS");
-    return best;
+    return ms;
 }
 
-static void dense_solve(int n, int repeats) {
+#ifdef VELMORA_HAVE_OPENBLAS
+// One run of dgesv on a column-major copy of the system with `threads` threads, in ms.
+static double time_dgesv(const table_d& a, const row_d& b, int threads) {
+    const int n = static_cast<int>(b.size());
+    openblas_set_num_threads(threads);
+    std::vector<double> cm(static_cast<size_t>(n) * n);
+    for (int i = 0; i < n; i++)
+        for (int j = 0; j < n; j++)
+            cm[static_cast<size_t>(j) * n + i] = a[i][j];
+    row_d rhs = b;
+    std::vector<int> ipiv(n);
+    int nrhs = 1, info = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    dgesv_(&n, &nrhs, cm.data(), &n, ipiv.data(), rhs.data(), &n, &info);
+    return ms_since(t0);
+}
+#endif
+
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t h = v.size() / 2;
+    return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
+}
+
+static double load_average() {
+    double l = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &l) != 1)
+            l = -1;
+        std::fclose(f);
+    }
+    return l;
+}
+
+// Rounds of gauss_solve and dgesv on one thread and on all, each pair back to back, so that
+// the ratios compare runs under the same load; medians of the rounds.
+static void dense_solve(int n, int rounds) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     table_d a(n, row_d(n));
@@ -74,35 +107,39 @@ static void dense_solve(int n, int repeats) {
         b[i] = u(rng);
     }
     const int hw = thread_count();
-    std::printf("dense random system, n = %d, best of %d runs, %d threads at most\n", n, repeats,
+    std::printf("dense random system, n = %d, %d paired rounds, %d threads at most\n", n, rounds,
                 hw);
     row_d x1(n), xt(n);
-    line("gauss_solve, 1 thread:", time_gauss(a, b, x1, 1, repeats), n);
-    const std::string all = "gauss_solve, " + std::to_string(hw) + " threads:";
-    line(all.c_str(), time_gauss(a, b, xt, hw, repeats), n);
+    std::vector<double> g1, gt, d1, dt, r1, rt;
+    for (int r = 0; r < rounds; r++) {
+        const double load = load_average();
+        g1.push_back(time_gauss(a, b, x1, 1));
+#ifdef VELMORA_HAVE_OPENBLAS
+        d1.push_back(time_dgesv(a, b, 1));
+        r1.push_back(g1.back() / d1.back());
+#endif
+        gt.push_back(time_gauss(a, b, xt, hw));
+#ifdef VELMORA_HAVE_OPENBLAS
+        dt.push_back(time_dgesv(a, b, hw));
+        rt.push_back(gt.back() / dt.back());
+        std::printf("  round %d (load %.1f): 1 thread %.1f / %.1f ms = %.3f, %d threads %.1f / "
+                    "%.1f ms = %.3f\n",
+                    r + 1, load, g1.back(), d1.back(), r1.back(), hw, gt.back(), dt.back(),
+                    rt.back());
+#endif
+    }
+    line("gauss_solve, 1 thread (median):", median(g1), n);
+    const std::string all = "gauss_solve, " + std::to_string(hw) + " threads (median):";
+    line(all.c_str(), median(gt), n);
     const bool same_t = std::memcmp(x1.data(), xt.data(), n * sizeof(double)) == 0;
     std::printf("  same solution to the bit on 1 and %d threads:    %s\n", hw,
                 same_t ? "yes" : "NO");
 #ifdef VELMORA_HAVE_OPENBLAS
-    for (int threads : {1, hw}) {
-        openblas_set_num_threads(threads);
-        double best = 1e300;
-        for (int r = 0; r < repeats; r++) {
-            std::vector<double> cm(static_cast<size_t>(n) * n); // column-major copy of a
-            for (int i = 0; i < n; i++)
-                for (int j = 0; j < n; j++)
-                    cm[static_cast<size_t>(j) * n + i] = a[i][j];
-            row_d rhs = b;
-            std::vector<int> ipiv(n);
-            int nrhs = 1, info = 0;
-            auto t0 = std::chrono::steady_clock::now();
-            dgesv_(&n, &nrhs, cm.data(), &n, ipiv.data(), rhs.data(), &n, &info);
-            best = std::min(best, ms_since(t0));
-        }
-        const std::string what =
-            "OpenBLAS dgesv, " + std::to_string(threads) + " thread" + (threads == 1 ? ":" : "s:");
-        line(what.c_str(), best, n);
-    }
+    line("OpenBLAS dgesv, 1 thread (median):", median(d1), n);
+    const std::string dall = "OpenBLAS dgesv, " + std::to_string(hw) + " threads (median):";
+    line(dall.c_str(), median(dt), n);
+    std::printf("  gauss_solve / dgesv, median of the rounds: 1 thread %.3f, %d threads %.3f\n",
+                median(r1), hw, median(rt));
 #else
     std::printf("  (no OpenBLAS: dgesv not measured)\n");
 #endif
@@ -199,12 +236,12 @@ int main(int argc, char** argv) {
     const int nodes = argc > 2 ? std::atoi(argv[2]) : 5000;
     const int modes = argc > 3 ? std::atoi(argv[3]) : 1000;
     const int held = argc > 4 ? std::atoi(argv[4]) : 160;
-    const int repeats = argc > 5 ? std::atoi(argv[5]) : 3;
+    const int rounds = argc > 5 ? std::atoi(argv[5]) : 3;
     headless_reset();
     headless_print_popups(PRINT_NONE);
-    if (n < 1 || held < 1 || nodes < held || modes < 1 || repeats < 1 || !init_panels())
+    if (n < 1 || held < 1 || nodes < held || modes < 1 || rounds < 1 || !init_panels())
         return 1;
-    dense_solve(n, repeats);
+    dense_solve(n, rounds);
     many_warnings(5894);
     whole_compute(nodes, modes, held);
     return 0;

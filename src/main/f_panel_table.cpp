@@ -31,7 +31,7 @@ const ctrl_def ctrls[] = {
  // panel    id                 name                kind            type       caption              left top  w    h    min    max   step  init prec callback        dim x_max y_max show_only
  {PNL_MAIN, MAIN_GRAPH,        "MAIN_GRAPH",       KIND_GRAPH,     VT_NONE,   "",                     12,  12, 530, 445, 0, 0, 0, 0, 0, graph_pointer, 0, 530, 445, 0},
  {PNL_MAIN, MAIN_AXES,         "MAIN_AXES",        KIND_GRAPH,     VT_NONE,   "",                     12, 465,  80,  80, 0, 0, 0, 0, 0, nullptr, 0, 80, 80, 0},
- {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",     110, 458, 200,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",     110, 458, 130,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_ALPHA,        "MAIN_ALPHA",       KIND_NUMERIC,   VT_DOUBLE, "ALPHA [deg]",        110, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_BETA,         "MAIN_BETA",        KIND_NUMERIC,   VT_DOUBLE, "BETA [deg]",         210, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_GAMMA,        "MAIN_GAMMA",       KIND_NUMERIC,   VT_DOUBLE, "GAMMA [deg]",        310, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
@@ -42,6 +42,7 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_RESET_VIEW,   "MAIN_RESET_VIEW",  KIND_COMMAND,   VT_NONE,   "RESET VIEW",           420, 492, 120,  28, 0, 0, 0, 0, 0, reset_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CENTER_VIEW,  "MAIN_CENTER_VIEW", KIND_COMMAND,   VT_NONE,   "CENTER VIEW",           420, 524, 120,  28, 0, 0, 0, 0, 0, center_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_FIT_VIEW,     "MAIN_FIT_VIEW",    KIND_COMMAND,   VT_NONE,   "FIT VIEW",            420, 556, 120,  28, 0, 0, 0, 0, 0, fit_view, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_SHOW_NAMES,   "MAIN_SHOW_NAMES",  KIND_CHECKBOX,  VT_INT,    "SHOW NAMES",         250, 458, 160,  20, 0, 1, 1, 0, 0, show_names, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CAP_ANIM,     "MAIN_CAP_ANIM",    KIND_DECORATION,VT_NONE,   "Mode animation",         8, 566, 100,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_AUTO_AMPLITUDE, "MAIN_AUTO_AMPLITUDE", KIND_CHECKBOX, VT_INT, "AUTO AMPL.",      8, 590, 100,  24, 0, 1, 1, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_AMPLITUDE,    "MAIN_AMPLITUDE",   KIND_NUMERIC,   VT_DOUBLE, "AMPLITUDE",          110, 590,  90,  24, -1e9, 1e9, 0.5, 1, 3, nullptr, 1, 0, 0, 0},

@@ -15,7 +15,7 @@ struct elim_rows {
 
 // Scratch space of one thread for the kernels (packed pivot rows, factors, row lists).
 struct elim_scratch {
-    double* pack;  // elim_pack_doubles() entries, 32-byte aligned
+    double* pack;  // elim_pack_doubles() entries, 64-byte aligned
     int* row_list; // as many entries as the system has rows
 };
 std::size_t elim_pack_doubles();
@@ -31,6 +31,14 @@ void elim_update_rows(
 // before a later one uses it.
 void elim_update_pivot_rows(const elim_rows& e, int s0, int s1, int k0, int k1);
 
-// For tests: true makes the kernels take their baseline form even where AVX2 is available
-// (set while no elimination runs).
-void elim_test_baseline(bool on);
+// The forms of the kernels: automatic takes the widest the processor has. avx512_as_avx2 is
+// the AVX-512 form's source compiled for AVX2 (each vector in two AVX2 registers), so that the
+// tests can hold that source to the plain elimination where AVX-512 is missing.
+enum class elim_kernel { automatic, baseline, avx2, avx512, avx512_as_avx2 };
+// Whether this processor can run the form.
+bool elim_kernel_available(elim_kernel k);
+// For tests: the kernels take form k from now on (set while no elimination runs); false, and
+// nothing changed, where the processor cannot run it. automatic goes back to the default.
+bool elim_test_kernel(elim_kernel k);
+// The form the kernels take now.
+elim_kernel elim_kernel_in_use();

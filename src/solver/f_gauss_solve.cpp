@@ -315,13 +315,13 @@ bool prepare_grouping(elimination& e) {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
         e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
-        const std::size_t per = elim_pack_doubles() + 4; // 32-byte alignment
+        const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
         e.pack.assign(per * e.threads, 0.0);
         e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
         e.scratch.resize(e.threads);
         for (int t = 0; t < e.threads; t++) {
             double* p = e.pack.data() + per * t;
-            while (reinterpret_cast<std::uintptr_t>(p) % 32 != 0)
+            while (reinterpret_cast<std::uintptr_t>(p) % 64 != 0)
                 p++;
             e.scratch[t] = {p, e.lists.data() + static_cast<std::size_t>(e.n) * t};
         }

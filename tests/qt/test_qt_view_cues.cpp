@@ -1,10 +1,13 @@
 // What the structure view tells beyond the positions, through the real graph: nearer nodes
 // darker (and the shading follows a turn by the mouse), the nodes coloured by their deflection
-// with a colour scale while a mode is animated and black again at rest.
+// with a colour scale while a mode is animated and black again at rest, and the nodes' names
+// (View > Show node names, SHOW NAMES) written where they do not overlap.
 #include "main/app.h"
 #include "model/model.h"
 #include "qt_fixture.h"
+#include "sid_builder.h"
 #include "test_support.h"
+#include "ui/qt/qt_shell.h"
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
@@ -15,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -161,6 +168,73 @@ TEST_F(qt_view_cues, an_animation_colours_the_nodes_by_their_deflection_with_a_s
     EXPECT_FALSE(ui_panel_of(main)->find(MAIN_GRAPH)->scale.shown);
     EXPECT_EQ(pixels_of(after, corner, scale_color(1.0)), 0);
     EXPECT_EQ(colour_outside_selection(after), 0);
+}
+
+// A flat plate of 60 x 60 nodes one unit apart, named by their row and column.
+std::string dense_plate() {
+    sid_body_spec b;
+    b.modes = {"1"};
+    for (int i = 0; i < 60; i++)
+        for (int j = 0; j < 60; j++)
+            b.nodes.push_back({std::to_string(1000 * i + j), {double(i), double(j), 0.0}, {}, {}});
+    b.ke = {{1.0}};
+    return write_temp_file("dense_plate.SID_FEM", sid_text(b));
+}
+
+// View > Show node names and the SHOW NAMES box are one setting: the names appear beside the
+// markers, never over one another and at most 300 of them however many nodes there are, and
+// go again, leaving the picture as it was.
+TEST_F(qt_view_cues, show_node_names_writes_names_that_never_overlap) {
+    const int main = model.main_pnl;
+    qt_test_answer_files({dense_plate()});
+    click(main, MAIN_LOAD);
+    ASSERT_EQ(model.memory_flag, 1);
+    auto* graph = static_cast<graph_widget*>(qt_test_widget(main, MAIN_GRAPH));
+    const QImage plain = qt_test_grab(main, MAIN_GRAPH);
+    EXPECT_TRUE(graph->names_written().empty());
+
+    QAction* names = nullptr;
+    for (QAction* m : qt_shell()->menuBar()->actions())
+        if (m->text().remove(QLatin1Char('&')) == QLatin1String("View"))
+            for (QAction* a : m->menu()->actions())
+                if (a->text().remove(QLatin1Char('&')) == QLatin1String("Show node names"))
+                    names = a;
+    ASSERT_NE(names, nullptr);
+    qt_shell()->refresh();
+    ASSERT_TRUE(names->isEnabled() && names->isCheckable());
+    EXPECT_FALSE(names->isChecked());
+    names->trigger();
+    QApplication::processEvents();
+    auto* box = qobject_cast<QCheckBox*>(qt_test_widget(main, MAIN_SHOW_NAMES));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked()) << "the box follows the menu";
+    const QImage named = qt_test_grab(main, MAIN_GRAPH);
+    EXPECT_NE(named, plain);
+    const std::vector<QRect> written = graph->names_written();
+    EXPECT_GT(written.size(), 20u);
+    EXPECT_LE(written.size(), 300u) << "3,600 nodes, at most 300 names";
+    for (size_t i = 0; i < written.size(); i++) {
+        EXPECT_TRUE(graph->rect().contains(written[i])) << i;
+        for (size_t j = 0; j < i; j++)
+            EXPECT_FALSE(written[i].intersects(written[j])) << i << " over " << j;
+    }
+    // The first node's name ("0") beside its marker, to the right.
+    const QPoint first = pixel(0);
+    ASSERT_FALSE(written.empty());
+    EXPECT_GT(written[0].left(), first.x());
+    EXPECT_LT(written[0].left(), first.x() + 12);
+    EXPECT_LE(std::abs(written[0].center().y() - first.y()), 2);
+
+    // The box off (a click, as a user does): no names, the picture as before, the menu unchecked.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    QApplication::processEvents();
+    int on = 1;
+    GetCtrlVal(main, MAIN_SHOW_NAMES, &on);
+    EXPECT_EQ(on, 0);
+    EXPECT_EQ(qt_test_grab(main, MAIN_GRAPH), plain);
+    EXPECT_TRUE(graph->names_written().empty());
+    qt_shell()->refresh();
+    EXPECT_FALSE(names->isChecked());
 }
 
 } // namespace

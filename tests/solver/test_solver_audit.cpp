@@ -8,10 +8,12 @@
 #include "solver/elim.h"
 #include "solver/solver.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,23 +223,28 @@ void expect_blocked_as_plain(kind k, int n, std::mt19937& rng) {
 
 // The blocked elimination on every size up to 64 and on sizes up to 600 around its block
 // edges, on one thread and on three (the tasks then split rows and columns), against the plain
-// one: solution, transformed right-hand side, upper triangle and warnings to the bit.
-TEST_F(solver_audit, blocked_and_threaded_elimination_is_bit_identical_up_to_600) {
+// one: solution, transformed right-hand side, upper triangle and warnings to the bit. The large
+// sizes see every kind in turn (last: the interleaved systems too); returns the systems compared.
+int expect_blocked_as_plain_up_to_600(kind last, std::mt19937& rng) {
     std::vector<int> sizes;
     for (int n = 1; n <= 64; n++)
         sizes.push_back(n);
     for (int n : {65, 79, 95, 127, 128, 129, 160, 191, 255, 256, 257, 300, 383, 449, 511, 513, 600})
         sizes.push_back(n);
-    std::mt19937 rng(17);
     int compared = 0;
     for (int n : sizes)
-        for (int k = SPARSE; k <= SIGNED_ZEROS; k++) {
+        for (int k = SPARSE; k <= last; k++) {
             if (n > 129 && (n + k) % 3 != 0) // the large sizes see every kind, not all of them
                 continue;
             expect_blocked_as_plain(static_cast<kind>(k), n, rng);
             compared++;
         }
-    EXPECT_GT(compared, 450);
+    return compared;
+}
+
+TEST_F(solver_audit, blocked_and_threaded_elimination_is_bit_identical_up_to_600) {
+    std::mt19937 rng(17);
+    EXPECT_GT(expect_blocked_as_plain_up_to_600(SIGNED_ZEROS, rng), 450);
 }
 
 // Above 1,024 unknowns the first updates have more steps than the kernels take in one pass
@@ -249,22 +256,10 @@ TEST_F(solver_audit, updates_of_more_steps_than_one_pass_are_bit_identical) {
         expect_blocked_as_plain(k, 1101, rng);
 }
 
-// The kernels' baseline form (two doubles a vector, for processors without AVX2) gives the
-// same bits as well; on this machine it runs only when asked to.
-TEST_F(solver_audit, baseline_kernels_are_bit_identical_as_well) {
-    std::mt19937 rng(2);
-    elim_test_baseline(true);
-    for (int n : {17, 64, 129, 383, 600})
-        for (int k = SPARSE; k <= INTERLEAVED; k++)
-            expect_blocked_as_plain(static_cast<kind>(k), n, rng);
-    expect_blocked_as_plain(SPARSE, 1101, rng);
-    elim_test_baseline(false);
-}
-
 // Rows that skip step 0 (an exact 0 in its column) but take part in step 1 are updated in
 // blocks; the skipped step must leave their -0.0 entries as they are and must not meet the
 // infinities of its pivot row (0 * inf would be NaN), as the plain form leaves them untouched.
-TEST_F(solver_audit, a_skipped_step_keeps_signed_zeros_and_meets_no_infinity) {
+void expect_skipped_steps_keep_signed_zeros_and_meet_no_infinity() {
     const double inf = std::numeric_limits<double>::infinity();
     for (int n : {40, 64, 200}) {
         SCOPED_TRACE(n);
@@ -289,6 +284,62 @@ TEST_F(solver_audit, a_skipped_step_keeps_signed_zeros_and_meets_no_infinity) {
         for (int i = 0; i < n; i++)
             EXPECT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0) << i;
     }
+}
+
+TEST_F(solver_audit, a_skipped_step_keeps_signed_zeros_and_meets_no_infinity) {
+    expect_skipped_steps_keep_signed_zeros_and_meet_no_infinity();
+}
+
+// Each form of the kernels, forced, gives the plain elimination's bits: the sweep up to 600
+// with every kind, the updates of several passes, and the skipped steps. The AVX-512 form runs
+// only where the processor has AVX-512; its source compiled for AVX2 runs wherever AVX2 is.
+struct kernel_form {
+    elim_kernel kernel;
+    const char* name;
+};
+void PrintTo(const kernel_form& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class solver_kernel_form : public ui_test, public ::testing::WithParamInterface<kernel_form> {
+  protected:
+    void TearDown() override {
+        elim_test_kernel(elim_kernel::automatic);
+        ui_test::TearDown();
+    }
+};
+
+TEST_P(solver_kernel_form, is_bit_identical_to_the_plain_elimination) {
+    if (!elim_test_kernel(GetParam().kernel))
+        GTEST_SKIP() << "this processor cannot run the " << GetParam().name << " kernels";
+    ASSERT_EQ(elim_kernel_in_use(), GetParam().kernel);
+    std::mt19937 rng(2 + static_cast<int>(GetParam().kernel));
+    EXPECT_GT(expect_blocked_as_plain_up_to_600(INTERLEAVED, rng), 500);
+    for (kind k : {SPARSE, INTERLEAVED})
+        expect_blocked_as_plain(k, 1101, rng);
+    expect_skipped_steps_keep_signed_zeros_and_meet_no_infinity();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    forms,
+    solver_kernel_form,
+    ::testing::Values(kernel_form{elim_kernel::baseline, "baseline"},
+                      kernel_form{elim_kernel::avx2, "AVX2"},
+                      kernel_form{elim_kernel::avx512, "AVX-512"},
+                      kernel_form{elim_kernel::avx512_as_avx2, "AVX-512 source on AVX2"}),
+    [](const ::testing::TestParamInfo<kernel_form>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; c++)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+// Left alone, the kernels take the widest form the processor has.
+TEST_F(solver_audit, the_widest_kernels_the_processor_has_are_taken) {
+    const elim_kernel widest = elim_kernel_available(elim_kernel::avx512) ? elim_kernel::avx512
+                               : elim_kernel_available(elim_kernel::avx2) ? elim_kernel::avx2
+                                                                          : elim_kernel::baseline;
+    EXPECT_EQ(elim_kernel_in_use(), widest);
 }
 
 // Only after partial updates do two candidates tie: column 1 below the pivot row holds 3 and 3

@@ -145,6 +145,10 @@ class graph_widget final : public QWidget {
     double scale() const;
     QPointF to_pixels(double x, double y) const;
     QPointF to_units(QPointF pixel) const;
+    // The boxes (device pixels) of the names written by the last paint, in the order written.
+    const std::vector<QRect>& names_written() const {
+        return names_written_;
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -176,6 +180,7 @@ class graph_widget final : public QWidget {
     bool after_double_ = false; // the release that ends a double click is no click
     std::vector<QRect> marks_;  // reused between paints
     std::vector<size_t> mark_point_; // a shaded plot's point of each mark
+    std::vector<QRect> names_written_;
     QImage canvas_;
 };
 

@@ -57,6 +57,10 @@ double overall_weights(const model_state& m, double* x);
 // Weights at file node k in degree of freedom d (0..5 = TX..RZ):
 // x[i] = |v_sol[6+i] * tmarker_mode(m, i, 6k+d)|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
+// dof_weights of the `count` file nodes first .. first + count - 1 in every degree of freedom
+// d, the same bits, read mode by mode: x[(6 g + d) modes_a + i] and totals[6 g + d] for node
+// first + g (x: 6 count modes_a entries, totals: 6 count).
+void node_run_weights(const model_state& m, int first, int count, double* x, double* totals);
 // Participation at file node k in degree of freedom d, in percent: out[i] = 100 * x[i] / total
 // of dof_weights, 0 for every mode when the total is not above 0 (out: modes_a entries).
 void dof_percent(const model_state& m, int k, int d, double* out);

@@ -1,7 +1,7 @@
 // The ranking procedure: a table of cases for each variant (ties, the 0.05 % floor, limits,
 // zero weights), and rows identical to the literal definition, n passes of "the largest
 // eligible weight below the last pass value", on random and tie-heavy weights. Also the quick
-// report fields against printf.
+// report fields against printf. The weights of a run of nodes against those of each node.
 #include "results/results.h"
 
 #include <cmath>
@@ -237,3 +237,44 @@ TEST(report_fields, quick_fields_print_what_printf_prints) {
 }
 
 } // namespace
+
+TEST(node_weights, a_run_of_nodes_gives_the_bits_of_each_node_on_its_own) {
+    // Shape rows of 21 nodes, with zeros, a signed zero, a NaN and an infinite value among them.
+    model_state m;
+    const int nodes = 21, modes = 37;
+    m.modes_a = modes;
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    m.v_sol.assign(6 + modes + 4, 0.0);
+    for (int i = 0; i < modes; i++)
+        m.v_sol[6 + i] = i % 5 == 0 ? 0.0 : u(rng) * std::pow(10.0, i % 7 - 3);
+    for (table3_d* t : {&m.phi_nodes, &m.psi_nodes}) {
+        t->resize(3);
+        for (int d = 0; d < 3; d++) {
+            (*t)[d].assign(modes, row_d(nodes + 1, 0.0));
+            for (int i = 0; i < modes; i++)
+                for (int k = 0; k < nodes; k++)
+                    (*t)[d][i][k] = k % 4 == 1 ? 0.0 : u(rng);
+        }
+    }
+    m.phi_nodes[1][3][5] = -0.0;
+    m.psi_nodes[0][8][6] = NAN;
+    m.phi_nodes[2][9][11] = INFINITY;
+    std::vector<double> one(modes);
+    for (int first : {0, 3, 13}) {
+        for (int count : {1, 8}) {
+            std::vector<double> x(static_cast<size_t>(6 * count) * modes), totals(6 * count);
+            node_run_weights(m, first, count, x.data(), totals.data());
+            for (int g = 0; g < count; g++)
+                for (int d = 0; d < 6; d++) {
+                    const double total = dof_weights(m, first + g, d, one.data());
+                    EXPECT_EQ(std::memcmp(&totals[6 * g + d], &total, 8), 0)
+                        << "node " << first + g << ", dof " << d;
+                    EXPECT_EQ(std::memcmp(x.data() + static_cast<size_t>(6 * g + d) * modes,
+                                          one.data(), 8 * modes),
+                              0)
+                        << "node " << first + g << ", dof " << d;
+                }
+        }
+    }
+}

@@ -204,6 +204,7 @@ std::vector<int> mode_order(const row_d& v_sol, int modes_a);
 // Unset (the default), the panel has no curve.
 struct res_curve_source {
     std::function<void()> refresh;
+    std::function<void()> forget; // drops the curve shown before (the panel opens without it)
     std::function<chart_options(double tolerance)> options;
 };
 void set_res_curve_source(const res_curve_source& source);

@@ -21,7 +21,7 @@ py::array table(const table_d& t, int rows, int cols) {
 }
 
 // A [3][modes][nodes_a] table of mode shapes as an n x 3 x modes array (file nodes only).
-py::array shapes(const table3_d& t, int n, int modes) {
+py::array shapes_array(const table3_d& t, int n, int modes) {
     py::array_t<double> a = new_array({n, 3, modes});
     auto w = a.mutable_unchecked<3>();
     for (int d = 0; d < 3; d++)
@@ -44,6 +44,7 @@ py::object py_body::array(const char* which) {
         return arrays_[which];
     core_access in_core; // the session's tables are the global ones while a call runs on it
     const model_state& m = s_.model;
+    const model_state& shapes = *tables_; // positions and mode shapes, shared with the results
     const int n = m.nodes_a - 1, modes = m.modes_a;
     py::array a;
     if (!std::strcmp(which, "positions")) {
@@ -51,12 +52,12 @@ py::object py_body::array(const char* which) {
         auto w = p.mutable_unchecked<2>();
         for (int k = 0; k < n; k++)
             for (int d = 0; d < 3; d++)
-                w(k, d) = m.pos_nodes[d][k];
+                w(k, d) = shapes.pos_nodes[d][k];
         a = p;
     } else if (!std::strcmp(which, "phi")) {
-        a = shapes(m.phi_nodes, n, modes);
+        a = shapes_array(shapes.phi_nodes, n, modes);
     } else if (!std::strcmp(which, "psi")) {
-        a = shapes(m.psi_nodes, n, modes);
+        a = shapes_array(shapes.psi_nodes, n, modes);
     } else if (!std::strcmp(which, "mdcm")) {
         a = vector(m.m_dcm, 3);
     } else if (!std::strcmp(which, "J")) {

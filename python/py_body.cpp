@@ -26,16 +26,16 @@ bool is_dimmed(int panel, int control) {
 
 } // namespace
 
-std::shared_ptr<model_state> take_solution_base() {
+std::shared_ptr<model_state> take_body_tables() {
     auto base = std::make_shared<model_state>();
     base->nodes_a = model.nodes_a;
     base->modes_a = model.modes_a;
     base->body_mass = model.body_mass;
     // The transformation's frame rows follow from the positions, its mode rows are the body's
-    // mode shapes, which the body keeps.
-    base->pos_nodes = model.pos_nodes;
-    base->phi_nodes = model.phi_nodes;
-    base->psi_nodes = model.psi_nodes;
+    // mode shapes: the largest tables, moved and lent back for the body's own calls.
+    base->pos_nodes.swap(model.pos_nodes);
+    base->phi_nodes.swap(model.phi_nodes);
+    base->psi_nodes.swap(model.psi_nodes);
     // The documents' strain-energy shares and the motion's alignment read these (small).
     base->m_ke = model.m_ke;
     base->m_ct = model.m_ct;
@@ -43,6 +43,14 @@ std::shared_ptr<model_state> take_solution_base() {
     base->m_oe = model.m_oe;
     base->sol_flag = 1;
     return base;
+}
+
+void py_body::scope::lend() {
+    if (!tables_)
+        return;
+    model.pos_nodes.swap(tables_->pos_nodes);
+    model.phi_nodes.swap(tables_->phi_nodes);
+    model.psi_nodes.swap(tables_->psi_nodes);
 }
 
 std::unique_ptr<py_body> py_body::read(const py::object& path) {
@@ -99,6 +107,7 @@ std::unique_ptr<py_body> py_body::read(const py::object& path) {
             b.sid_path = model.sid_path;
             b.file_size = size;
             b.file_mtime_ns = mtime_ns;
+            body->tables_ = take_body_tables();
         }
         headless_clear_popups();
     }
@@ -121,7 +130,7 @@ std::shared_ptr<py_result> py_body::solve(const py::object& load) {
     enum { SOLVED, CASE_REFUSED, NOT_SOLVED } outcome = NOT_SOLVED;
     {
         core_call in_core;
-        session_scope scope(&s_);
+        scope in_body(*this);
         headless_clear_popups();
         std::vector<named_case> cases;
         std::string error;
@@ -147,8 +156,7 @@ std::shared_ptr<py_result> py_body::solve(const py::object& load) {
             if (outcome == SOLVED) {
                 // The solution moves to the result; the body is left without one, as after
                 // a release, which nothing of the module reads.
-                std::shared_ptr<model_state> base = take_solution_base();
-                result->base = base;
+                result->base = tables_;
                 result->set_solution(std::move(model.v_sol), std::move(model.sol_case));
                 free_sol();
                 result->warnings = popup_texts("VELMORA: WARNING");
@@ -169,7 +177,7 @@ void py_body::run_check() {
     if (!check_json_.empty())
         return;
     core_call in_core;
-    session_scope scope(&s_);
+    scope in_body(*this);
     model_check c;
     if (!run_model_check(&c))
         throw std::logic_error("velmora: the body holds no model");

@@ -1,6 +1,7 @@
 // The Python module's objects: a Body (one model read from an SID file, with a session of its
-// own so that several bodies stay open at once) and a Result (one solution, with copies of the
-// tables it was computed from, so that it stays valid whatever the body does later).
+// own so that several bodies stay open at once) and a Result (one solution, sharing the body's
+// positions and mode shapes, which never change, so that it stays valid whatever the body does
+// later, its end included).
 #pragma once
 
 #include "export/export.h"
@@ -18,15 +19,15 @@ struct body_info {
     int nodes = 0;    // file nodes (the header's count)
     int modes = 0;
     double mass = 0.0;
-    std::vector<std::string> names;       // node names, file order
-    std::vector<std::string> mode_labels; // mode list texts after their column escape
-    std::vector<std::string> node_labels; // the node list's rows as the reader wrote them
-    std::string sid_path;                 // the path the model was read from
+    std::vector<std::string> names;               // node names, file order
+    std::vector<std::string> mode_labels;         // mode list texts after their column escape
+    std::vector<std::string> node_labels;         // the node list's rows as the reader wrote them
+    std::string sid_path;                         // the path the model was read from
     long long file_size = -1, file_mtime_ns = -1; // when it was read
 };
 
-// One solution: the body's share (counts, mass, positions and the mode shapes) in `base`, which the
-// cases of a study share, and the solution's own v_sol and load case. The routines read a model
+// One solution: the body's share (counts, mass, positions and the mode shapes) in `base`, which all
+// results of the body share, and the solution's own v_sol and load case. The routines read a model
 // state, so the solution is lent to `base` for the time of each call (a swap of vectors).
 class py_result {
   public:
@@ -92,10 +93,11 @@ class py_result {
     mutable load_case case_;
 };
 
-// The body's share of the current model's solution for results: counts, mass, and copies of the
-// positions (the transformation's frame rows) and of the mode shapes (the caller then releases
-// the rest with free_sol).
-std::shared_ptr<model_state> take_solution_base();
+// The body's share of the results of the current model, made once when the body is read:
+// counts, mass, copies of the small tables the documents read (Ke, Ct, Cr, Oe), and the
+// positions (the transformation's frame rows) and the mode shapes themselves, moved out of the
+// model, so that the body and all its results hold them once.
+std::shared_ptr<model_state> take_body_tables();
 
 class py_study;
 
@@ -150,12 +152,30 @@ class py_body {
     py::object array(const char* which);
 
   private:
+    // Makes the body's session current until the scope ends, with the positions and mode
+    // shapes lent back to its model from the results' share (moved, never copied).
+    class scope {
+      public:
+        explicit scope(py_body& b) : session_(&b.s_), tables_(b.tables_.get()) {
+            lend();
+        }
+        ~scope() {
+            lend();
+        }
+        scope(const scope&) = delete;
+        scope& operator=(const scope&) = delete;
+
+      private:
+        void lend();
+        session_scope session_;
+        model_state* tables_;
+    };
     session s_;
+    // The positions and mode shapes (between calls), shared with every result of the body.
+    std::shared_ptr<model_state> tables_;
     std::shared_ptr<body_info> info_ = std::make_shared<body_info>();
     py::dict arrays_;
     std::string check_json_;
     std::vector<double> frequencies_;
     void run_check();
-    // The solution base of this body (frame rows and mode shapes), made as a study makes it.
-    std::shared_ptr<model_state> restored_base();
 };

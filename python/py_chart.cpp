@@ -49,7 +49,7 @@ void py_body::write_chart(
         if (!load_plot_plugin(&error)) {
             outcome = NO_PLUGIN;
         } else {
-            session_scope scope(&s_);
+            scope in_body(*this);
             case_result c;
             if (!study_build_tmarker()) {
                 outcome = NO_CURVE;

@@ -3,7 +3,6 @@
 // for bit) beside their body, so that nothing is computed again where they arrive. The load
 // cases travel as their raw entries rather than as text, so that no number is reformatted.
 #include "py_study.h"
-
 #include "study/study.h"
 
 #include <cstring>
@@ -70,16 +69,6 @@ std::vector<int> ints(const py::handle& list) {
 
 } // namespace
 
-std::shared_ptr<model_state> py_body::restored_base() {
-    core_call in_core;
-    session_scope scope(&s_);
-    if (!study_build_tmarker())
-        throw std::bad_alloc();
-    std::shared_ptr<model_state> base = take_solution_base();
-    free_sol();
-    return base;
-}
-
 py::tuple py_result::state() const {
     return py::make_tuple(doubles(v_sol_), case_bytes(case_), bytes_list(warnings));
 }
@@ -92,7 +81,7 @@ std::shared_ptr<py_result> py_body::restore_result(const py::tuple& state) {
         throw py::value_error("velmora: a pickled solution does not fit the body");
     r->set_solution(std::move(v_sol), case_from(state[1].cast<std::string>(), info_->nodes));
     r->warnings = state[2].cast<std::vector<std::string>>();
-    r->base = restored_base();
+    r->base = tables_;
     return r;
 }
 
@@ -151,7 +140,7 @@ std::shared_ptr<py_study> py_body::restore_study(const py::tuple& state) {
         st->results.back().diagnosis = t[13].cast<std::vector<std::string>>();
     }
     st->selection = ints(state[2]);
-    std::shared_ptr<model_state> base = restored_base();
+    const std::shared_ptr<model_state>& base = tables_;
     for (size_t i = 0; i < st->results.size(); i++) {
         std::shared_ptr<py_result> r;
         if (st->results[i].status == CASE_SOLVED) {

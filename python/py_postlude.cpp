@@ -8,11 +8,9 @@
 namespace {
 
 const char postlude[] = R"PY(
-import csv as _csv
-import html as _html
 import io as _io
 
-_MODE_DTYPE = _np.dtype([("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")])
+_MODE_FIELDS = [("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")]
 
 
 def _frozen(a):
@@ -24,7 +22,7 @@ def _result_modes(self):
     """The mode table as a structured array, mode 1 first: fields 'mode' (1-based), 'q',
     'percent' and 'rank' (0 where q is 0 and the mode has no rank); read-only."""
     q, percent, rank = self.q, self.percent, self.rank
-    a = _np.zeros(len(q), dtype=_MODE_DTYPE)
+    a = _np.zeros(len(q), dtype=_MODE_FIELDS)
     a["mode"] = _np.arange(1, len(q) + 1)
     a["q"] = q
     a["percent"] = percent
@@ -88,7 +86,9 @@ def _study_items(self):
 
 
 def _e(text):
-    return _html.escape(str(text))
+    import html
+
+    return html.escape(str(text))
 
 
 def _g(x, digits=6):
@@ -139,14 +139,15 @@ def _study_html(self):
                _e(" ".join(map(str, self.selection)))))
 
 
-import pickle as _pickle
-import shutil as _shutil
-import tempfile as _tempfile
+# pickle, shutil and tempfile are imported where they are needed: a process that only reads,
+# solves and writes documents does without them (tempfile alone takes some megabytes).
 
 
 def _model_of(obj):
     # The model file's path and bytes: those a restored object arrived with, else the file's
     # own, read again now, as long as it is the file that was read.
+    import pickle as _pickle
+
     kept = getattr(obj, "_pickled_model", None)
     if kept is not None:
         return kept
@@ -177,6 +178,9 @@ def _body_from(path, data):
                     return read(path)
     except OSError:
         pass
+    import shutil as _shutil
+    import tempfile as _tempfile
+
     folder = _tempfile.mkdtemp(prefix="velmora-")
     try:
         copy = _os.path.join(_os.fsencode(folder), _os.path.basename(path))
@@ -263,11 +267,17 @@ def _doc_without_signature(f, name):
     return doc.strip("\n")
 
 
+class _NumpyNames:
+    # The names of numpy that the signatures show, without importing numpy for them: shown as
+    # numpy's own are ("numpy.ndarray").
+    ndarray = type("ndarray", (), {"__module__": "numpy", "__qualname__": "ndarray"})
+
+
 def _signed(owner, name, text):
     # A Python function around `name` that inspect.signature() and help() show with the real
     # parameter names and types.
     f = getattr(owner, name) if owner is not None else globals()[name]
-    names = dict(globals(), os=_os, numpy=_np, Any=_typing.Any, Mapping=_Mapping,
+    names = dict(globals(), os=_os, numpy=_NumpyNames, Any=_typing.Any, Mapping=_Mapping,
                  Iterable=_Iterable, Iterator=_typing.Iterator)
     space = {}
     exec("def _f" + text + ": pass", names, space)

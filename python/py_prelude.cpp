@@ -12,9 +12,24 @@ import json as _json
 import math as _math
 import numbers as _numbers
 import os as _os
+import sys as _sys
 from collections.abc import Iterable as _Iterable, Mapping as _Mapping
+from importlib.util import find_spec as _find_spec
 
-import numpy as _np
+if _find_spec("numpy") is None:
+    raise ModuleNotFoundError("No module named 'numpy'", name="numpy")
+
+
+class _Numpy:
+    # numpy, imported when first used: reading a body, solving and writing the documents to
+    # files never need it, and its import is a good part of the memory such a process takes.
+    def __getattr__(self, name):
+        import numpy
+
+        return getattr(numpy, name)
+
+
+_np = _Numpy()
 
 
 class Error(Exception):
@@ -100,7 +115,9 @@ def _where(path, name):
 def _plain(value, path, name=None):
     if value is None or isinstance(value, (str, bool)):
         return value
-    if isinstance(value, _np.ndarray):
+    if "numpy" not in _sys.modules:
+        pass  # no value can be one of numpy's before numpy is imported
+    elif isinstance(value, _np.ndarray):
         value = value.tolist()
     elif isinstance(value, _np.generic):
         value = value.item()

@@ -29,7 +29,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
     enum { DONE, CASE_REFUSED, NO_SPACE } outcome = DONE;
     {
         core_call in_core;
-        session_scope scope(&s_);
+        scope in_body(*this);
         headless_clear_popups();
         std::vector<named_case> list;
         std::string error;
@@ -61,7 +61,7 @@ std::shared_ptr<py_study> py_body::study(const py::object& cases, double toleran
                     st->messages.push_back(popup_texts(""));
                 }
                 st->selection = study_selection(st->results);
-                std::shared_ptr<model_state> base = take_solution_base();
+                const std::shared_ptr<model_state>& base = tables_;
                 for (size_t i = 0; i < st->results.size(); i++) {
                     std::shared_ptr<py_result> r;
                     if (st->results[i].status == CASE_SOLVED) {

@@ -38,7 +38,11 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// COMPUTE from the same start every time, as in a fresh process after LOAD: the memory that
+// earlier work freed handed back, so that its system's rows come from fresh pages on either
+// side of a ratio (not from what the curve before it left to the allocator).
 double compute() {
+    return_free_memory();
     auto t = clock_type::now();
     comp_mpf(model.main_pnl, MAIN_COMPUTE, EVENT_COMMIT, nullptr, 0, 0);
     return since(t);
@@ -128,10 +132,10 @@ int main(int argc, char** argv) {
             elim_ratio.push_back(per_k / c);
         }
         dense_case(0, nodes, false);
+        const double cu = compute();
         t = clock_type::now();
-        compute();
         user_commit(model.main_pnl, MAIN_SHOW_RES);
-        const double unloaded = since(t);
+        const double unloaded = cu + since(t);
         std::printf("%8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", round + 1, c, report, unloaded, curve,
                     per_k);
         report_ratio.push_back(report / unloaded);

@@ -17,7 +17,7 @@
 namespace {
 
 const panel_def panels[] = {
-    {PNL_MAIN, "VELMORA", 1200, 626, MAIN_EXIT},
+    {PNL_MAIN, "VELMORA", 1310, 626, MAIN_EXIT},
     {PNL_NODE, "VELMORA: Node", 440, 305, NODE_CANCEL},
     {PNL_ACC, "VELMORA: Motion of the reference frame", 470, 265, ACC_CANCEL},
     {PNL_RES, "VELMORA: Results", 788, 590, RES_CLOSE},
@@ -31,7 +31,7 @@ const ctrl_def ctrls[] = {
  // panel    id                 name                kind            type       caption              left top  w    h    min    max   step  init prec callback        dim x_max y_max show_only
  {PNL_MAIN, MAIN_GRAPH,        "MAIN_GRAPH",       KIND_GRAPH,     VT_NONE,   "",                     12,  12, 530, 445, 0, 0, 0, 0, 0, graph_pointer, 0, 530, 445, 0},
  {PNL_MAIN, MAIN_AXES,         "MAIN_AXES",        KIND_GRAPH,     VT_NONE,   "",                     12, 465,  80,  80, 0, 0, 0, 0, 0, nullptr, 0, 80, 80, 0},
- {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",     110, 458, 200,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_CAP_VIEW,     "MAIN_CAP_VIEW",    KIND_DECORATION,VT_NONE,   "Structure view",     110, 458, 130,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_ALPHA,        "MAIN_ALPHA",       KIND_NUMERIC,   VT_DOUBLE, "ALPHA [deg]",        110, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_BETA,         "MAIN_BETA",        KIND_NUMERIC,   VT_DOUBLE, "BETA [deg]",         210, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_GAMMA,        "MAIN_GAMMA",       KIND_NUMERIC,   VT_DOUBLE, "GAMMA [deg]",        310, 496,  90,  24, -360, 360, 1, 0, 1, rotate_view, 1, 0, 0, 0},
@@ -42,6 +42,7 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_RESET_VIEW,   "MAIN_RESET_VIEW",  KIND_COMMAND,   VT_NONE,   "RESET VIEW",           420, 492, 120,  28, 0, 0, 0, 0, 0, reset_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CENTER_VIEW,  "MAIN_CENTER_VIEW", KIND_COMMAND,   VT_NONE,   "CENTER VIEW",           420, 524, 120,  28, 0, 0, 0, 0, 0, center_view, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_FIT_VIEW,     "MAIN_FIT_VIEW",    KIND_COMMAND,   VT_NONE,   "FIT VIEW",            420, 556, 120,  28, 0, 0, 0, 0, 0, fit_view, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_SHOW_NAMES,   "MAIN_SHOW_NAMES",  KIND_CHECKBOX,  VT_INT,    "SHOW NAMES",         250, 458, 160,  20, 0, 1, 1, 0, 0, show_names, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_CAP_ANIM,     "MAIN_CAP_ANIM",    KIND_DECORATION,VT_NONE,   "Mode animation",         8, 566, 100,  18, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_AUTO_AMPLITUDE, "MAIN_AUTO_AMPLITUDE", KIND_CHECKBOX, VT_INT, "AUTO AMPL.",      8, 590, 100,  24, 0, 1, 1, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_AMPLITUDE,    "MAIN_AMPLITUDE",   KIND_NUMERIC,   VT_DOUBLE, "AMPLITUDE",          110, 590,  90,  24, -1e9, 1e9, 0.5, 1, 3, nullptr, 1, 0, 0, 0},
@@ -52,8 +53,8 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_SID_FILE,     "MAIN_SID_FILE",    KIND_TEXT,      VT_STRING, "SID FILE",          560,  30, 300,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_NODES,        "MAIN_NODES",       KIND_TEXT,      VT_STRING, "NODES",             870,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_MODES,        "MAIN_MODES",       KIND_TEXT,      VT_STRING, "MODES",             970,  30,  90,  24, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_NODE_FILTER,  "MAIN_NODE_FILTER", KIND_STRING,    VT_STRING, "Filter nodes by name", 960, 55, 220,  22, 0, 0, 0, 0, 0, filter_node_list, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_NODE_LIST,    "MAIN_NODE_LIST",   KIND_LIST,      VT_INT,    "NODES (right click: constraints and loads)",  560,  80, 620, 250, 0, 0, 0, 0, 0, click_node_list, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_NODE_FILTER,  "MAIN_NODE_FILTER", KIND_STRING,    VT_STRING, "Filter nodes by name", 1070, 55, 220,  22, 0, 0, 0, 0, 0, filter_node_list, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_NODE_LIST,    "MAIN_NODE_LIST",   KIND_LIST,      VT_INT,    "NODES (right click: constraints and loads)",  560,  80, 730, 250, 0, 0, 0, 0, 0, click_node_list, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_MODE_LIST,    "MAIN_MODE_LIST",   KIND_LIST,      VT_INT,    "MODES",              560, 360, 300, 175, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
 
  {PNL_MAIN, MAIN_CAP_DD_X,     "MAIN_CAP_DD_X",    KIND_DECORATION,VT_NONE,   "ddX",                872, 357,  70,  20, 0, 0, 0, 0, 0, nullptr, 1, 0, 0, 0},
@@ -78,12 +79,12 @@ const ctrl_def ctrls[] = {
  {PNL_MAIN, MAIN_LOAD,         "MAIN_LOAD",        KIND_COMMAND,   VT_NONE,   "LOAD",               560, 590, 110,  30, 0, 0, 0, 0, 0, load_file, 0, 0, 0, 0},
  {PNL_MAIN, MAIN_OPEN_CASE,    "MAIN_OPEN_CASE",   KIND_COMMAND,   VT_NONE,   "OPEN CASE",          680, 590, 110,  30, 0, 0, 0, 0, 0, open_case, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SAVE_CASE,    "MAIN_SAVE_CASE",   KIND_COMMAND,   VT_NONE,   "SAVE CASE",          800, 590, 110,  30, 0, 0, 0, 0, 0, save_case, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_SET_ACC,      "MAIN_SET_ACC",     KIND_COMMAND,   VT_NONE,   "SET ACC",          1070, 355, 110,  32, 0, 0, 0, 0, 0, set_acc, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_CHECK,        "MAIN_CHECK",       KIND_COMMAND,   VT_NONE,   "CHECK",            1070, 395, 110,  32, 0, 0, 0, 0, 0, show_check, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_SET_ACC,      "MAIN_SET_ACC",     KIND_COMMAND,   VT_NONE,   "SET ACC",          1180, 355, 110,  32, 0, 0, 0, 0, 0, set_acc, 1, 0, 0, 0},
+ {PNL_MAIN, MAIN_CHECK,        "MAIN_CHECK",       KIND_COMMAND,   VT_NONE,   "CHECK",            1180, 395, 110,  32, 0, 0, 0, 0, 0, show_check, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_COMPUTE,      "MAIN_COMPUTE",     KIND_COMMAND,   VT_NONE,   "COMPUTE",            560, 545, 145,  36, 0, 0, 0, 0, 0, comp_mpf, 1, 0, 0, 0},
  {PNL_MAIN, MAIN_SHOW_RES,     "MAIN_SHOW_RES",    KIND_COMMAND,   VT_NONE,   "SHOW RES",           715, 545, 145,  36, 0, 0, 0, 0, 0, show_res, 1, 0, 0, 0},
- {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",               950, 590, 110,  30, 0, 0, 0, 0, 0, display_info, 0, 0, 0, 0},
- {PNL_MAIN, MAIN_EXIT,         "MAIN_EXIT",        KIND_COMMAND,   VT_NONE,   "EXIT",             1070, 590, 110,  30, 0, 0, 0, 0, 0, exit_programme, 0, 0, 0, 0},
+ {PNL_MAIN, MAIN_INFO,         "MAIN_INFO",        KIND_COMMAND,   VT_NONE,   "INFO",              1060, 590, 110,  30, 0, 0, 0, 0, 0, display_info, 0, 0, 0, 0},
+ {PNL_MAIN, MAIN_EXIT,         "MAIN_EXIT",        KIND_COMMAND,   VT_NONE,   "EXIT",             1180, 590, 110,  30, 0, 0, 0, 0, 0, exit_programme, 0, 0, 0, 0},
 
  {PNL_NODE, NODE_NAME,         "NODE_NAME",        KIND_TEXT,      VT_STRING, "NODE",               20,  30, 400,  24, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0},
  {PNL_NODE, NODE_TX,           "NODE_TX",          KIND_CHECKBOX,  VT_INT,    "TX",                 20,  95,  60,  24, 0, 1, 1, 0, 0, nullptr, 0, 0, 0, 0},

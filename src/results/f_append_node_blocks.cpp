@@ -45,25 +45,32 @@ static void blocks(std::string* s,
         "\nWITH RESPECT TO TRANSLATIONS x:   ", "\nWITH RESPECT TO TRANSLATIONS y:   ",
         "\nWITH RESPECT TO TRANSLATIONS z:   ", "\nWITH RESPECT TO ROTATIONS x:      ",
         "\nWITH RESPECT TO ROTATIONS y:      ", "\nWITH RESPECT TO ROTATIONS z:      "};
-    std::vector<double> x(m.modes_a);
+    // The weights of a run of nodes at a time (a cache line of each shape row).
+    const int run = 16;
+    std::vector<double> x(static_cast<size_t>(6 * run) * m.modes_a), totals(6 * run);
     rank_work work;
     std::vector<rank_row> rows;
     work.reserve(m.modes_a);
     rows.reserve(m.modes_a);
-    for (int k = k0; k < k1; k++) {
-        *s += "\n";
-        res_append_node_field(s, labels, k, 31);
-        *s += heads;
-        for (int d = 0; d < 6; d++) {
-            *s += headings[d];
-            double total = dof_weights(m, k, d, x.data());
-            if (!(total > 0.0))
-                continue;
-            rank_modes(x.data(), m.modes_a, total, RANK_REPORT_NODE, limit, &work, &rows);
-            for (const rank_row& r : rows)
-                append_entry(s, r);
+    for (int first = k0; first < k1; first += run) {
+        const int count = std::min(run, k1 - first);
+        node_run_weights(m, first, count, x.data(), totals.data());
+        for (int g = 0; g < count; g++) {
+            *s += "\n";
+            res_append_node_field(s, labels, first + g, 31);
+            *s += heads;
+            for (int d = 0; d < 6; d++) {
+                *s += headings[d];
+                const double total = totals[6 * g + d];
+                if (!(total > 0.0))
+                    continue;
+                rank_modes(x.data() + static_cast<size_t>(6 * g + d) * m.modes_a, m.modes_a,
+                           total, RANK_REPORT_NODE, limit, &work, &rows);
+                for (const rank_row& r : rows)
+                    append_entry(s, r);
+            }
+            *s += "\n";
         }
-        *s += "\n";
     }
 }
 

@@ -41,7 +41,8 @@ struct rank_row {
 // Ranks the n non-negative weights x[0..n-1] (their sum is `total`) for `variant`, `limit` in
 // percent (used by the degree-of-freedom variants only). Of equal weights only the lowest
 // numbered mode is ranked; a weight of 0 never is. `rows` is emptied and filled in rank order;
-// `work` is scratch (n entries). Neither allocates once its capacity suffices.
+// `work` is scratch (n + 1 entries, kept between calls). Neither allocates once its size
+// suffices.
 using rank_work = std::vector<std::pair<double, int>>;
 void rank_modes(const double* x,
                 int n,
@@ -57,6 +58,10 @@ double overall_weights(const model_state& m, double* x);
 // Weights at file node k in degree of freedom d (0..5 = TX..RZ):
 // x[i] = |v_sol[6+i] * tmarker_mode(m, i, 6k+d)|; returns their sum, added in mode order.
 double dof_weights(const model_state& m, int k, int d, double* x);
+// dof_weights of the `count` file nodes first .. first + count - 1 in every degree of freedom
+// d, the same bits, read mode by mode: x[(6 g + d) modes_a + i] and totals[6 g + d] for node
+// first + g (x: 6 count modes_a entries, totals: 6 count).
+void node_run_weights(const model_state& m, int first, int count, double* x, double* totals);
 // Participation at file node k in degree of freedom d, in percent: out[i] = 100 * x[i] / total
 // of dof_weights, 0 for every mode when the total is not above 0 (out: modes_a entries).
 void dof_percent(const model_state& m, int k, int d, double* out);
@@ -200,6 +205,7 @@ std::vector<int> mode_order(const row_d& v_sol, int modes_a);
 // Unset (the default), the panel has no curve.
 struct res_curve_source {
     std::function<void()> refresh;
+    std::function<void()> forget; // drops the curve shown before (the panel opens without it)
     std::function<chart_options(double tolerance)> options;
 };
 void set_res_curve_source(const res_curve_source& source);

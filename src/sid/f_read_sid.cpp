@@ -193,18 +193,13 @@ struct shape_rows_scope {
 static int read_nodes(char*& line, sid_file* f, char* row) {
     static_assert(int{SID_NODE_ROW_SIZE} <= int{SID_LINE_SIZE}, "a node row fits the row buffer");
     const bool tables = model.memory_flag == 1;
-    // With a window for threads, the nodes are read a window at a time; a node that the
-    // window does not read, and a few after it, are read here one by one.
+    // On threads, the nodes are read in one parallel section; a node that it does not read, and
+    // a few after it, are read here one by one before the threads take up the rest.
     const int threads = tables && f->windowed ? f->threads : 1;
-    struct release_window {
-        ~release_window() {
-            sid_window_release();
-        }
-    } release;
     int one_by_one = 0;
     for (int p = 0; p < model.nodes_a - 1; p++) {
         if (threads > 1 && one_by_one == 0) {
-            const int read = read_node_window(f, p, model.nodes_a - 1 - p, threads);
+            const int read = read_nodes_threaded(f, p, model.nodes_a - 1 - p, threads);
             if (read > 0) {
                 p += read - 1;
                 continue;
@@ -295,12 +290,11 @@ static int read_all(sid_file& f, const char* path) {
         return 0;
     }
     std::setvbuf(f.fp, nullptr, _IONBF, 0); // read straight into our own chunk buffer
-    // A large file on several cores is read a window of SID_WINDOW bytes at a time, on as many
-    // threads as its size makes worthwhile.
+    // A large file on several cores has its nodes read on as many threads as its size makes
+    // worthwhile.
     f.threads = sid_threads(size, thread_count());
-    const size_t window = sid_window(size, f.threads);
-    f.windowed = window > 0;
-    f.capacity = f.windowed ? window : static_cast<size_t>(SID_CHUNK);
+    f.windowed = sid_window(size, f.threads) > 0;
+    f.capacity = SID_CHUNK;
     f.buf.reset(new char[f.capacity + SID_LINE_SIZE + SID_PAD]()); // zeroed: scans read the pad
     char* line = nullptr;
     char row[SID_LINE_SIZE];
@@ -324,7 +318,7 @@ static int read_all(sid_file& f, const char* path) {
     // is walked without them, which gives the same rows and the same message as the walk with
     // them, without creating and clearing memory that could never be used.
     const bool tables = can_hold(size, nodes, modes) || model_tables_bytes() <= SID_SMALL_TABLES;
-    // Read on one thread, the mode-shape rows are sized while the nodes are read; with windows,
+    // Read on one thread, the mode-shape rows are sized while the nodes are read; on threads,
     // they are zero-filled at once on the threads.
     if (nodes >= INT_MAX || modes > INT_MAX || !model_tables_fit() ||
         (tables && !alloc_model_tables(f.windowed, false))) {

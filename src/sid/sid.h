@@ -20,7 +20,7 @@ int read_sid(const char* path, const std::function<bool(double)>& go_on);
 enum {
     SID_LINE_SIZE = 1000,      // a line holds at most SID_LINE_SIZE - 2 characters
     SID_CHUNK = 1 << 16,       // bytes read from the file at a time (they stay in the cache)
-    SID_WINDOW = 1 << 21,      // bytes of the node section read at a time on several threads
+    SID_WINDOW = 1 << 21,      // files of more than 4 of these have their nodes read on threads
     SID_PAD = 64,              // bytes behind the buffer's data that line scanning may read
     SID_RUN = 32,              // index lines read where they lie at a time
     SID_NAME_LENGTH = 20,      // node names are cut to this many characters
@@ -93,8 +93,8 @@ struct sid_file {
     std::FILE* fp = nullptr;
     std::unique_ptr<char[]> buf; // capacity + SID_LINE_SIZE + SID_PAD bytes
     size_t capacity = SID_CHUNK; // bytes read at a time
-    bool windowed = false;       // the node section is read a window of capacity bytes at a time
-    int threads = 1;             // ... on this many threads (sid_threads)
+    bool windowed = false;       // the node section is read on threads (read_nodes_threaded) ...
+    int threads = 1;             // ... on this many (sid_threads)
     size_t begin = 0, end = 0;
     long long end_offset = 0; // the file offset of buf[end]
     bool at_eof = false;
@@ -144,29 +144,28 @@ int get_line(char** line, sid_file* file);
 // none. May read up to SID_PAD bytes behind the window.
 size_t sid_line_end(const char* s, size_t window);
 
-// Reads the file nodes p, p+1, ... of the node section as far as one window of the file
-// (capacity bytes) holds them, on `threads` threads: their names, rows, positions and shapes,
-// as the sequential walk does. Returns how many it read (at most `count`); 0 when the next node
-// is not read here (it does not fit, or would show a message): the sequential walk then reads
-// it, with the same result and messages.
-int read_node_window(sid_file* file, int p, int count, int threads);
-// Releases what read_node_window keeps from one window to the next.
-void sid_window_release();
+// Reads the file nodes p, p+1, ... (at most `count`) from the file's next line on, on `threads`
+// threads in one parallel section over the rest of the file: their names, rows, positions and
+// shapes, as the sequential walk does. Returns how many it read; 0 when the next node is not
+// read here (it would show a message, or the walk does not reach it): the sequential walk then
+// reads it, with the same result and messages. Reading goes on behind the last node read.
+int read_nodes_threaded(sid_file* file, int p, int count, int threads);
 
-// The window for a file of `file_size` bytes read with `threads` threads: SID_WINDOW bytes for
-// a large file on several threads, else 0 (no window: read SID_CHUNK bytes at a time).
+// Whether a file of `file_size` bytes read with `threads` threads has its nodes read on them:
+// SID_WINDOW for a large file on several threads (or the chunk set for tests), else 0.
 size_t sid_window(long long file_size, int threads);
 // The threads to read a file of `file_size` bytes with, of the `cores` the process may use: one
 // for every 4 windows of the file (a thread is worth its part of a window only for a file of
 // some windows), at least 1 and at most `cores`; with a window set for tests, `cores`.
 int sid_threads(long long file_size, int cores);
-// For tests: with several threads, every file is read `bytes` at a time (0: the rule above).
+// For tests: with several threads, the nodes of every file are read on them, in chunks of
+// `bytes` (0: the rule above, chunks of 64 KiB growing to at most 1 MiB).
 void sid_test_window(size_t bytes);
 // For tests: true makes index lines read one by one by the general routines (no layouts kept,
 // no runs of lines read where they lie, numbers by get_float_after), the reading that the one-pass
 // forms must equal; false (the default) takes them up again. Set while no read runs.
 void sid_test_plain(bool on);
-// For tests: how many nodes the windows have read since the process started.
+// For tests: how many nodes the threads have read since the process started.
 long long sid_window_nodes();
 
 // The value of a line: the number after its first "=", with every "D" read as "E", in the "C"

@@ -228,6 +228,9 @@ int study_batch(const std::vector<named_case>& cases, const study_batch_options&
 // calls it when it opens. With res_keep_on_open(false) it forgets the last curve and shows none
 // (RES_KEEP empty, the chart without the curve) until RES_TOLERANCE asks for the modes to keep.
 void res_keep_refresh();
+// Forgets the last curve and empties RES_KEEP: the results panel opens without the curve of the
+// solution shown before.
+void res_keep_forget();
 // Whether opening the results panel computes the truncation curve (true at start: the panel's
 // MODES TO KEEP and chart show it). The batch command, which shows no panel, turns it off and
 // computes a curve only for an output that needs one.

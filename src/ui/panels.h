@@ -69,6 +69,7 @@ enum control_id {
     MAIN_NODE_FILTER, // text typed to narrow the node list to the names that contain it
     MAIN_FIT_VIEW,    // command: zoom and centre so that the whole body shows
     MAIN_AUTO_AMPLITUDE, // check box: the animation sets its own amplitude
+    MAIN_SHOW_NAMES,     // check box: the graph writes the nodes' names beside their markers
     // node panel
     NODE_NAME = 200,
     NODE_TX,

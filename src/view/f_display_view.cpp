@@ -5,14 +5,16 @@
 // circle at each node that carries a load); with any case marker drawn, a legend names them in
 // the top left corner. Earlier plots are removed first, so they never pile up. Draws nothing but the
 // empty graph while no model is held. The node markers carry their depth in the view (nearer
-// ones drawn darker) and, while a mode is animated, the colours of their deflection, with a
-// colour scale of its range in the graph (none otherwise).
+// ones drawn darker), with SHOW NAMES checked the nodes' names, and while a mode is animated
+// the colours of their deflection, with a colour scale of its range in the graph (none
+// otherwise).
 #include "model/model.h"
 #include "ui/ui.h"
 #include "view/view.h"
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,9 +62,17 @@ void legend_entry(double y, int style, int colour, const char* text) {
     PlotText(model.main_pnl, MAIN_GRAPH, 25.0, y, text, colour);
 }
 
-// The node markers' shading: their depth in the view (the nearer, the darker), and while a
-// mode is animated the colour of each node's deflection with the colour scale beside them.
+// The node markers' shading: their names while SHOW NAMES is checked, their depth in the view
+// (the nearer, the darker), and while a mode is animated the colour of each node's deflection with the colour scale beside them.
 void shade_nodes(int plot) {
+    int names = 0;
+    GetCtrlVal(model.main_pnl, MAIN_SHOW_NAMES, &names);
+    if (names && static_cast<int>(model.name_nodes.size()) == model.nodes_a - 1) {
+        std::vector<std::string> shown(model.name_nodes);
+        shown.emplace_back(); // the frame's origin has none
+        SetPlotPointNames(model.main_pnl, MAIN_GRAPH, plot, shown.data(),
+                          static_cast<int>(shown.size()));
+    }
     std::vector<double> depth;
     if (node_depth(&depth))
         SetPlotPointDepth(model.main_pnl, MAIN_GRAPH, plot, depth.data(),

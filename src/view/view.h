@@ -40,6 +40,10 @@ int nearest_node(double x, double y, double within);
 int fit_view(
     int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 void fit_whole_view();
+// SHOW NAMES (commit): redraws the structure, which writes the nodes' names beside their markers
+// while the box is checked (see display_view).
+int show_names(
+    int panel, int control, int event, void* callback_data, int event_data1, int event_data2);
 // Whether a turn by the mouse keeps the centre of the body's box in place (the desktop program
 // turns it on); where that centre is drawn now (false without a model).
 void turn_about_centre(bool on);

@@ -544,12 +544,23 @@ TEST_F(main_test, a_cancelled_load_keeps_the_previous_model_its_solution_and_the
     const std::string path = write_temp_file("big.SID_FEM", sid_text(big));
     ASSERT_GT(read_file(path).size(), 3u * SID_TELL);
 
-    for (int at : {0, 1, 2}) {
+    // On one thread, and on three in small chunks (the share is told from the threads' section).
+    for (int at : {0, 1, 2, 10, 11, 12}) {
         SCOPED_TRACE(at);
+        const bool threads = at >= 10;
+        if (threads) {
+            setenv("VELMORA_THREADS", "3", 1);
+            sid_test_window(1 << 16);
+        }
         const size_t first = headless_progress().size();
-        headless_cancel_progress_at(static_cast<int>(first) + at);
+        const long long threaded_before = sid_window_nodes();
+        headless_cancel_progress_at(static_cast<int>(first) + at % 10);
         load(path);
         headless_cancel_progress_at(-1);
+        sid_test_window(0);
+        unsetenv("VELMORA_THREADS");
+        EXPECT_EQ(sid_window_nodes() > threaded_before, threads);
+        at %= 10;
         const std::vector<progress_rec>& calls = headless_progress();
         ASSERT_EQ(calls.size(), first + at + 2); // the cancelled call, then the end
         EXPECT_EQ(calls[first + at].command, "LOAD");

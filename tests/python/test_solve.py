@@ -127,3 +127,47 @@ def test_node_percent_shares_each_dof_among_the_modes(solved):
     assert not res.node_percent(0).any() and abs(res.node_percent(204).sum(axis=1) - 100).max() < 1e-9
     with pytest.raises(IndexError):
         res.node_percent(205)
+
+
+def test_results_share_the_bodys_mode_shapes_and_outlive_it(tmp_path):
+    """Results and the body hold the positions and mode shapes once: the body's own calls
+    between them (another solve, a study, its arrays and check) leave every result's document
+    as it was, and the results stay whole after the body is gone."""
+    import gc
+    js, _ = batch(tmp_path)
+    body = velmora.read(EXAMPLE)
+    first = body.solve(EXAMPLE_CASE)
+    phi, positions = body.phi.copy(), body.positions.copy()
+    body.check()
+    second = body.solve(json.loads(EXAMPLE_CASE.read_text()))
+    study = body.study({"cases": [dict(json.loads(EXAMPLE_CASE.read_text()), name="a")]}, 5.0)
+    assert first.to_json() == js and second.to_json() == js
+    assert study["a"].result.to_json() == js
+    assert body.phi.tobytes() == phi.tobytes()
+    assert body.positions.tobytes() == positions.tobytes()
+    third = body.solve(EXAMPLE_CASE)
+    del body
+    gc.collect()
+    for res in (first, second, third, study["a"].result):
+        assert res.to_json() == js
+        res.to_json(tmp_path / "out.json")
+        assert (tmp_path / "out.json").read_text() == js
+
+
+def test_reading_solving_and_writing_documents_leave_numpy_unimported(tmp_path):
+    """numpy is imported when an array is first asked for, never by reading, solving, a study
+    or their documents (its import is a good part of such a process's memory)."""
+    import os
+    import sys
+    child = f"""
+import sys, velmora
+body = velmora.read({str(EXAMPLE)!r})
+res = body.solve({str(EXAMPLE_CASE)!r})
+res.to_json({str(tmp_path / "r.json")!r}); res.to_csv(); res.rank
+study = body.study({{"cases": [{{"name": "a", "nodes": [{{"index": 0, "hold": ["TX", "TY", "TZ"]}},
+                                                  {{"index": 3, "FZ": 5.0}}]}}]}}, 5.0)
+study.to_json({str(tmp_path / "s.json")!r})
+assert "numpy" not in sys.modules, "imported by the calls"
+assert res.q.dtype.name == "float64" and "numpy" in sys.modules
+"""
+    subprocess.run([sys.executable, "-c", child], check=True, env=dict(os.environ))

@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "test_support.h"
 #include "ui/qt/qt_test_hooks.h"
+#include "ui/qt/qt_widgets.h"
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -290,10 +291,15 @@ TEST_F(qt_backend, list_rows_draw_each_column_at_its_pixel_and_scroll_when_long)
     EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 0), (std::vector<int>{0, 40, 70}));
     EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 1), (std::vector<int>{0, 200}));
     // A row cut inside an escape (the results panel cuts node rows to 51 characters) shows the
-    // text before it, not the escape's remains.
+    // text before it, not the escape's remains; as a node row it stands in the node table,
+    // whose first column is as wide as its widest title.
     InsertListItem(main, MAIN_NODE_LIST, -1, "Node 1:\033p150lx: 0.0\033p26", 9);
     qt_test_sync_lists();
-    EXPECT_EQ(qt_test_column_x(main, MAIN_NODE_LIST, 2), (std::vector<int>{0, 150}));
+    const std::vector<int> cut = qt_test_column_x(main, MAIN_NODE_LIST, 2);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], 0);
+    const QFontMetrics fm(widget<QListView>(main, MAIN_NODE_LIST)->font());
+    EXPECT_GE(cut[1], fm.horizontalAdvance(QStringLiteral("Node 1:")) + NODE_CELL_GAP);
     EXPECT_EQ(qt_test_column_text(main, MAIN_NODE_LIST, 2),
               (std::vector<std::string>{"Node 1:", "x: 0.0"}));
     DeleteListItem(main, MAIN_NODE_LIST, 2, 1);

@@ -244,8 +244,9 @@ TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) 
     EXPECT_NE(row.find("\033p480l  TX  RZ"), std::string::npos) << row;
     EXPECT_NE(row.find("FY=-250.5"), std::string::npos) << row;
     std::vector<std::string> shown = qt_test_column_text(main, MAIN_NODE_LIST, k);
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), "  TX  RZ             FY=-250.5");
+    ASSERT_EQ(shown.size(), 6u) << "the node table's cells";
+    EXPECT_EQ(shown[4], "TX  RZ");
+    EXPECT_EQ(shown[5], "FY=-250.5");
     EXPECT_EQ(widget<QListView>(main, MAIN_NODE_LIST)->currentIndex().row(), k);
     // The other rows are as they were.
     EXPECT_EQ(rows_of(main, MAIN_NODE_LIST)[other].label.find("\033p480l"), std::string::npos);

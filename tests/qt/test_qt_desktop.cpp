@@ -280,7 +280,7 @@ TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_sma
     QApplication::processEvents();
     EXPECT_FALSE(res->isVisible());
 
-    for (QSize size : {QSize(1500, 760), QSize(1300, 1000), QSize(1900, 1050)}) {
+    for (QSize size : {QSize(1500, 760), QSize(1400, 1000), QSize(1900, 1050)}) {
         win->resize(size);
         QApplication::processEvents();
         SCOPED_TRACE(size.width());

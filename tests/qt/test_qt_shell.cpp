@@ -422,12 +422,11 @@ TEST_F(qt_shell_test, lists_have_headers_over_their_columns) {
     std::vector<int> at;
     for (const list_column& c : nodes->header())
         titles.push_back(c.text.toStdString()), at.push_back(c.x);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Name", "x", "y", "z", "Held, loads"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Name", "x", "y", "z", "Held", "Loads"}));
     const std::vector<int> columns = qt_test_column_x(main, MAIN_NODE_LIST, 0);
-    ASSERT_GE(columns.size(), 4u);
-    EXPECT_EQ(std::vector<int>(at.begin() + 1, at.begin() + 4),
-              std::vector<int>(columns.begin() + 1, columns.begin() + 4))
-        << "the coordinates' titles stand over their columns";
+    ASSERT_EQ(columns.size(), 4u) << "nothing held or carried yet";
+    EXPECT_EQ(std::vector<int>(at.begin(), at.begin() + 4), columns)
+        << "the titles stand over their columns";
     QWidget* header = header_of(nodes, "consistent units of the body file");
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->isVisible());

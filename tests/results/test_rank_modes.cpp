@@ -1,7 +1,7 @@
 // The ranking procedure: a table of cases for each variant (ties, the 0.05 % floor, limits,
 // zero weights), and rows identical to the literal definition, n passes of "the largest
 // eligible weight below the last pass value", on random and tie-heavy weights. Also the quick
-// report fields against printf.
+// report fields against printf. The weights of a run of nodes against those of each node.
 #include "results/results.h"
 
 #include <cmath>
@@ -190,6 +190,29 @@ TEST(rank_modes, rows_equal_the_pass_by_pass_definition_on_random_and_tied_weigh
     }
 }
 
+TEST(rank_modes, weights_about_the_floor_rank_as_by_the_passes_at_any_total) {
+    // Weights a few units in the last place about 0.05 % and about 4.999e-4 of the total (the
+    // ranking passes over weights below the latter without dividing), for totals of ordinary,
+    // huge, tiny and subnormal size.
+    rank_work work;
+    std::vector<rank_row> rows;
+    for (double total : {1.0, 3.7e5, 1e300, 2e300, 1e-300, 5e-301, 3e-310, 7.0e-322}) {
+        std::vector<double> x = {0.6 * total};
+        for (double edge : {5e-4, 4.999e-4})
+            for (int step = -3; step <= 3; step++) {
+                double v = edge * total;
+                for (int s = 0; s < std::abs(step); s++)
+                    v = std::nextafter(v, step < 0 ? 0.0 : INFINITY);
+                x.push_back(v);
+            }
+        for (rank_variant v : {RANK_OVERALL, RANK_DOF, RANK_REPORT_Q, RANK_REPORT_NODE}) {
+            rank_modes(x.data(), static_cast<int>(x.size()), total, v, 0.0, &work, &rows);
+            EXPECT_EQ(text_of(rows), text_of(rank_by_passes(x, total, v, 0.0)))
+                << "total " << total << ", variant " << v;
+        }
+    }
+}
+
 TEST(rank_modes, nan_weights_are_never_ranked_as_by_the_passes) {
     std::vector<double> x = {1.0, NAN, 3.0, 3.0};
     double total = 7.0;
@@ -237,3 +260,44 @@ TEST(report_fields, quick_fields_print_what_printf_prints) {
 }
 
 } // namespace
+
+TEST(node_weights, a_run_of_nodes_gives_the_bits_of_each_node_on_its_own) {
+    // Shape rows of 21 nodes, with zeros, a signed zero, a NaN and an infinite value among them.
+    model_state m;
+    const int nodes = 21, modes = 37;
+    m.modes_a = modes;
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    m.v_sol.assign(6 + modes + 4, 0.0);
+    for (int i = 0; i < modes; i++)
+        m.v_sol[6 + i] = i % 5 == 0 ? 0.0 : u(rng) * std::pow(10.0, i % 7 - 3);
+    for (table3_d* t : {&m.phi_nodes, &m.psi_nodes}) {
+        t->resize(3);
+        for (int d = 0; d < 3; d++) {
+            (*t)[d].assign(modes, row_d(nodes + 1, 0.0));
+            for (int i = 0; i < modes; i++)
+                for (int k = 0; k < nodes; k++)
+                    (*t)[d][i][k] = k % 4 == 1 ? 0.0 : u(rng);
+        }
+    }
+    m.phi_nodes[1][3][5] = -0.0;
+    m.psi_nodes[0][8][6] = NAN;
+    m.phi_nodes[2][9][11] = INFINITY;
+    std::vector<double> one(modes);
+    for (int first : {0, 3, 13}) {
+        for (int count : {1, 8}) {
+            std::vector<double> x(static_cast<size_t>(6 * count) * modes), totals(6 * count);
+            node_run_weights(m, first, count, x.data(), totals.data());
+            for (int g = 0; g < count; g++)
+                for (int d = 0; d < 6; d++) {
+                    const double total = dof_weights(m, first + g, d, one.data());
+                    EXPECT_EQ(std::memcmp(&totals[6 * g + d], &total, 8), 0)
+                        << "node " << first + g << ", dof " << d;
+                    EXPECT_EQ(std::memcmp(x.data() + static_cast<size_t>(6 * g + d) * modes,
+                                          one.data(), 8 * modes),
+                              0)
+                        << "node " << first + g << ", dof " << d;
+                }
+        }
+    }
+}

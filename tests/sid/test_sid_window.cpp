@@ -323,4 +323,48 @@ TEST_F(sid_window_case, one_pass_reading_equals_the_general_routines_at_every_cu
     }
 }
 
+// The threads read index lines in the same one-pass runs as one thread, in chunks that begin
+// anywhere: a table of bodies (the Fortran layout whose lines go in runs, other layouts, every
+// line end, faults that end the read with a message, a file cut inside a node) read on 2, 3
+// and 7 threads in chunks from shorter than a line to many nodes, so that chunks begin inside
+// lines, inside CR LF pairs and inside runs, and walks go past the bytes first read: the
+// tables, names, rows, counts and messages the same as on one thread, and as line by line.
+TEST_F(sid_window_case, threaded_reads_equal_one_thread_for_every_chunk_size) {
+    const std::string fortran = written(30, 12);
+    const size_t cut = fortran.find("          m0( 2,  7)", fortran.size() / 2);
+    ASSERT_NE(cut, std::string::npos);
+    std::string no_equals = fortran;
+    no_equals.replace(cut, 20, "          m0( 2,  7) ");
+    no_equals.erase(no_equals.find('=', cut), 1);
+    const struct {
+        const char* what;
+        std::string text;
+        int result;
+        size_t messages;
+    } bodies[] = {
+        {"Fortran layout, LF", fortran, 1, 0},
+        {"Fortran layout, CR LF", with_line_ends(fortran, "\r\n"), 1, 0},
+        {"Fortran layout, CR", with_line_ends(fortran, "\r"), 1, 0},
+        {"numbers of every form, CR LF", with_line_ends(generated(40, 5), "\r\n"), 1, 0},
+        {"an index line without an equals sign (read on)", no_equals, 1, 1},
+        {"cut inside a node", fortran.substr(0, cut + 7), 0, 1},
+    };
+    for (const auto& body : bodies) {
+        const std::string path = write_temp_file("chunks.SID_FEM", body.text);
+        const outcome plain = read_plainly(path, "1", 0);
+        EXPECT_EQ(plain.result, body.result) << body.what;
+        EXPECT_EQ(plain.snap.popups.size(), body.messages) << body.what;
+        expect_same(read_with(path, "1", 0), plain, std::string(body.what) + ", one thread");
+        for (const char* threads : {"2", "3", "7"})
+            for (size_t chunk : {61, 97, 500, 1000, 1777, 4096, 9000, 100000}) {
+                const long long before = sid_window_nodes();
+                const outcome o = read_with(path, threads, chunk);
+                const std::string what = std::string(body.what) + ", " + threads +
+                                         " threads, chunks of " + std::to_string(chunk);
+                expect_same(o, plain, what);
+                EXPECT_GT(sid_window_nodes(), before) << what;
+            }
+    }
+}
+
 } // namespace

@@ -409,6 +409,7 @@ void graph_widget::paint_shaded(const plot_rec& plot, int side) {
 }
 
 void graph_widget::paint_names(std::vector<point_name>& names) {
+    names_written_.clear();
     if (names.empty())
         return;
     std::stable_sort(names.begin(), names.end(),
@@ -433,11 +434,13 @@ void graph_widget::paint_names(std::vector<point_name>& names) {
                         line);
         if (!inside.contains(box))
             continue;
+        // A little room around each name, so that neighbours do not read as one.
+        const QRect room = box.adjusted(-qRound(3 * dpr), -1, qRound(3 * dpr), 1);
         bool free = true;
-        for (int gy = box.top() / cell; free && gy <= box.bottom() / cell; gy++)
-            for (int gx = box.left() / cell; free && gx <= box.right() / cell; gx++)
+        for (int gy = room.top() / cell; free && gy <= room.bottom() / cell; gy++)
+            for (int gx = std::max(0, room.left()) / cell; free && gx <= room.right() / cell; gx++)
                 for (const QRect& r : taken[{gx, gy}])
-                    if (r.intersects(box)) {
+                    if (r.intersects(room)) {
                         free = false;
                         break;
                     }
@@ -451,6 +454,7 @@ void graph_widget::paint_names(std::vector<point_name>& names) {
         p.drawText(box.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
         p.setPen(QColor(0xf8, 0xf8, 0xf8));
         p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        names_written_.push_back(box);
         written++;
     }
 }

@@ -94,7 +94,20 @@ ui_ctrl* qt_stored_ctrl(int panel, int control) {
 }
 
 list_model::list_model(int panel, int control, QObject* parent)
-    : QAbstractListModel(parent), panel_(panel), control_(control) {
+    : QAbstractListModel(parent), panel_(panel), control_(control),
+      table_(control == MAIN_NODE_LIST || control == RES_NODE_LIST) {
+}
+
+QString list_model::column_text(int row, int column) const {
+    const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
+    if (!c || row < 0 || row >= static_cast<int>(c->rows.size()) || column < 0)
+        return QString();
+    const QString label = qt_text(c->rows[row].label);
+    QString cells[NODE_CELLS];
+    if (table_ && node_row_cells(label, cells))
+        return column < NODE_CELLS ? cells[column] : QString();
+    const std::vector<list_column> cols = list_columns(label);
+    return column < static_cast<int>(cols.size()) ? cols[column].text : QString();
 }
 
 int list_model::rowCount(const QModelIndex& parent) const {
@@ -181,13 +194,8 @@ void list_model::sort_rows() {
     if (sort_col_ < 0 || !c)
         return;
     std::vector<sort_key> keys(shown_);
-    for (int b = 0; b < shown_; b++) {
-        const int r = base_stored(b);
-        const std::vector<list_column> cols =
-            r >= 0 ? list_columns(qt_text(c->rows[r].label)) : std::vector<list_column>();
-        keys[b] =
-            key_of(sort_col_ < static_cast<int>(cols.size()) ? cols[sort_col_].text : QString());
-    }
+    for (int b = 0; b < shown_; b++)
+        keys[b] = key_of(column_text(base_stored(b), sort_col_));
     order_.resize(shown_);
     for (int b = 0; b < shown_; b++)
         order_[b] = b;
@@ -240,9 +248,18 @@ bool list_model::sync() {
         adv[b] = b < 128 ? fm.horizontalAdvance(QLatin1Char(static_cast<char>(b))) : fm.maxWidth();
     adv[0x1b] = 0;
     extent_ = 0;
+    cell_w_.clear();
+    std::string cells[NODE_CELLS];
     if (c)
-        for (const list_row& r : c->rows)
-            extent_ = std::max(extent_, row_extent(r.label, adv));
+        for (const list_row& r : c->rows) {
+            if (table_ && node_row_cells(r.label, cells)) {
+                cell_w_.resize(NODE_CELLS, 0);
+                for (int k = 0; k < NODE_CELLS; k++)
+                    cell_w_[k] = std::max(cell_w_[k], row_extent(cells[k], adv));
+            } else {
+                extent_ = std::max(extent_, row_extent(r.label, adv));
+            }
+        }
     sort_rows();
     endResetModel();
     return true;

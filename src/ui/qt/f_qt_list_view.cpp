@@ -14,8 +14,9 @@
 namespace {
 
 // The column titles of the lists whose rows have columns: the node lists (title, the three
-// coordinates, then what the node holds and carries) and the rankings (rank, mode, share), at
-// the pixel x of the rows' own columns.
+// coordinates, what the node holds, what it carries; placed over the table's columns once it has
+// rows, see place_titles) and the rankings (rank, mode, share), at the pixel x of the rows' own
+// columns.
 std::vector<list_column> column_titles(int control) {
     auto cols = [](std::initializer_list<std::pair<int, const char*>> c) {
         std::vector<list_column> out;
@@ -26,7 +27,8 @@ std::vector<list_column> column_titles(int control) {
     switch (control) {
         case MAIN_NODE_LIST:
         case RES_NODE_LIST:
-            return cols({{0, "Name"}, {150, "x"}, {260, "y"}, {370, "z"}, {480, "Held, loads"}});
+            return cols(
+                {{0, "Name"}, {150, "x"}, {260, "y"}, {370, "z"}, {480, "Held"}, {620, "Loads"}});
         case RES_OVERALL_LIST:
             return cols({{0, "Rank"}, {40, "M"}, {70, "%"}});
         case RES_LIST_TX:
@@ -149,6 +151,41 @@ list_view::list_view(int panel, int control, QWidget* parent)
     }
 }
 
+void list_view::place_titles() {
+    if (!table())
+        return;
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int arrow = fm.horizontalAdvance(QStringLiteral(" \u25BC")); // room for the sort mark
+    const std::vector<int>& widths = rows()->cell_widths();
+    int x = 0;
+    for (size_t i = 0; i < header_cols_.size() && i < widths.size(); i++) {
+        header_cols_[i].x = x;
+        table_end_ = x + std::max(widths[i], fm.horizontalAdvance(header_cols_[i].text) + arrow);
+        x = table_end_ + NODE_CELL_GAP;
+    }
+    if (header_)
+        header_->update();
+}
+
+std::vector<list_column> list_view::cells(const QString& label) const {
+    std::vector<list_column> out;
+    QString cells[NODE_CELLS];
+    if (!table() || !node_row_cells(label, cells))
+        return out;
+    int last = NODE_CELLS - 1;
+    while (last > 0 && cells[last].isEmpty())
+        last--;
+    for (int i = 0; i <= last && i < static_cast<int>(header_cols_.size()); i++)
+        out.push_back({header_cols_[i].x, cells[i]});
+    return out;
+}
+
+int list_view::content_width() const {
+    return table() ? std::max(rows()->extent(), table_end_) : rows()->extent();
+}
+
 void list_view::place_header() {
     if (!header_)
         return;
@@ -200,6 +237,8 @@ void list_view::sync() {
     programmatic_ = true;
     bool changed = model_->sync();
     programmatic_ = false;
+    if (changed)
+        place_titles();
     if (changed)
         show_current();
 }
@@ -279,7 +318,10 @@ void list_delegate::paint(QPainter* painter,
     painter->setFont(opt.font);
     QFontMetrics fm(opt.font);
     bool first = true;
-    for (const list_column& col : list_columns(label, &fm)) {
+    std::vector<list_column> cols = view_->cells(label);
+    if (cols.empty())
+        cols = list_columns(label, &fm);
+    for (const list_column& col : cols) {
         QRect r(opt.rect.left() + col.x, opt.rect.top(), opt.rect.width() + 100000,
                 opt.rect.height());
         // A column that says "warning" (the model check's status): the warning sign before it
@@ -308,6 +350,6 @@ QSize list_delegate::sizeHint(const QStyleOptionViewItem& option, const QModelIn
     // list, without making room for a horizontal bar that no row needs.
     int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
     int room = view_->contentsRect().width() - bar;
-    int width = std::max(view_->rows()->extent() + 4, room);
+    int width = std::max(view_->content_width() + 4, room);
     return QSize(width, height);
 }

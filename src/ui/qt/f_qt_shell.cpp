@@ -239,6 +239,17 @@ void main_shell::build_menus() {
                               "zoom-original", QStyle::SP_ArrowUp);
     QAction* fit = command(view_menu_, QStringLiteral("&Fit"), PNL_MAIN, MAIN_FIT_VIEW,
                            "zoom-fit-best", QStyle::SP_TitleBarMaxButton, QStringLiteral("F"));
+    view_menu_->addSeparator();
+    // SHOW NAMES: checked as its box is (refresh), and setting the box as a click on it does.
+    names_ = view_menu_->addAction(QStringLiteral("Show node &names"));
+    names_->setCheckable(true);
+    names_->setProperty("velmora_control", MAIN_SHOW_NAMES);
+    connect(names_, &QAction::triggered, this, [](bool on) {
+        const int main = qt_panel_handle(PNL_MAIN);
+        if (main)
+            qt_deliver([=] { return user_set_value(main, MAIN_SHOW_NAMES, on ? 1 : 0); });
+    });
+    bound_.push_back({names_, PNL_MAIN, MAIN_SHOW_NAMES});
 
     QMenu* compute = menuBar()->addMenu(QStringLiteral("&Compute"));
     QAction* run = command(compute, QStringLiteral("&Compute"), PNL_MAIN, MAIN_COMPUTE,
@@ -313,6 +324,8 @@ void main_shell::refresh() {
     }
     update_recent();
     const int main = qt_panel_handle(PNL_MAIN);
+    if (const ui_ctrl* names = qt_stored_ctrl(main, MAIN_SHOW_NAMES))
+        names_->setChecked(names->ival != 0);
     const ui_ctrl* file = qt_stored_ctrl(main, MAIN_SID_FILE);
     const ui_ctrl* nodes = qt_stored_ctrl(main, MAIN_NODES);
     const ui_ctrl* modes = qt_stored_ctrl(main, MAIN_MODES);

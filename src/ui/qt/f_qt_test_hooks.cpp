@@ -44,7 +44,10 @@ std::vector<int> qt_test_column_x(int panel, int control, int row) {
     cw->list->sync();
     QModelIndex index = cw->list->rows()->index(row);
     QFontMetrics fm(cw->list->font());
-    for (const list_column& col : list_columns(index.data().toString(), &fm))
+    std::vector<list_column> cols = cw->list->cells(index.data().toString());
+    if (cols.empty())
+        cols = list_columns(index.data().toString(), &fm);
+    for (const list_column& col : cols)
         xs.push_back(col.x);
     return xs;
 }
@@ -55,7 +58,11 @@ std::vector<std::string> qt_test_column_text(int panel, int control, int row) {
     if (!cw || !cw->list)
         return texts;
     cw->list->sync();
-    for (const list_column& col : list_columns(cw->list->rows()->index(row).data().toString()))
+    const QString label = cw->list->rows()->index(row).data().toString();
+    std::vector<list_column> cols = cw->list->cells(label);
+    if (cols.empty())
+        cols = list_columns(label);
+    for (const list_column& col : cols)
         texts.push_back(col.text.toStdString());
     return texts;
 }

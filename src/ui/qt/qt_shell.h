@@ -75,6 +75,7 @@ class main_shell final : public QMainWindow {
     QPointer<panel_window> panel_;
     QMenu* recent_ = nullptr;
     QMenu* view_menu_ = nullptr;
+    QAction* names_ = nullptr; // View > Show node names
     QAction* log_menu_action_ = nullptr;
     QLabel* model_label_ = nullptr;
     QLabel* note_label_ = nullptr;

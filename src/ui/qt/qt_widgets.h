@@ -36,6 +36,13 @@ struct list_column {
 };
 const int LIST_COLUMN_GAP = 4;
 std::vector<list_column> list_columns(const QString& label, const QFontMetrics* fm = nullptr);
+// A node list row as the node lists' table shows it: title, x, y, z, held, loads (see
+// f_qt_node_cells.cpp); false for a row that is not a node row. The row keeps its text.
+const int NODE_CELLS = 6;
+bool node_row_cells(const QString& label, QString cells[NODE_CELLS]);
+bool node_row_cells(const std::string& label, std::string cells[NODE_CELLS]);
+// The space between the node table's columns, pixels.
+const int NODE_CELL_GAP = 12;
 
 class list_model final : public QAbstractListModel {
   public:
@@ -53,10 +60,16 @@ class list_model final : public QAbstractListModel {
     // The stored row shown as row `shown` of the view, and back; -1 when there is none.
     int stored_row(int shown) const;
     int shown_row(int stored) const;
-    // Widest row in pixels (for the horizontal scroll range), from the last sync.
+    // Widest row in pixels (for the horizontal scroll range), from the last sync; in a node
+    // list the node rows are left out of it: their cells' widest texts are cell_widths().
     int extent() const {
         return extent_;
     }
+    const std::vector<int>& cell_widths() const {
+        return cell_w_;
+    }
+    // Column `column`'s text of stored row `row` as shown (a node row's cell in a node list).
+    QString column_text(int row, int column) const;
     // The rows shown in the order of column `column`'s text (numbers by value), descending
     // when asked; -1 keeps the stored order. Only the order on screen changes: the rows, their
     // indices and what a click on a row chooses stay the list's own.
@@ -78,6 +91,8 @@ class list_model final : public QAbstractListModel {
     int panel_, control_;
     int shown_ = 0;
     int extent_ = 0;
+    bool table_ = false;       // a node list: node rows shown as a table of NODE_CELLS cells
+    std::vector<int> cell_w_;  // the widest text of each cell over the node rows (none: empty)
     bool dirty_ = false;
     bool queued_ = false;
 };
@@ -100,6 +115,15 @@ class list_view final : public QListView {
     // A click on column `column`'s title: sorted by it, then the other way, then as stored.
     void sort_by(int column);
     bool sortable() const;
+    // A node list shows its node rows as a table: each cell at the x where its title stands,
+    // the columns as wide as their widest text (or title) and NODE_CELL_GAP apart. Where the
+    // table's cells of shown row `row` stand (empty for a row that is not a node row).
+    bool table() const {
+        return rows()->cell_widths().size() == size_t(NODE_CELLS) && !header_cols_.empty();
+    }
+    std::vector<list_column> cells(const QString& label) const;
+    // The rows' width in pixels: the widest row, or the table's.
+    int content_width() const;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -120,6 +144,8 @@ class list_view final : public QListView {
     std::vector<list_column> header_cols_;
     QWidget* header_ = nullptr;
     void place_header();
+    void place_titles(); // the node table's titles over its columns
+    int table_end_ = 0;  // where the node table's last column ends
 };
 
 class list_delegate final : public QStyledItemDelegate {
@@ -145,6 +171,10 @@ class graph_widget final : public QWidget {
     double scale() const;
     QPointF to_pixels(double x, double y) const;
     QPointF to_units(QPointF pixel) const;
+    // The boxes (device pixels) of the names written by the last paint, in the order written.
+    const std::vector<QRect>& names_written() const {
+        return names_written_;
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -176,6 +206,7 @@ class graph_widget final : public QWidget {
     bool after_double_ = false; // the release that ends a double click is no click
     std::vector<QRect> marks_;  // reused between paints
     std::vector<size_t> mark_point_; // a shaded plot's point of each mark
+    std::vector<QRect> names_written_;
     QImage canvas_;
 };
 

@@ -8,8 +8,6 @@
 namespace {
 
 const char postlude[] = R"PY(
-import csv as _csv
-import html as _html
 import io as _io
 
 _MODE_FIELDS = [("mode", "<i4"), ("q", "<f8"), ("percent", "<f8"), ("rank", "<i4")]
@@ -88,7 +86,9 @@ def _study_items(self):
 
 
 def _e(text):
-    return _html.escape(str(text))
+    import html
+
+    return html.escape(str(text))
 
 
 def _g(x, digits=6):
@@ -139,14 +139,15 @@ def _study_html(self):
                _e(" ".join(map(str, self.selection)))))
 
 
-import pickle as _pickle
-import shutil as _shutil
-import tempfile as _tempfile
+# pickle, shutil and tempfile are imported where they are needed: a process that only reads,
+# solves and writes documents does without them (tempfile alone takes some megabytes).
 
 
 def _model_of(obj):
     # The model file's path and bytes: those a restored object arrived with, else the file's
     # own, read again now, as long as it is the file that was read.
+    import pickle as _pickle
+
     kept = getattr(obj, "_pickled_model", None)
     if kept is not None:
         return kept
@@ -177,6 +178,9 @@ def _body_from(path, data):
                     return read(path)
     except OSError:
         pass
+    import shutil as _shutil
+    import tempfile as _tempfile
+
     folder = _tempfile.mkdtemp(prefix="velmora-")
     try:
         copy = _os.path.join(_os.fsencode(folder), _os.path.basename(path))

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 static int fail(std::string* error, const char* what, int err) {
@@ -76,6 +78,19 @@ static void start_writeback(int fd, off_t from, off_t length) {
     (void)from;
     (void)length;
 #endif
+}
+
+// Closes fd, which holds a file that a rename has just replaced (when `replaced`): on a thread
+// of its own, so that the writer goes on while the file system frees the old file's blocks.
+static void release_replaced(int fd, bool replaced) {
+    if (replaced) {
+        try {
+            std::thread([fd] { close(fd); }).detach();
+            return;
+        } catch (const std::system_error&) {
+        }
+    }
+    close(fd);
 }
 
 namespace {
@@ -210,5 +225,12 @@ int write_report_file(const std::string& path, const report_source& produce, std
         discard_temp_file(&t);
         return fail(error, "cannot write it to the disk", err);
     }
-    return publish_temp_file(&t, target, error);
+    // The file that the new one replaces goes when the last hold on it does: freeing its blocks
+    // (as long as its writing took, for a large file) is left to a thread of its own, which
+    // holds it from before the rename.
+    const int replaced = open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    const int published = publish_temp_file(&t, target, error);
+    if (replaced >= 0)
+        release_replaced(replaced, published != 0);
+    return published;
 }

@@ -14,7 +14,7 @@
 int init_panels() {
     model_reset();
     // The results panel's truncation curve: the study's of the solution shown.
-    set_res_curve_source({res_keep_refresh, [](double tolerance) {
+    set_res_curve_source({res_keep_refresh, res_keep_forget, [](double tolerance) {
                               return curve_chart_options(res_keep_curve(), tolerance);
                           }});
     model.main_pnl = LoadPanel(0, "main_panel.uir", PNL_MAIN);

@@ -1,10 +1,10 @@
 // show_res (commit): opens the results panel as a modal dialog for the current solution: the
 // node list (main node list labels cut to 51 characters, value = node index), the overall
 // ranking by |q| (each mode's row with its title and its share of the strain energy as the
-// tip), the modes to keep and the chart with
-// the main panel's amplitude for its animation, then the six degree-of-freedom lists through
-// res_limit. A solution whose weighing coefficients are all zero is refused with a popup, and
-// released. Returns 0.
+// tip), the chart with the main panel's amplitude for its animation and the six
+// degree-of-freedom lists through res_limit; then the truncation curve (the modes to keep and
+// the chart's curve), last because it can take long. A solution whose weighing coefficients
+// are all zero is refused with a popup, and released. Returns 0.
 #include "diagnose/diagnose.h"
 #include "results/results.h"
 #include "ui/ui.h"
@@ -45,12 +45,9 @@ int show_res(int, int, int event, void*, int, int) {
         // second opening from doubling the rows.
         ClearListCtrl(p, RES_NODE_LIST);
         ClearListCtrl(p, RES_OVERALL_LIST);
-        for (int k = 0; k <= model.nodes_a - 2; k++) {
-            std::string label = main_node_label(k);
-            if (label.size() > 51)
-                label.resize(51);
-            InsertListItem(p, RES_NODE_LIST, -1, label.c_str(), k);
-        }
+        // The main list's rows read in place (no copy of a label a node), as main_node_label
+        // gives them: "" for a node the list holds no row for.
+        ShareListRows(p, RES_NODE_LIST, model.main_pnl, MAIN_NODE_LIST, model.nodes_a - 1, 51);
         double total = 0.0;
         for (int i = 0; i < model.modes_a; i++)
             total += std::fabs(model.v_sol[6 + i]);
@@ -64,13 +61,17 @@ int show_res(int, int, int event, void*, int, int) {
         double amplitude = 1.0;
         GetCtrlVal(model.main_pnl, MAIN_AMPLITUDE, &amplitude);
         SetCtrlVal(p, RES_AMPLITUDE, amplitude);
-        if (res_curve().refresh)
-            res_curve().refresh(); // the truncation curve, which the chart draws too
-        return_free_memory();      // its working arrays are gone
+        if (res_curve().forget)
+            res_curve().forget(); // a curve shown before belongs to another solution
         res_draw_chart();
         SetActiveCtrl(p, RES_FOCUS);
         SetActivePanel(p);
         res_limit(p, RES_LIMIT, EVENT_VAL_CHANGED, nullptr, 0, 0);
+        // The truncation curve last, the rest of the panel complete: it can be long work, and
+        // the panel is seen while the curve's progress shows.
+        if (res_curve().refresh)
+            res_curve().refresh(); // MODES TO KEEP and the chart with the curve
+        return_free_memory();      // the curve's working arrays are gone
     } catch (const std::bad_alloc&) {
         MessagePopup("VELMORA: ERROR", "Not enough memory to show the results");
         res_close(p, RES_CLOSE, EVENT_COMMIT, nullptr, 0, 0);

@@ -41,7 +41,8 @@ struct rank_row {
 // Ranks the n non-negative weights x[0..n-1] (their sum is `total`) for `variant`, `limit` in
 // percent (used by the degree-of-freedom variants only). Of equal weights only the lowest
 // numbered mode is ranked; a weight of 0 never is. `rows` is emptied and filled in rank order;
-// `work` is scratch (n entries). Neither allocates once its capacity suffices.
+// `work` is scratch (n + 1 entries, kept between calls). Neither allocates once its size
+// suffices.
 using rank_work = std::vector<std::pair<double, int>>;
 void rank_modes(const double* x,
                 int n,
@@ -204,6 +205,7 @@ std::vector<int> mode_order(const row_d& v_sol, int modes_a);
 // Unset (the default), the panel has no curve.
 struct res_curve_source {
     std::function<void()> refresh;
+    std::function<void()> forget; // drops the curve shown before (the panel opens without it)
     std::function<chart_options(double tolerance)> options;
 };
 void set_res_curve_source(const res_curve_source& source);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <clocale>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -293,7 +294,7 @@ void read_part(int fd, long long file_size, int modes, int most, part& out, bool
 }
 
 // The chunks of one section, the state of each, and who does what next.
-enum chunk_state { FREE, WALKING, WALKED, TAKEN, WRITTEN };
+enum chunk_state { FREE, WALKING, WALKED, TAKEN };
 
 struct slot {
     part pt;
@@ -302,15 +303,24 @@ struct slot {
     int q0 = 0, count = 0; // taken: its first `count` nodes are the file nodes q0, q0+1, ...
 };
 
+// The names and rows of a chunk's nodes taken, handed to the calling thread once their values
+// are written (so that the chunk's slot is free for the next one at once).
+struct chunk_rows {
+    bool ready = false;
+    int q0 = 0, count = 0;
+    std::vector<staged_node> nodes;
+};
+
 struct section {
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<slot> ring;
+    std::deque<chunk_rows> rows; // [chunk], made as chunks are handed out
     long long next_from = 0, end = 0; // where the next chunk begins; the file's size
     size_t next_size = 0, most_size = 0;
     int claimed = 0; // chunks handed out
     int checked = 0; // chunks looked at in order (taken, passed over or not)
-    int added = 0;   // chunks whose names and rows are added (or that had none to add)
+    int added = 0;   // chunks whose names and rows are added (or that had none)
     int taken = 0;   // nodes taken
     bool stop = false; // no more chunks are handed out or taken
     bool first_chunk = true;
@@ -387,6 +397,11 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
     // The next chunks in order that have been walked: each is taken (its nodes numbered), passed
     // over (the walk starts no node in it), or ends the section. Returns the slots taken, whose
     // values the caller writes. Called with the lock held.
+    auto pass_over = [&](slot& sl) {
+        s.rows[static_cast<size_t>(sl.chunk)].ready = true;
+        sl.state = FREE;
+        sl.chunk = -1;
+    };
     auto check = [&](std::vector<slot*>& to_write) {
         while (s.checked < s.claimed) {
             slot& sl = s.ring[static_cast<size_t>(s.checked % ring)];
@@ -396,7 +411,7 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
             s.checked++;
             sl.count = 0;
             if (s.stop) {
-                sl.state = WRITTEN; // nothing to take: the section has ended before it
+                pass_over(sl); // nothing to take: the section has ended before it
                 continue;
             }
             if (s.first_chunk) {
@@ -404,17 +419,17 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
                 s.expected = pt.first;
                 if (pt.nodes.empty() && !pt.next_found) {
                     s.stop = true;
-                    sl.state = WRITTEN;
+                    pass_over(sl);
                     continue;
                 }
             }
             if (s.expected >= pt.to) { // no node of the walk starts here
-                sl.state = WRITTEN;
+                pass_over(sl);
                 continue;
             }
             if (pt.nodes.empty() || pt.first != s.expected) {
                 s.stop = true;
-                sl.state = WRITTEN;
+                pass_over(sl);
                 continue;
             }
             const int n = std::min(static_cast<int>(pt.nodes.size()), count - s.taken);
@@ -450,15 +465,15 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
         }
     };
 
-    // The names and rows of a slot written (on the calling thread alone), and the share read.
-    auto add = [&](slot& sl) {
-        for (int c = 0; c < sl.count; c++) {
-            const staged_node& node = sl.pt.nodes[static_cast<size_t>(c)];
+    // The names and rows of a chunk (on the calling thread alone), and the share read.
+    auto add = [&](const chunk_rows& r) {
+        for (int c = 0; c < r.count; c++) {
+            const staged_node& node = r.nodes[static_cast<size_t>(c)];
             model.name_nodes.push_back(node.name);
-            InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, node.row, sl.q0 + c);
+            InsertListItem(model.main_pnl, MAIN_NODE_LIST, -1, node.row, r.q0 + c);
         }
-        if (sl.count > 0) {
-            f->end_offset = sl.pt.nodes[static_cast<size_t>(sl.count - 1)].resume;
+        if (r.count > 0) {
+            f->end_offset = r.nodes[static_cast<size_t>(r.count - 1)].resume;
             sid_tell(f);
         }
     };
@@ -473,17 +488,15 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
         // The calling thread adds the names and rows of the chunks written, in order, and tells
         // the share read (it alone may touch the user interface).
         auto can_add = [&] {
-            const slot& sl = s.ring[static_cast<size_t>(s.added % ring)];
-            return worker == 0 && s.added < s.checked && sl.chunk == s.added && sl.state == WRITTEN;
+            return worker == 0 && s.added < s.checked && s.rows[static_cast<size_t>(s.added)].ready;
         };
         for (;;) {
             if (can_add()) {
-                slot& sl = s.ring[static_cast<size_t>(s.added % ring)];
+                chunk_rows& r = s.rows[static_cast<size_t>(s.added)];
                 lock.unlock();
-                add(sl);
+                add(r);
+                std::vector<staged_node>().swap(r.nodes);
                 lock.lock();
-                sl.state = FREE;
-                sl.chunk = -1;
                 s.added++;
                 if (f->cancelled)
                     s.stop = true;
@@ -497,8 +510,15 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
                 for (slot* sl : to_write)
                     write_values(*sl);
                 lock.lock();
-                for (slot* sl : to_write)
-                    sl->state = WRITTEN;
+                for (slot* sl : to_write) {
+                    chunk_rows& r = s.rows[static_cast<size_t>(sl->chunk)];
+                    r.q0 = sl->q0;
+                    r.count = sl->count;
+                    r.nodes.swap(sl->pt.nodes);
+                    r.ready = true;
+                    sl->state = FREE;
+                    sl->chunk = -1;
+                }
                 s.wake.notify_all();
                 continue;
             }
@@ -507,9 +527,11 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
             const bool more = !s.stop && s.next_from < s.end;
             // (The calling thread walks a chunk only while no other is walking or waiting: as
             // when no other thread could be started.)
-            if (more && s.claimed < s.added + ring && (worker != 0 || s.claimed == s.added)) {
+            if (more && s.ring[static_cast<size_t>(s.claimed % ring)].state == FREE &&
+                (worker != 0 || s.claimed == s.added)) {
                 const int c = s.claimed++;
                 slot& sl = s.ring[static_cast<size_t>(c % ring)];
+                s.rows.emplace_back();
                 sl.chunk = c;
                 sl.state = WALKING;
                 sl.pt.clear();
@@ -535,7 +557,7 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
         }
     });
     while (s.added < s.checked)
-        add(s.ring[static_cast<size_t>(s.added++ % ring)]);
+        add(s.rows[static_cast<size_t>(s.added++)]);
     threaded_nodes += s.taken;
     if (s.taken == 0)
         return 0;

@@ -4,7 +4,7 @@
 // (res_keep_on_open(false)): then the panel opens without it. res_tolerance (value changed of
 // RES_TOLERANCE) takes k* and S_{k*} from that curve for the tolerance now set, computing it
 // first when there is none, and shows them in RES_KEEP as "k* = <k> of <M>: <modes> (error <e>
-// %)". Return 0.
+// %)". res_keep_forget drops the curve and empties RES_KEEP. Return 0.
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/ui.h"
@@ -85,6 +85,11 @@ static void refresh(bool compute) {
 
 void res_keep_refresh() {
     refresh(curve_on_open());
+}
+
+void res_keep_forget() {
+    cache() = keep_cache();
+    SetCtrlVal(model.res_pnl, RES_KEEP, "");
 }
 
 int res_tolerance(int, int, int event, void*, int, int) {

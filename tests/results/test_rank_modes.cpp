@@ -190,6 +190,29 @@ TEST(rank_modes, rows_equal_the_pass_by_pass_definition_on_random_and_tied_weigh
     }
 }
 
+TEST(rank_modes, weights_about_the_floor_rank_as_by_the_passes_at_any_total) {
+    // Weights a few units in the last place about 0.05 % and about 4.999e-4 of the total (the
+    // ranking passes over weights below the latter without dividing), for totals of ordinary,
+    // huge, tiny and subnormal size.
+    rank_work work;
+    std::vector<rank_row> rows;
+    for (double total : {1.0, 3.7e5, 1e300, 2e300, 1e-300, 5e-301, 3e-310, 7.0e-322}) {
+        std::vector<double> x = {0.6 * total};
+        for (double edge : {5e-4, 4.999e-4})
+            for (int step = -3; step <= 3; step++) {
+                double v = edge * total;
+                for (int s = 0; s < std::abs(step); s++)
+                    v = std::nextafter(v, step < 0 ? 0.0 : INFINITY);
+                x.push_back(v);
+            }
+        for (rank_variant v : {RANK_OVERALL, RANK_DOF, RANK_REPORT_Q, RANK_REPORT_NODE}) {
+            rank_modes(x.data(), static_cast<int>(x.size()), total, v, 0.0, &work, &rows);
+            EXPECT_EQ(text_of(rows), text_of(rank_by_passes(x, total, v, 0.0)))
+                << "total " << total << ", variant " << v;
+        }
+    }
+}
+
 TEST(rank_modes, nan_weights_are_never_ranked_as_by_the_passes) {
     std::vector<double> x = {1.0, NAN, 3.0, 3.0};
     double total = 7.0;

@@ -22,10 +22,19 @@ progress_now& now() {
     return p;
 }
 
+int& show_after_ms() {
+    static int ms = 500;
+    return ms;
+}
+
 } // namespace
 
 QProgressDialog* qt_progress_dialog() {
     return now().dialog.get();
+}
+
+void qt_test_progress_show_after(int ms) {
+    show_after_ms() = ms;
 }
 
 int qt_progress(const std::string& command, double fraction) {
@@ -42,7 +51,7 @@ int qt_progress(const std::string& command, double fraction) {
                                                      "CANCEL", 0, 1000, QApplication::activeWindow());
         p.dialog->setWindowTitle("VELMORA");
         p.dialog->setWindowModality(Qt::ApplicationModal);
-        p.dialog->setMinimumDuration(500);
+        p.dialog->setMinimumDuration(show_after_ms());
         p.dialog->setAutoClose(false);
         p.dialog->setAutoReset(false);
         p.dialog->setValue(0);

@@ -48,6 +48,9 @@ void qt_test_on_dialog(std::function<void(QDialog*)> handler);
 
 // The progress dialog of the work going on (ReportProgress), nullptr when none.
 QProgressDialog* qt_progress_dialog();
+// The progress dialog shows for work that is going to last longer than `ms` (500, the program's
+// rule, unless a test says otherwise; 0 shows it at the first report after the start).
+void qt_test_progress_show_after(int ms);
 
 // The window of a panel and the widget of a control (nullptr when there is none), the caption
 // label above a control (nullptr when it has none).

@@ -45,12 +45,9 @@ int show_res(int, int, int event, void*, int, int) {
         // second opening from doubling the rows.
         ClearListCtrl(p, RES_NODE_LIST);
         ClearListCtrl(p, RES_OVERALL_LIST);
-        for (int k = 0; k <= model.nodes_a - 2; k++) {
-            std::string label = main_node_label(k);
-            if (label.size() > 51)
-                label.resize(51);
-            InsertListItem(p, RES_NODE_LIST, -1, label.c_str(), k);
-        }
+        // The main list's rows read in place (no copy of a label a node), as main_node_label
+        // gives them: "" for a node the list holds no row for.
+        ShareListRows(p, RES_NODE_LIST, model.main_pnl, MAIN_NODE_LIST, model.nodes_a - 1, 51);
         double total = 0.0;
         for (int i = 0; i < model.modes_a; i++)
             total += std::fabs(model.v_sol[6 + i]);

@@ -3,7 +3,7 @@
 // small_pivot (may be null) is called for each pivot of magnitude below 1e-10. go_on (may be
 // empty) is told the share of the work done now and then and stops the elimination by false.
 // Returns 1 with x written, 0 at the first pivot that is zero or not a number, -1 when go_on
-// stopped it (x untouched in both).
+// stopped it (x untouched in both). took_part (may be null) receives the rows' step bits.
 #include "parallel/parallel.h"
 #include "solver/elim.h"
 #include "solver/solver.h"
@@ -339,7 +339,8 @@ int gauss_solve(table_d& a,
                 row_d& x,
                 int n,
                 void (*small_pivot)(),
-                const std::function<bool(double)>& go_on) {
+                const std::function<bool(double)>& go_on,
+                std::vector<std::uint64_t>* took_part) {
     elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}};
     if (go_on) {
         e.go_on = &go_on;
@@ -360,5 +361,7 @@ int gauss_solve(table_d& a,
             s = s - ai[j] * x[j];
         x[i] = s / ai[i];
     }
+    if (took_part)
+        took_part->swap(e.bits);
     return 1;
 }

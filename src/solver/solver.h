@@ -4,7 +4,9 @@
 
 #include "model/model.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 // Commit callback of MAIN_COMPUTE: builds m_amat, m_coupl and v_hmat for the loaded
 // model, solves into v_sol, reports the outcome by a popup. Always returns 0.
@@ -22,12 +24,17 @@ int lin_solve(int n, const std::function<bool(double)>& go_on = {});
 // and stops it by answering false; the solution is the same to the bit with or without it.
 // Returns 1, 0 at the first zero or NaN pivot, or -1 when go_on stopped it; x untouched but
 // for 1 (a and b are then partly eliminated).
+// took_part, when given, receives on 1 the steps each row of the result took part in (bit
+// i % 64 of word j * ((n + 63) / 64) + i / 64 for row j and step i), and each such row keeps
+// that step's factor left of the diagonal; it is left empty where the elimination ran without
+// keeping them (at most 16 unknowns, or its working space not obtainable).
 int gauss_solve(table_d& a,
                 row_d& b,
                 row_d& x,
                 int n,
                 void (*small_pivot)(),
-                const std::function<bool(double)>& go_on = {});
+                const std::function<bool(double)>& go_on = {},
+                std::vector<std::uint64_t>* took_part = nullptr);
 
 // Assembly steps of comp_mpf on the model state; each expects the solution arrays obtained
 // (zero-filled) for the current counts and load case.

@@ -27,10 +27,11 @@ struct lu_factors {
     int failed_step = -1;                         // step with a zero or NaN pivot, or -1
 };
 
-// Eliminates a (n rows of at least n entries, taken over) exactly as gauss_solve does, entry by
-// entry and operation by operation. Returns 1, or 0 at the first zero or NaN pivot
-// (failed_step says which; the small pivots met before it are listed).
-int lu_factor(table_d a, int n, lu_factors* f);
+// Eliminates a copy of a (its first n rows, each of at least n entries) exactly as gauss_solve
+// does, entry by entry and operation by operation (a large one by gauss_solve itself, on the
+// machine's threads). Returns 1, or 0 at the first zero or NaN pivot (failed_step says which;
+// the small pivots met before it are listed).
+int lu_factor(const table_d& a, int n, lu_factors* f);
 // The same on the matrix already in f->a (its first n rows and columns; rows may be longer),
 // reusing f's storage: for many small systems in a row.
 int lu_factor_in_place(lu_factors* f, int n);

@@ -26,9 +26,9 @@ int SetCtrlVal(int panel, int control, int value) {
     if (!c)
         return ui_last_error();
     if (c->def->kind == KIND_LIST) {
-        for (size_t i = 0; i < c->rows.size(); i++)
-            if (c->rows[i].value == value) {
-                c->current = static_cast<int>(i);
+        for (int i = 0; i < ui_row_count(*c); i++)
+            if (ui_row_value(*c, i) == value) {
+                c->current = i;
                 ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
                 return 0;
             }
@@ -77,7 +77,7 @@ int GetCtrlVal(int panel, int control, int* value) {
     if (c->def->kind == KIND_LIST) {
         if (c->current < 0)
             return ui_bad_call("GetCtrlVal", panel, control, "list is empty", UI_ERR_INDEX);
-        *value = c->rows[c->current].value;
+        *value = ui_row_value(*c, c->current);
         return 0;
     }
     if (c->def->type != VT_INT)

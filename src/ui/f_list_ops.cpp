@@ -1,7 +1,8 @@
 // List-box operations. Rows are labels with an int value; the current row follows the list
 // as the runtime keeps it: the first row inserted into an empty list becomes current, a
 // deletion keeps the current row where it can, and an emptied list has none. A filter shows a
-// part of the rows; the indices of the shown rows follow insertions and deletions.
+// part of the rows; the indices of the shown rows follow insertions and deletions. A list may
+// show another list's rows in place of its own (ShareListRows, f_share_list_rows.cpp).
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -16,11 +17,18 @@ static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p) {
     return c;
 }
 
+// An operation on a list's own rows asked of a list that shows another's.
+static int not_own(const char* op, int panel, int control) {
+    return ui_bad_call(op, panel, control, "the list shows another list's rows", UI_ERR_INDEX);
+}
+
 int InsertListItem(int panel, int control, int index, const char* label, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("InsertListItem", panel, control, &p);
     if (!c)
         return ui_last_error();
+    if (c->shared.from)
+        return not_own("InsertListItem", panel, control);
     int n = static_cast<int>(c->rows.size());
     if (index == -1)
         index = n;
@@ -46,6 +54,8 @@ int DeleteListItem(int panel, int control, int index, int count) {
     ui_ctrl* c = list_of("DeleteListItem", panel, control, &p);
     if (!c)
         return ui_last_error();
+    if (c->shared.from)
+        return not_own("DeleteListItem", panel, control);
     int n = static_cast<int>(c->rows.size());
     if (index < 0 || index >= n)
         return ui_bad_call("DeleteListItem", panel, control, "index out of range", UI_ERR_INDEX);
@@ -76,6 +86,7 @@ int ClearListCtrl(int panel, int control) {
     if (!c)
         return ui_last_error();
     c->rows.clear();
+    c->shared = shared_rows();
     c->current = -1;
     c->filtered = false;
     c->shown.clear();
@@ -88,7 +99,7 @@ int GetNumListItems(int panel, int control, int* count) {
     ui_ctrl* c = list_of("GetNumListItems", panel, control, &p);
     if (!c)
         return ui_last_error();
-    *count = static_cast<int>(c->rows.size());
+    *count = ui_row_count(*c);
     return 0;
 }
 
@@ -106,7 +117,7 @@ int SetCtrlIndex(int panel, int control, int index) {
     ui_ctrl* c = list_of("SetCtrlIndex", panel, control, &p);
     if (!c)
         return ui_last_error();
-    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+    if (index < 0 || index >= ui_row_count(*c))
         return ui_bad_call("SetCtrlIndex", panel, control, "index out of range", UI_ERR_INDEX);
     c->current = index;
     ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
@@ -118,16 +129,20 @@ int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
     ui_ctrl* c = list_of("GetLabelFromIndex", panel, control, &p);
     if (!c)
         return ui_last_error();
-    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+    if (index < 0 || index >= ui_row_count(*c))
         return ui_bad_call("GetLabelFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
-    *label = c->rows[index].label;
+    std::string cut;
+    const std::string& l = ui_row_label(*c, index, &cut);
+    *label = &l == &cut ? std::move(cut) : l;
     return 0;
 }
 
 int GetListLabels(int panel, int control, list_labels* labels) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("GetListLabels", panel, control, &p);
-    labels->rows_ = c ? &c->rows : nullptr;
+    labels->rows_ = c && !c->shared.from ? &c->rows : nullptr;
+    if (c && c->shared.from)
+        return not_own("GetListLabels", panel, control);
     return c ? 0 : ui_last_error();
 }
 
@@ -144,9 +159,9 @@ int GetValueFromIndex(int panel, int control, int index, int* value) {
     ui_ctrl* c = list_of("GetValueFromIndex", panel, control, &p);
     if (!c)
         return ui_last_error();
-    if (index < 0 || index >= static_cast<int>(c->rows.size()))
+    if (index < 0 || index >= ui_row_count(*c))
         return ui_bad_call("GetValueFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
-    *value = c->rows[index].value;
+    *value = ui_row_value(*c, index);
     return 0;
 }
 
@@ -155,6 +170,8 @@ int ReplaceListItem(int panel, int control, int index, const char* label, int va
     ui_ctrl* c = list_of("ReplaceListItem", panel, control, &p);
     if (!c)
         return ui_last_error();
+    if (c->shared.from)
+        return not_own("ReplaceListItem", panel, control);
     if (index < 0 || index >= static_cast<int>(c->rows.size()) || !label)
         return ui_bad_call("ReplaceListItem", panel, control, "index out of range", UI_ERR_INDEX);
     c->rows[index] = list_row{label, value, {}};
@@ -167,6 +184,8 @@ int SetListItemTooltip(int panel, int control, int index, const char* text) {
     ui_ctrl* c = list_of("SetListItemTooltip", panel, control, &p);
     if (!c)
         return ui_last_error();
+    if (c->shared.from)
+        return not_own("SetListItemTooltip", panel, control);
     if (index < 0 || index >= static_cast<int>(c->rows.size()) || !text)
         return ui_bad_call("SetListItemTooltip", panel, control, "index out of range",
                            UI_ERR_INDEX);
@@ -181,7 +200,7 @@ int SetListFilter(int panel, int control, const std::vector<int>* rows) {
     if (!c)
         return ui_last_error();
     if (rows) {
-        const int n = static_cast<int>(c->rows.size());
+        const int n = ui_row_count(*c);
         for (size_t i = 0; i < rows->size(); i++)
             if ((*rows)[i] < 0 || (*rows)[i] >= n || (i > 0 && (*rows)[i] <= (*rows)[i - 1]))
                 return ui_bad_call("SetListFilter", panel, control,

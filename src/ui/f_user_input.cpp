@@ -95,7 +95,7 @@ int user_set_text(int panel, int control, const std::string& value) {
 
 // A list row the user can see: in the list, and shown by its filter if it has one.
 static bool row_shown(const ui_ctrl* c, int index) {
-    if (c->def->kind != KIND_LIST || index < 0 || index >= static_cast<int>(c->rows.size()))
+    if (c->def->kind != KIND_LIST || index < 0 || index >= ui_row_count(*c))
         return false;
     return !c->filtered || std::binary_search(c->shown.begin(), c->shown.end(), index);
 }

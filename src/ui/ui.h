@@ -127,8 +127,18 @@ class list_labels {
   private:
     const void* rows_ = nullptr;
     friend int GetListLabels(int panel, int control, list_labels* labels);
+// The list shows `count` rows read in place from another list (from_panel, from_control): row k
+// has row k's label there cut to `cut` bytes ("" past its end) and the value k; no label is
+// copied. The first row becomes current. Until ClearListCtrl the list takes no rows, deletions,
+// replacements or tips of its own, and GetListLabels does not read it.
+int ShareListRows(int panel, int control, int from_panel, int from_control, int count, int cut);
 };
 int GetListLabels(int panel, int control, list_labels* labels);
+// The list shows `count` rows read in place from another list (from_panel, from_control): row k
+// has row k's label there cut to `cut` bytes ("" past its end) and the value k; no label is
+// copied. The first row becomes current. Until ClearListCtrl the list takes no rows, deletions,
+// replacements or tips of its own, and GetListLabels does not read it.
+int ShareListRows(int panel, int control, int from_panel, int from_control, int count, int cut);
 int GetValueFromIndex(int panel, int control, int index, int* value);
 // Puts a new label and value in row `index` in place: the current row and whether the row is
 // shown stay as they were.

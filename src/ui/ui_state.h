@@ -39,6 +39,15 @@ struct graph_scale {
     std::string caption;
 };
 
+struct ui_ctrl;
+// A list that shows another list's rows (ShareListRows) holds none of its own: its row k is row
+// k of `from`, the label cut to `cut` bytes ("" past the end of `from`), the value k, no tip.
+struct shared_rows {
+    const ui_ctrl* from = nullptr;
+    int count = 0;
+    size_t cut = 0;
+};
+
 struct ui_ctrl {
     const ctrl_def* def = nullptr;
     double dval = 0.0;
@@ -50,6 +59,7 @@ struct ui_ctrl {
     int dimmed = 0;
     int visible = 1;
     std::vector<list_row> rows;
+    shared_rows shared;     // lists: the rows shown from another list (none: from is null)
     int current = -1;       // current list row, -1 when the list is empty
     bool filtered = false;  // lists: only the rows in `shown` are shown
     std::vector<int> shown; // the rows shown while filtered, ascending
@@ -198,6 +208,12 @@ ui_panel* ui_panel_of(int handle);
 // Looks up panel and control; reports a bad call (with the operation's name) and returns
 // nullptr when either is missing.
 ui_ctrl* ui_ctrl_of(const char* op, int panel, int control, ui_panel** panel_out = nullptr);
+// A list's rows as shown, its own or another list's (shared_rows): how many, row k's label
+// (a reference to the row's own label, or to *scratch holding the shared row's), value and tip.
+int ui_row_count(const ui_ctrl& c);
+const std::string& ui_row_label(const ui_ctrl& c, int k, std::string* scratch);
+int ui_row_value(const ui_ctrl& c, int k);
+const std::string& ui_row_tooltip(const ui_ctrl& c, int k);
 // Reports a bad call on stderr and counts it; returns `code`.
 int ui_bad_call(const char* op, int panel, int control, const char* what, int code);
 // The code of the last bad call (what an operation returns after ui_ctrl_of failed).

@@ -301,7 +301,9 @@ TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_
     click(main, MAIN_SHOW_RES);
     ASSERT_TRUE(qt_test_window(res)->isVisible());
     EXPECT_FALSE(qt_test_window(main)->isEnabled());
-    EXPECT_EQ(rows_of(res, RES_NODE_LIST).size(), 205u);
+    int node_rows = 0;
+    GetNumListItems(res, RES_NODE_LIST, &node_rows);
+    EXPECT_EQ(node_rows, 205);
     EXPECT_FALSE(rows_of(res, RES_OVERALL_LIST).empty());
 
     static const int lists[6] = {RES_LIST_TX, RES_LIST_TY, RES_LIST_TZ,

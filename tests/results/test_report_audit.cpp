@@ -18,8 +18,11 @@ using rows = std::vector<std::string>;
 
 rows rows_of(int control) {
     rows labels;
-    for (const list_row& r : headless_ctrl(model.res_pnl, control)->rows)
-        labels.push_back(r.label);
+    int count = 0;
+    GetNumListItems(model.res_pnl, control, &count);
+    labels.resize(count);
+    for (int k = 0; k < count; k++)
+        GetLabelFromIndex(model.res_pnl, control, k, &labels[k]);
     return labels;
 }
 
@@ -175,8 +178,11 @@ TEST_F(report_audit, panel_rows_follow_the_ranking_rules_for_node_and_limit) {
     EXPECT_EQ(nodes[0], std::string(row0).substr(0, 51));
     EXPECT_EQ(nodes[1], std::string(row1).substr(0, 51));
     EXPECT_EQ(nodes[2], std::string(row2).substr(0, 51));
-    for (int k = 0; k < 3; k++)
-        EXPECT_EQ(headless_ctrl(model.res_pnl, RES_NODE_LIST)->rows[k].value, k);
+    for (int k = 0; k < 3; k++) {
+        int value = -1;
+        GetValueFromIndex(model.res_pnl, RES_NODE_LIST, k, &value);
+        EXPECT_EQ(value, k);
+    }
 
     // Mode 3 ties with mode 1 and never shows; mode 4 (0.04 %) is below the floor.
     const rows overall = {overall_row(1, 2, "55.5"), overall_row(2, 1, "22.2")};

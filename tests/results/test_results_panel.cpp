@@ -11,8 +11,11 @@ class results_panel : public ui_test {};
 
 std::vector<std::string> rows_of(int control) {
     std::vector<std::string> labels;
-    for (const list_row& r : headless_ctrl(model.res_pnl, control)->rows)
-        labels.push_back(r.label);
+    int count = 0;
+    GetNumListItems(model.res_pnl, control, &count);
+    labels.resize(count);
+    for (int k = 0; k < count; k++)
+        GetLabelFromIndex(model.res_pnl, control, k, &labels[k]);
     return labels;
 }
 
@@ -54,13 +57,18 @@ TEST_F(results_panel, opening_dims_the_main_panel_and_fills_node_overall_and_dof
     EXPECT_FALSE(user_can_act(main_pnl(), MAIN_EXIT));
 
     // Node rows: the main list's labels cut to 51 characters, value = node index.
-    const std::vector<list_row>& nodes = headless_ctrl(model.res_pnl, RES_NODE_LIST)->rows;
+    const std::vector<std::string> nodes = rows_of(RES_NODE_LIST);
     ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_EQ(nodes[0].label, "Node 1:\033p150lx: 0.000000E+00\033p260ly: 0.000000E+00\033p");
-    EXPECT_EQ(nodes[0].label.size(), 51u);
-    EXPECT_EQ(nodes[1].label, "Node 2:short");
-    for (int k = 0; k < 3; k++)
-        EXPECT_EQ(nodes[k].value, k);
+    EXPECT_EQ(nodes[0], "Node 1:\033p150lx: 0.000000E+00\033p260ly: 0.000000E+00\033p");
+    EXPECT_EQ(nodes[0].size(), 51u);
+    EXPECT_EQ(nodes[1], "Node 2:short");
+    EXPECT_TRUE(headless_ctrl(model.res_pnl, RES_NODE_LIST)->rows.empty())
+        << "read from the main list in place, not copied";
+    for (int k = 0; k < 3; k++) {
+        int value = -1;
+        GetValueFromIndex(model.res_pnl, RES_NODE_LIST, k, &value);
+        EXPECT_EQ(value, k);
+    }
 
     // Mode 3 ties with mode 2 and mode 4 (0.0125 %) falls below the floor.
     EXPECT_EQ(rows_of(RES_OVERALL_LIST),

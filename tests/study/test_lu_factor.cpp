@@ -1,6 +1,7 @@
 // The kept elimination (lu_factor, lu_apply) against gauss_solve, to the bit: systems with
 // ties in the pivot column, signed zeros, pivots below 1e-10, factors that underflow to zero,
-// a zero pivot after small ones, and sizes on both sides of gauss_solve's grouping.
+// a zero pivot after small ones, and sizes on both sides of gauss_solve's grouping (and of its
+// threads); a large system's kept elimination (gauss_solve's own) against the step-by-step one.
 #include "solver/solver.h"
 #include "study/study.h"
 
@@ -54,7 +55,7 @@ std::vector<system_case> cases() {
     const std::vector<double> zeros = {0.0, -0.0, 0.0, -0.0, 1.0, -3.0, 1e-300, -1e-300};
     const std::vector<double> tiny = {3e-11, -5e-11, 1e-10, 1e-12, 0.0, -0.0, 7e-11};
     const std::vector<double> mixed = {1e300, -1e-300, 4.9e-324, -0.0, 1.0, 3.0, -7.25, 1e-20};
-    for (int n : {1, 3, 8, 31, 33, 70})
+    for (int n : {1, 3, 8, 31, 33, 70, 200, 257})
         for (int seed = 1; seed <= 3; seed++) {
             out.push_back(drawn("ties", n, ties, seed * 17 + n));
             out.push_back(drawn("zeros", n, zeros, seed * 19 + n));
@@ -82,7 +83,7 @@ std::vector<system_case> cases() {
 TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
     int solved = 0, failed = 0, warned = 0;
     lu_factors reused;
-    reused.a.assign(80, row_d(80, 7.0)); // stale entries beyond every system's size
+    reused.a.assign(260, row_d(260, 7.0)); // stale entries beyond every system's size
     for (const system_case& c : cases()) {
         SCOPED_TRACE(c.name + " n=" + std::to_string(c.n));
         table_d a = c.a;
@@ -97,6 +98,19 @@ TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
             std::copy(c.a[r].begin(), c.a[r].end(), reused.a[r].begin());
         ASSERT_EQ(lu_factor_in_place(&reused, c.n), ok);
         EXPECT_EQ(reused.small_steps, f.small_steps);
+        EXPECT_EQ(reused.failed_step, f.failed_step);
+        if (ok) {
+            // a large system goes through gauss_solve's own elimination: the same factors,
+            // exchanges and rows taking part as the step-by-step one
+            EXPECT_EQ(f.pivot_row, reused.pivot_row);
+            for (int r = 0; r < c.n; r++) {
+                ASSERT_EQ(std::memcmp(f.a[r].data(), reused.a[r].data(), 8 * c.n), 0)
+                    << "row " << r;
+                ASSERT_TRUE(std::equal(f.used[r].begin(), f.used[r].begin() + c.n,
+                                       reused.used[r].begin()))
+                    << "row " << r;
+            }
+        }
         if (ok) {
             row_d b3 = c.b, x3(c.n, 0.0);
             lu_apply(reused, b3, x3);

@@ -1,6 +1,7 @@
 // The ui layer on the headless backend: what the commands rely on from panels, controls,
 // lists, graphs, popups and user input.
 #include "test_support.h"
+#include "ui/ui_state.h"
 
 #include <cstring>
 #include <filesystem>
@@ -149,6 +150,59 @@ TEST_F(ui_layer, a_list_filter_shows_rows_by_index_and_follows_the_rows) {
     ReplaceListItem(p, MAIN_MODE_LIST, 0, "tipped", 0);
     EXPECT_EQ(c->rows[0].tooltip, "");
     EXPECT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 1, "none"), UI_ERR_INDEX);
+    ui_reset_panels(); // the bad calls above were meant
+    ASSERT_EQ(init_panels(), 1);
+}
+
+// A list that shows another list's rows holds none of its own: each reader sees the other's
+// label cut to the given length ("" past its end), the row's index as its value, no tip; the
+// first row is current, values and filters work on the rows shown, the rows follow the other
+// list, operations on rows of its own are refused, and emptying it ends the sharing.
+TEST_F(ui_layer, a_list_shows_another_lists_rows_in_place) {
+    const int p = main_pnl(), r = model.res_pnl;
+    InsertListItem(p, MAIN_NODE_LIST, -1, "Node 1:\033p150lx: 1.0", 7);
+    InsertListItem(p, MAIN_NODE_LIST, -1, "Node 22:", 8);
+    SetListItemTooltip(p, MAIN_NODE_LIST, 0, "a tip of its own");
+    ASSERT_EQ(ShareListRows(r, RES_NODE_LIST, p, MAIN_NODE_LIST, 3, 8), 0);
+    const ui_ctrl* c = headless_ctrl(r, RES_NODE_LIST);
+    EXPECT_TRUE(c->rows.empty()) << "no label copied";
+    int n = 0, idx = -9, val = -9;
+    GetNumListItems(r, RES_NODE_LIST, &n);
+    EXPECT_EQ(n, 3);
+    GetCtrlIndex(r, RES_NODE_LIST, &idx);
+    EXPECT_EQ(idx, 0);
+    const char* want[] = {"Node 1:\033", "Node 22:", ""};
+    for (int k = 0; k < 3; k++) {
+        std::string label = "x";
+        GetLabelFromIndex(r, RES_NODE_LIST, k, &label);
+        EXPECT_EQ(label, want[k]) << k;
+        GetValueFromIndex(r, RES_NODE_LIST, k, &val);
+        EXPECT_EQ(val, k);
+        EXPECT_EQ(ui_row_tooltip(*c, k), "");
+    }
+    ASSERT_EQ(SetCtrlVal(r, RES_NODE_LIST, 2), 0);
+    GetCtrlVal(r, RES_NODE_LIST, &val);
+    EXPECT_EQ(val, 2);
+    SetCtrlAttribute(r, RES_NODE_LIST, ATTR_DIMMED, 0);
+    const std::vector<int> some = {0, 2};
+    ASSERT_EQ(SetListFilter(r, RES_NODE_LIST, &some), 0);
+    EXPECT_EQ(user_select_row(r, RES_NODE_LIST, 1), -1) << "a hidden row";
+    ReplaceListItem(p, MAIN_NODE_LIST, 1, "Node 3:xyz", 8);
+    std::string label;
+    GetLabelFromIndex(r, RES_NODE_LIST, 1, &label);
+    EXPECT_EQ(label, "Node 3:x") << "the other list's row as it is now, cut";
+    list_labels view;
+    EXPECT_EQ(InsertListItem(r, RES_NODE_LIST, -1, "own", 0), UI_ERR_INDEX);
+    EXPECT_EQ(DeleteListItem(r, RES_NODE_LIST, 0, 1), UI_ERR_INDEX);
+    EXPECT_EQ(ReplaceListItem(r, RES_NODE_LIST, 0, "own", 0), UI_ERR_INDEX);
+    EXPECT_EQ(SetListItemTooltip(r, RES_NODE_LIST, 0, "tip"), UI_ERR_INDEX);
+    EXPECT_EQ(GetListLabels(r, RES_NODE_LIST, &view), UI_ERR_INDEX);
+    EXPECT_EQ(ShareListRows(p, MAIN_MODE_LIST, r, RES_NODE_LIST, 1, 5), UI_ERR_INDEX)
+        << "rows shown from a list that shows another's";
+    ClearListCtrl(r, RES_NODE_LIST);
+    GetNumListItems(r, RES_NODE_LIST, &n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(InsertListItem(r, RES_NODE_LIST, -1, "own", 0), 0) << "its own rows again";
     ui_reset_panels(); // the bad calls above were meant
     ASSERT_EQ(init_panels(), 1);
 }

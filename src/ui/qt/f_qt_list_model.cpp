@@ -100,9 +100,10 @@ list_model::list_model(int panel, int control, QObject* parent)
 
 QString list_model::column_text(int row, int column) const {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    if (!c || row < 0 || row >= static_cast<int>(c->rows.size()) || column < 0)
+    if (!c || row < 0 || row >= ui_row_count(*c) || column < 0)
         return QString();
-    const QString label = qt_text(c->rows[row].label);
+    std::string cut;
+    const QString label = qt_text(ui_row_label(*c, row, &cut));
     QString cells[NODE_CELLS];
     if (table_ && node_row_cells(label, cells))
         return column < NODE_CELLS ? cells[column] : QString();
@@ -120,12 +121,12 @@ int list_model::base_stored(int shown) const {
         return -1;
     if (c->filtered)
         return shown < static_cast<int>(c->shown.size()) ? c->shown[shown] : -1;
-    return shown < static_cast<int>(c->rows.size()) ? shown : -1;
+    return shown < ui_row_count(*c) ? shown : -1;
 }
 
 int list_model::base_shown(int stored) const {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
-    if (!c || stored < 0 || stored >= static_cast<int>(c->rows.size()))
+    if (!c || stored < 0 || stored >= ui_row_count(*c))
         return -1;
     if (!c->filtered)
         return stored;
@@ -213,11 +214,14 @@ QVariant list_model::data(const QModelIndex& index, int role) const {
         return QVariant();
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     const int row = stored_row(index.row());
-    if (!c || row < 0 || row >= static_cast<int>(c->rows.size()))
+    if (!c || row < 0 || row >= ui_row_count(*c))
         return QVariant();
-    if (role == Qt::ToolTipRole)
-        return c->rows[row].tooltip.empty() ? QVariant() : QVariant(qt_text(c->rows[row].tooltip));
-    return qt_text(c->rows[row].label);
+    if (role == Qt::ToolTipRole) {
+        const std::string& tip = ui_row_tooltip(*c, row);
+        return tip.empty() ? QVariant() : QVariant(qt_text(tip));
+    }
+    std::string cut;
+    return qt_text(ui_row_label(*c, row, &cut));
 }
 
 Qt::ItemFlags list_model::flags(const QModelIndex& index) const {
@@ -241,7 +245,7 @@ bool list_model::sync() {
     dirty_ = false;
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     beginResetModel();
-    shown_ = !c ? 0 : static_cast<int>(c->filtered ? c->shown.size() : c->rows.size());
+    shown_ = !c ? 0 : c->filtered ? static_cast<int>(c->shown.size()) : ui_row_count(*c);
     double adv[256];
     QFontMetricsF fm(static_cast<QWidget*>(parent())->font());
     for (int b = 0; b < 256; b++)
@@ -250,16 +254,17 @@ bool list_model::sync() {
     extent_ = 0;
     cell_w_.clear();
     std::string cells[NODE_CELLS];
-    if (c)
-        for (const list_row& r : c->rows) {
-            if (table_ && node_row_cells(r.label, cells)) {
-                cell_w_.resize(NODE_CELLS, 0);
-                for (int k = 0; k < NODE_CELLS; k++)
-                    cell_w_[k] = std::max(cell_w_[k], row_extent(cells[k], adv));
-            } else {
-                extent_ = std::max(extent_, row_extent(r.label, adv));
-            }
+    std::string cut;
+    for (int row = 0, n = c ? ui_row_count(*c) : 0; row < n; row++) {
+        const std::string& label = ui_row_label(*c, row, &cut);
+        if (table_ && node_row_cells(label, cells)) {
+            cell_w_.resize(NODE_CELLS, 0);
+            for (int k = 0; k < NODE_CELLS; k++)
+                cell_w_[k] = std::max(cell_w_[k], row_extent(cells[k], adv));
+        } else {
+            extent_ = std::max(extent_, row_extent(label, adv));
         }
+    }
     sort_rows();
     endResetModel();
     return true;

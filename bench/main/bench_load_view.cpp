@@ -2,6 +2,7 @@
 // SID file (read, fit, fixed view 1 with its centring), then each view command repeated:
 // an angle change, a zoom change, a shift, a centring, a fixed-view press and the drawing.
 // Arguments: file nodes (default 100000), modes (4), repetitions (50). Prints ms per call.
+// With --write PATH [nodes] [modes] it only writes the plate to PATH.
 #include "main/app.h"
 #include "model/model.h"
 #include "ui/headless/headless.h"
@@ -52,6 +53,11 @@ bool write_body(const std::string& path, int nodes, int modes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // --write PATH [nodes] [modes]: only writes the plate (for screenshots and manual runs).
+    if (argc > 2 && std::string(argv[1]) == "--write") {
+        const int n = argc > 3 ? std::atoi(argv[3]) : 100000, m = argc > 4 ? std::atoi(argv[4]) : 4;
+        return n > 0 && m > 0 && write_body(argv[2], n, m) ? 0 : 1;
+    }
     const int nodes = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int modes = argc > 2 ? std::atoi(argv[2]) : 4;
     const int reps = argc > 3 ? std::atoi(argv[3]) : 50;

@@ -303,7 +303,9 @@ TEST_F(qt_desktop, main_and_results_windows_resize_without_overlap_and_fit_a_sma
                                                                         model.plot_nodes[1][k]);
         const QImage g = qt_test_grab(main, MAIN_GRAPH);
         const double dpr = g.devicePixelRatio();
-        EXPECT_EQ(g.pixelColor(QPoint(int(at.x() * dpr), int(at.y() * dpr))), QColor(Qt::black));
+        // (black, faded by its depth at most to 60 % of the background)
+        EXPECT_LE(qGray(g.pixel(QPoint(int(at.x() * dpr), int(at.y() * dpr)))),
+                  qGray(graph_widget::background().rgb()) * 61 / 100);
         const double s = static_cast<graph_widget*>(graph)->scale();
         EXPECT_DOUBLE_EQ(s, std::min(graph->width() / 530.0, graph->height() / 445.0));
     }

@@ -54,7 +54,7 @@ class qt_view_cues : public qt_panels_test {
     // The share of the background that a marker's black keeps there, and how many nodes stand
     // alone (no other marker within 9 pixels, away from the selection and the origin) and were
     // compared: each such node shows black faded by its depth, 0 at the nearest, 60 % of the
-    // background at the farthest, in 8 steps.
+    // background at the farthest, in 16 steps.
     int expect_faded_by_depth(std::vector<int>* levels) {
         const QImage g = qt_test_grab(model.main_pnl, MAIN_GRAPH);
         const QRgb bg = graph_widget::background().rgb();
@@ -70,8 +70,8 @@ class qt_view_cues : public qt_panels_test {
                 alone = j == k || (pixel(j) - p).manhattanLength() > 9;
             if ((pixel(model.selected_node) - p).manhattanLength() < 16 || !alone)
                 continue;
-            const int level = std::min(7, static_cast<int>(depth[k] * 8));
-            const double fade = 0.6 * level / 7.0;
+            const int level = std::min(15, static_cast<int>(depth[k] * 16));
+            const double fade = 0.6 * level / 15.0;
             const QRgb c = g.pixel(p);
             EXPECT_NEAR(qRed(c), fade * qRed(bg), 1.5) << "node " << k;
             EXPECT_NEAR(qGreen(c), fade * qGreen(bg), 1.5) << "node " << k;
@@ -88,7 +88,7 @@ TEST_F(qt_view_cues, nearer_nodes_are_darker_and_the_shading_follows_a_turn_by_t
     std::vector<int> before;
     EXPECT_GT(expect_faded_by_depth(&before), 20);
     EXPECT_NE(std::count(before.begin(), before.end(), 0), 0) << "some nearest, black";
-    EXPECT_NE(std::count(before.begin(), before.end(), 7), 0) << "some farthest, faded";
+    EXPECT_NE(std::count(before.begin(), before.end(), 15), 0) << "some farthest, faded";
 
     // A drag across the graph turns the view: the far end comes near.
     QWidget* graph = qt_test_widget(model.main_pnl, MAIN_GRAPH);
@@ -158,8 +158,8 @@ TEST_F(qt_view_cues, an_animation_colours_the_nodes_by_their_deflection_with_a_s
     ASSERT_GE(frames.size(), 3u);
     const QImage& frame = frames.back();
     // The scale: its top red, its bottom dark blue, in the corner.
-    EXPECT_GT(pixels_of(frame, corner, scale_color(1.0)), 20);
-    EXPECT_GT(pixels_of(frame, corner, scale_color(0.0)), 20);
+    EXPECT_GE(pixels_of(frame, corner, scale_color(1.0)), 12);
+    EXPECT_GE(pixels_of(frame, corner, scale_color(0.0)), 12);
     // The nodes: the boom's first mode bends it, its root (least deflected) dark blue, its tip
     // red.
     EXPECT_GT(colour_outside_selection(frame), 200);

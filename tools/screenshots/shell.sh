@@ -1,12 +1,16 @@
 #!/bin/bash
 # Screenshots of the main window as a new user meets it on a laptop screen: a virtual screen of
 # 1366 x 768 with a window manager (twm or openbox), the real velmora (build/velmora) started
-# with a model (or none), then driven by its keys and menus: File > Open case, F5, Compute >
-# Show results, and ANIMATE in the results dock. Needs xvfb, twm or openbox, xdotool and
+# with a model (or none), then driven by its keys and menus as a user would: View > Show node
+# names, the fixed views, File > Open case, F5, Compute > Show results, ANIMATE in the results
+# dock (or RUN MODE without a case), Compute > Check. Needs xvfb, twm or openbox, xdotool and
 # imagemagick.
 # Usage: tools/screenshots/shell.sh WM SCALE OUT_PREFIX [MODEL [CASE]]
-#   WM twm|openbox, SCALE the QT_SCALE_FACTOR (1 or 2); writes OUT_PREFIX-start.png, and with
-#   a model -loaded.png, and with a case -results.png and -animation.png.
+#   WM twm|openbox, SCALE the QT_SCALE_FACTOR (1 or 2). Writes OUT_PREFIX-start.png without a
+#   model; with one -loaded.png, -names.png, -view2.png .. -view4.png and (without a case)
+#   -animation.png; with a case too -case.png, -node.png, -motion.png, -results.png,
+#   -animation.png and -check.png.
+#   SHOTS_ONLY="loaded names" (say) keeps only those pictures.
 set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
 wm=$1 scale=$2 out=$3 modelfile=$4 casefile=$5
@@ -21,45 +25,87 @@ wmpid=$!
 trap 'kill $velmora $wmpid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 kill -0 $wmpid || { echo "shell.sh: $wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
-shot() { xdotool mousemove 1360 760; sleep ${2:-0.8}; import -window root "$1"; }
+wanted() { [ -z "$SHOTS_ONLY" ] || [[ " $SHOTS_ONLY " == *" $1 "* ]]; }
+shot() { wanted "$1" || return 0; xdotool mousemove 1360 760; sleep ${2:-0.8}
+  import -window root "$out-$1.png"; echo "shell.sh: $out-$1.png"; }
+# Escape in a panel window (its CANCEL), the pointer on it first.
+close_panel() { local d; d=$(xdotool search --onlyvisible --name "^$1\$" | tail -1)
+  [ -n "$d" ] || return 0; eval $(xdotool getwindowgeometry --shell $d)
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)); sleep 0.3; xdotool key Escape; sleep 0.8; }
+# A menu item by its keys: the menu's letter, then the item's, with the pointer inside the
+# window (twm gives the keyboard to the window under the pointer).
+menu() { xdotool mousemove $inside_x $inside_y; sleep 0.3
+  xdotool key alt+$1; sleep 0.5; xdotool key $2; sleep ${3:-1}; }
 XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 QT_SCALE_FACTOR=$scale "$top/build/velmora" $modelfile \
   >"$work/velmora.log" 2>&1 &
 velmora=$!
 sleep 3
+[ -n "$modelfile" ] && sleep $(( $(stat -c %s "$modelfile") / 40000000 ))  # big files take a while
 w=$(xdotool search --onlyvisible --name '^VELMORA$' | tail -1)
-[ -z "$modelfile" ] && { shot "$out-start.png"; exit 0; }
-shot "$out-loaded.png" 1.5
-[ -z "$casefile" ] && exit 0
+[ -z "$modelfile" ] && { shot start; exit 0; }
 eval $(xdotool getwindowgeometry --shell $w)
+inside_x=$((X + WIDTH / 2)) inside_y=$((Y + HEIGHT / 2))
+[ $inside_x -gt 1300 ] && inside_x=1300; [ $inside_y -gt 700 ] && inside_y=700
 xdotool mousemove $((X + 300)) $((Y + 300)); sleep 0.3
 xdotool windowactivate $w 2>/dev/null || true; sleep 0.3
+shot loaded 1.5
+menu v n 1.5; shot names; menu v n
+for k in 2 3 4; do menu v $k; shot view$k; done
+menu v 1
+# Frames of an animation started by `start` (a click at a guessed place, tried a few places
+# down: window managers report the client's top differently); the frame furthest from rest.
+animate() {
+  local x=$1 y=$2 best=0 n i dy
+  import -window root "$work/rest.png"
+  for dy in 0 -16 -32 12; do
+    xdotool mousemove $x $((y + dy * scale)); sleep 0.3; xdotool click 1; sleep 0.5
+    for i in 1 2 3 4 5 6; do
+      sleep 0.09; import -window root "$work/f$i.png"
+      n=$(compare -metric AE "$work/f$i.png" "$work/rest.png" null: 2>&1 | cut -d' ' -f1) || true
+      n=${n%.*}; if [ "${n:-0}" -gt "$best" ]; then best=$n; cp "$work/f$i.png" "$work/best.png"; fi
+    done
+    [ "$best" -gt 1000 ] && break
+  done
+  wanted animation && [ "$best" -gt 0 ] && cp "$work/best.png" "$out-animation.png"
+  echo "shell.sh: the animation's kept frame differs from rest in $best pixels (at $x,$y)"
+}
+if [ -z "$casefile" ]; then
+  # RUN MODE at its place in the main panel (below the menu and tool bars), then STOP MODE.
+  eval $(xdotool getwindowgeometry --shell $w)
+  animate $(( X + (310 + 50) * scale )) $(( Y + (58 + 600) * scale ))
+  xdotool mousemove $(( X + (425 + 55) * scale )) $(( Y + (58 + 600) * scale )); xdotool click 1
+  exit 0
+fi
 # File > Open case..., the case's name typed into the dialog (it opens beside the model).
-xdotool key alt+f; sleep 0.5; xdotool key c; sleep 1.2
+menu f c 1.2
 d=$(xdotool search --onlyvisible --name '^Open load case$' | tail -1)
 eval $(xdotool getwindowgeometry --shell $d)
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3
 xdotool windowfocus --sync $d 2>/dev/null || true; sleep 0.3
 xdotool type --delay 40 "$(basename "$casefile")"; sleep 0.3
 xdotool key Return; sleep 1.5
-xdotool mousemove 600 400; sleep 0.3
-xdotool key F5; sleep 1.5
-xdotool key alt+c; sleep 0.5; xdotool key r; sleep 2
-shot "$out-results.png" 1.5
-# ANIMATE: in the results dock, at its place in the panel, the dock being on the right and as
-# wide as the panel; the frame furthest from rest is kept.
+# The node list narrowed to the loaded nodes: "510" typed into its filter (a click on it; twm
+# reports the client's top 18 pixels low).
 eval $(xdotool getwindowgeometry --shell $w)
-ax=$(( X + WIDTH - (788 - 635) * scale - 4 )); ay=$(( Y + (60 + 22 + 351) * scale ))
-import -window root "$work/rest.png"
-best=0
-# Window managers report the client's top differently: a few places down the button's height.
-for dy in 0 -16 -32 12; do
-  xdotool mousemove $ax $((ay + dy * scale)); sleep 0.3; xdotool click 1; sleep 0.5
-  for i in 1 2 3 4 5 6; do
-    sleep 0.09; import -window root "$work/f$i.png"
-    n=$(compare -metric AE "$work/f$i.png" "$work/rest.png" null: 2>&1 | cut -d' ' -f1) || true
-    n=${n%.*}; if [ "${n:-0}" -gt "$best" ]; then best=$n; cp "$work/f$i.png" "$out-animation.png"; fi
-  done
-  [ "$best" -gt 1000 ] && break
-done
-echo "animation: the kept frame differs from rest in $best pixels (ANIMATE at $ax,$ay)"
-xdotool key Escape
+[ "$wm" = twm ] && Y=$((Y - 18))
+xdotool mousemove $(( X + 1180 * scale )) $(( Y + (58 + 66) * scale )); sleep 0.3; xdotool click 1
+sleep 0.3; xdotool type --delay 60 "510"; sleep 1
+shot case
+xdotool key ctrl+a BackSpace; sleep 0.5
+# The node panel of the first node row (a right click on it), and Compute > Reference motion...;
+# Escape closes each.
+xdotool mousemove $(( X + 620 * scale )) $(( Y + (58 + 112) * scale )); sleep 0.3; xdotool click 3
+sleep 1.2; shot node; close_panel 'VELMORA: Node'
+menu c m 1.2; shot motion; close_panel 'VELMORA: Motion of the reference frame'
+xdotool mousemove $inside_x $inside_y; sleep 0.3
+xdotool key F5; sleep 1.5
+menu c r 2
+shot results 1.5
+# ANIMATE: in the results dock, at its place in the panel, the dock being on the right and as
+# wide as the panel.
+eval $(xdotool getwindowgeometry --shell $w)
+animate $(( X + WIDTH - (788 - 635) * scale - 4 )) $(( Y + (60 + 22 + 351) * scale ))
+xdotool mousemove $inside_x $inside_y; sleep 0.3; xdotool key Escape; sleep 1
+# CLOSE the results (its dock's Escape), then Compute > Check.
+menu c k 2
+shot check 1.5

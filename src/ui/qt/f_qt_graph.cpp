@@ -45,7 +45,7 @@ static const int MAX_NAMES = 300;
 // The farthest points' markers keep this share of their colour (the rest is background), in
 // DEPTH_LEVELS steps.
 static const double FARTHEST_KEEPS = 0.4;
-static const int DEPTH_LEVELS = 8;
+static const int DEPTH_LEVELS = 16;
 
 graph_widget::graph_widget(int panel, int control, double x_max, double y_max, QWidget* parent)
     : QWidget(parent), panel_(panel), control_(control), x_max_(x_max > 0 ? x_max : 1),
@@ -469,7 +469,7 @@ void graph_widget::paint_scale(const graph_scale& s, double right, double top) {
     f.setPixelSize(qRound(10 * dpr));
     p.setFont(f);
     const QFontMetrics fm(f);
-    const int margin = qRound(8 * dpr), bar_w = qRound(12 * dpr), bar_h = qRound(96 * dpr);
+    const int margin = qRound(8 * dpr), bar_w = qRound(12 * dpr), bar_h = qRound(80 * dpr);
     const int line = fm.height();
     const QString caption = qt_text(s.caption);
     const QString high = QString::asprintf("%.3G", s.high), low = QString::asprintf("%.3G", s.low);
@@ -477,11 +477,11 @@ void graph_widget::paint_scale(const graph_scale& s, double right, double top) {
     const int y0 = qRound(top) + margin + line + qRound(2 * dpr);
     const int label_w = std::max(fm.horizontalAdvance(high), fm.horizontalAdvance(low));
     const int caption_w = fm.horizontalAdvance(caption);
-    // A quiet backing so that nodes behind it do not confuse the reading.
+    // A quiet backing, half see-through: nodes behind it neither confuse the reading nor vanish.
     const int left = std::min(x0 - label_w - qRound(6 * dpr), x1 - caption_w) - qRound(4 * dpr);
     p.fillRect(QRect(left, qRound(top) + margin - qRound(3 * dpr), x1 - left + qRound(4 * dpr),
                      bar_h + line + qRound(8 * dpr)),
-               QColor(0x58, 0x68, 0x7c));
+               QColor(0x48, 0x58, 0x6c, 150));
     for (int y = 0; y < bar_h; y++)
         p.fillRect(QRect(x0, y0 + y, bar_w, 1), rgb(scale_color(1.0 - double(y) / (bar_h - 1))));
     p.setPen(QColor(0x10, 0x18, 0x28));

@@ -22,16 +22,8 @@
 
 namespace {
 
-class qt_show_res_progress : public qt_panels_test {
+class qt_show_res_progress : public qt_progress_shown_test {
   protected:
-    void SetUp() override {
-        qt_panels_test::SetUp();
-        qt_test_progress_show_after(0); // the dialog at once, however fast this machine is
-    }
-    void TearDown() override {
-        qt_test_progress_show_after(500);
-        qt_panels_test::TearDown();
-    }
     void click(int panel, int control) {
         QWidget* b = qt_test_widget(panel, control);
         ASSERT_TRUE(b && b->isEnabled() && b->window()->isEnabled());

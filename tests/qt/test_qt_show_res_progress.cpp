@@ -2,8 +2,9 @@
 // up, lists, bars and degree-of-freedom lists filled, while the truncation curve is computed
 // under the real progress dialog; CANCEL clicked on that dialog's button is answered at once
 // (the panel stays, without the curve), and an uncancelled opening shows the curve and the
-// modes to keep. COMPUTE under its dialog, cancelled by a click, keeps the old solution. How fast CANCEL answers on the big body is measured by
-// bench/progress/bench_show_res_qt; here the bound is generous, for slow machines.
+// modes to keep. COMPUTE under its dialog, cancelled by a click, keeps the old solution. How fast
+// CANCEL answers on the big body is measured by bench/progress/bench_show_res_qt; here the bound is
+// generous, for slow machines.
 #include "qt_fixture.h"
 #include "solver/solver.h"
 #include "study/study.h"

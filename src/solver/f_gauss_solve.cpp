@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <utility>
@@ -25,6 +26,7 @@
 // Columns of at most LEAF steps are eliminated step by step; pivot rows are brought up to date
 // among themselves in groups of at most PIVOT_GROUP rows.
 static const int LEAF = 16;
+static_assert(LEAF <= 32, "a leaf's steps are counted in 32 bits a row");
 static const int PIVOT_GROUP = 16;
 // Row updates smaller than this (entries times steps) run on one thread.
 static const double PARALLEL_WORK = 1 << 21;
@@ -47,6 +49,7 @@ struct elimination {
     int words = 0;
     int threads = 1;
     std::vector<double> panel; // a leaf's columns of its rows, LEAF entries per row
+    std::vector<std::uint32_t> took; // a leaf's steps that each of its rows took part in
     std::vector<double> pack;
     std::vector<int> lists;
     std::vector<elim_scratch> scratch;
@@ -115,6 +118,24 @@ void eliminate_step(elimination& e, int i, int to) {
     }
 }
 
+typedef double pair_d __attribute__((vector_size(16)));
+
+// Panel row aj minus f times the pivot row ai on entries q+1..w-1, two at a time from the pair
+// that holds entry q: that entry is computed as well, but it is then overwritten by the factor.
+void sub_panel_row(double* __restrict aj, const double* __restrict ai, double f, int q, int w) {
+    const pair_d fv = {f, f};
+    int k = (q + 1) & ~1;
+    for (; k + 2 <= w; k += 2) {
+        pair_d x, y;
+        std::memcpy(&x, aj + k, sizeof x);
+        std::memcpy(&y, ai + k, sizeof y);
+        x = x - y * fv;
+        std::memcpy(aj + k, &x, sizeof x);
+    }
+    for (; k < w; k++)
+        aj[k] = aj[k] - ai[k] * f;
+}
+
 // Columns c0..c0+w-1 of rows c0..n-1 into the panel (in) or back into the rows; a full
 // width as a fixed-length copy, which the compiler keeps inline.
 void copy_panel(elimination& e, int c0, int w, bool in) {
@@ -143,6 +164,10 @@ int factor_leaf(elimination& e, int c0, int c1) {
     // at(j)[q]: row j's entry in column c0 + q.
     auto at = [&](int j) { return e.panel.data() + static_cast<std::size_t>(j - c0) * LEAF; };
     copy_panel(e, c0, w, true);
+    double* const b = e.b.data();
+    // Bit q of took[j - c0]: row j took part in step c0 + q (into the rows' bits at the end).
+    std::uint32_t* const took = e.took.data();
+    std::fill(took, took + (n - c0), 0u);
     int p = c0;
     double best = std::fabs(at(c0)[0]);
     for (int j = c0 + 1; j < n; j++)
@@ -162,18 +187,20 @@ int factor_leaf(elimination& e, int c0, int c1) {
         if (p != i) {
             exchange(e, i, p);
             std::swap_ranges(at(p), at(p) + w, at(i));
+            std::swap(took[p - c0], took[i - c0]);
         }
         const double* ai = at(i);
+        const double bi = b[i];
         p = i + 1;
         best = 0.0;
         for (int j = i + 1; j < n; j++) {
             double* aj = at(j);
             if (aj[q] != 0.0) {
                 const double f = aj[q] / ai[q];
-                sub_row(aj, ai, f, q + 1, w);
+                sub_panel_row(aj, ai, f, q, w);
                 aj[q] = f;
-                e.bits[static_cast<std::size_t>(j) * e.words + (i >> 6)] |= 1ull << (i & 63);
-                e.b[j] = e.b[j] - e.b[i] * f;
+                took[j - c0] |= 1u << q;
+                b[j] = b[j] - bi * f;
             }
             if (q + 1 < w) { // the next step's pivot search, entry by entry
                 if (j == i + 1)
@@ -186,6 +213,16 @@ int factor_leaf(elimination& e, int c0, int c1) {
         }
     }
     copy_panel(e, c0, w, false);
+    for (int j = c0 + 1; j < n; j++)
+        if (const std::uint32_t t = took[j - c0]) {
+            std::uint64_t* const bj = e.bits.data() + static_cast<std::size_t>(j) * e.words;
+            if ((c0 & 63) + w <= 64) // the leaf's steps within one word (as leaves are placed)
+                bj[c0 >> 6] |= static_cast<std::uint64_t>(t) << (c0 & 63);
+            else
+                for (int q = 0; q < w; q++)
+                    if ((t >> q) & 1)
+                        bj[(c0 + q) >> 6] |= 1ull << ((c0 + q) & 63);
+        }
     return ok;
 }
 
@@ -315,6 +352,7 @@ bool prepare_grouping(elimination& e) {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
         e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
+        e.took.assign(e.n, 0);
         const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
         e.pack.assign(per * e.threads, 0.0);
         e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
@@ -341,7 +379,7 @@ int gauss_solve(table_d& a,
                 void (*small_pivot)(),
                 const std::function<bool(double)>& go_on,
                 std::vector<std::uint64_t>* took_part) {
-    elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}};
+    elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}, {}};
     if (go_on) {
         e.go_on = &go_on;
         e.total = std::max(1.0, static_cast<double>(n) * n * n / 3.0);

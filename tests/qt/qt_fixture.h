@@ -34,6 +34,19 @@ class qt_panels_test : public ::testing::Test {
     }
 };
 
+// The same, with the progress dialog shown at once for any work, however fast this machine is.
+class qt_progress_shown_test : public qt_panels_test {
+  protected:
+    void SetUp() override {
+        qt_panels_test::SetUp();
+        qt_test_progress_show_after(0);
+    }
+    void TearDown() override {
+        qt_test_progress_show_after(500);
+        qt_panels_test::TearDown();
+    }
+};
+
 // Runs `start`, which returns when the animation has ended. Meanwhile a timer looks at the main
 // graph every 5 ms; once it has seen `wanted` different pictures other than `rest` it clicks
 // (stop_panel, stop_control). A watchdog ends the run after 5 s in any case. Returns the

@@ -4,9 +4,11 @@
 //   COMPUTE of the loaded case; the results panel opened as the batch command opens it (no
 //   curve) and the report saved; the same body held without load (COMPUTE, then the trivial
 //   solution refused), the yardstick of a report that computes no curve; the whole truncation
-//   curve (study_solution, as --plot and the results panel compute it).
+//   curve (study_solution, as --plot and the results panel compute it), on one thread and
+//   (curve*) on every core.
 // Prints the figures of every round and the medians of the ratios. With "study" it times a
-// study of 20 cases of the body on every core against the same study of its first case.
+// study of 20 cases of the body on every core against the same study of its first case, in
+// three rounds.
 // With "check" (small bodies only) it also times the curve by one elimination per k.
 // Arguments: [modes [nodes]] [study|check]; VELMORA_THREADS=1 is set for the rounds.
 #include "dense_body.h"
@@ -88,16 +90,21 @@ int main(int argc, char** argv) {
     std::printf("body of %d nodes x %d modes, dense Ke, node 0 held, node 1 loaded\n", nodes,
                 modes);
     if (what == "study") {
-        const double one = study_time(1, nodes), twenty = study_time(20, nodes);
-        std::printf("study on every core: first case only %.2f s, 20 cases %.2f s: %.2fx\n", one,
-                    twenty, twenty / one);
+        std::vector<double> ratio;
+        for (int round = 0; round < 3; round++) {
+            const double one = study_time(1, nodes), twenty = study_time(20, nodes);
+            std::printf("study on every core: first case only %.2f s, 20 cases %.2f s: %.2fx\n",
+                        one, twenty, twenty / one);
+            ratio.push_back(twenty / one);
+        }
+        std::printf("median: 20 cases / first case only %.2f\n", median(ratio));
         return 0;
     }
     setenv("VELMORA_THREADS", "1", 1);
     res_keep_on_open(false);
-    std::vector<double> report_ratio, curve_ratio, elim_ratio;
-    std::printf("%8s %9s %9s %9s %9s %9s\n", "round", "COMPUTE", "report", "unloaded", "curve",
-                "per-k");
+    std::vector<double> report_ratio, curve_ratio, elim_ratio, all_ratio;
+    std::printf("%8s %9s %9s %9s %9s %9s %9s\n", "round", "COMPUTE", "report", "unloaded", "curve",
+                "curve*", "per-k");
     for (int round = 0; round < 3; round++) {
         dense_case(0, nodes, true);
         const double c = compute();
@@ -111,6 +118,12 @@ int main(int argc, char** argv) {
         case_result r;
         study_solution(1.0, &r);
         const double curve = since(t);
+        unsetenv("VELMORA_THREADS"); // the same curve on every core, as the results panel has it
+        t = clock_type::now();
+        case_result r_all;
+        study_solution(1.0, &r_all);
+        const double curve_all = since(t);
+        setenv("VELMORA_THREADS", "1", 1);
         double per_k = 0.0;
         if (what == "check") {
             study_curve_by_elimination(true);
@@ -136,13 +149,15 @@ int main(int argc, char** argv) {
         t = clock_type::now();
         user_commit(model.main_pnl, MAIN_SHOW_RES);
         const double unloaded = cu + since(t);
-        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %9.3f\n", round + 1, c, report, unloaded, curve,
-                    per_k);
+        std::printf("%8d %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n", round + 1, c, report, unloaded,
+                    curve, curve_all, per_k);
         report_ratio.push_back(report / unloaded);
         curve_ratio.push_back(curve / c);
+        all_ratio.push_back(curve_all / c);
     }
-    std::printf("medians: report / unloaded %.3f, curve / COMPUTE %.3f", median(report_ratio),
-                median(curve_ratio));
+    std::printf("medians: report / unloaded %.3f, curve / COMPUTE %.3f, curve* (every core) / "
+                "COMPUTE %.3f",
+                median(report_ratio), median(curve_ratio), median(all_ratio));
     if (!elim_ratio.empty())
         std::printf(", per-k curve / COMPUTE %.3f", median(elim_ratio));
     std::printf("\n");

@@ -64,8 +64,8 @@ static void blocks(std::string* s,
                 const double total = totals[6 * g + d];
                 if (!(total > 0.0))
                     continue;
-                rank_modes(x.data() + static_cast<size_t>(6 * g + d) * m.modes_a, m.modes_a,
-                           total, RANK_REPORT_NODE, limit, &work, &rows);
+                rank_modes(x.data() + static_cast<size_t>(6 * g + d) * m.modes_a, m.modes_a, total,
+                           RANK_REPORT_NODE, limit, &work, &rows);
                 for (const rank_row& r : rows)
                     append_entry(s, r);
             }

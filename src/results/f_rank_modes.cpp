@@ -63,9 +63,10 @@ void rank_modes(const double* x,
     }
     // Falling weights. Of equal weights a pass that scans upwards with a strict comparison keeps
     // the lowest index, so each group of equal weights yields one row with its lowest mode.
-    std::sort(out, out + kept, [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
-        return a.first > b.first;
-    });
+    std::sort(out, out + kept,
+              [](const std::pair<double, int>& a, const std::pair<double, int>& b) {
+                  return a.first > b.first;
+              });
     const size_t count = kept;
     int rank = 0;
     for (size_t g = 0; g < count;) {

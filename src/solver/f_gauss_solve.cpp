@@ -370,6 +370,33 @@ bool prepare_grouping(elimination& e) {
     }
 }
 
+// x[i] = (b[i] - a[i][n-1] x[n-1] - ... - a[i][i+1] x[i+1]) / a[i][i], one running sum per row
+// from the right, for i = n-1 down to 0. Four rows at a time: their sums run side by side over
+// the columns already solved, then each takes its remaining terms in order once they are known.
+void back_substitute(const elimination& e, row_d& x) {
+    const int n = e.n;
+    int i = n - 1;
+    for (; i >= 3; i -= 4) {
+        const double* r[4] = {e.row[i], e.row[i - 1], e.row[i - 2], e.row[i - 3]};
+        double s[4] = {e.b[i], e.b[i - 1], e.b[i - 2], e.b[i - 3]};
+        for (int j = n - 1; j > i; j--)
+            for (int k = 0; k < 4; k++)
+                s[k] = s[k] - r[k][j] * x[j];
+        for (int k = 0; k < 4; k++) {
+            for (int j = i; j > i - k; j--)
+                s[k] = s[k] - r[k][j] * x[j];
+            x[i - k] = s[k] / r[k][i - k];
+        }
+    }
+    for (; i >= 0; i--) {
+        const double* ai = e.row[i];
+        double s = e.b[i];
+        for (int j = n - 1; j > i; j--)
+            s = s - ai[j] * x[j];
+        x[i] = s / ai[i];
+    }
+}
+
 } // namespace
 
 int gauss_solve(table_d& a,
@@ -392,13 +419,7 @@ int gauss_solve(table_d& a,
     const int ok = n > LEAF && prepare_grouping(e) ? factor(e, 0, n) : eliminate_plain(e);
     if (ok != 1)
         return ok;
-    for (int i = n - 1; i >= 0; i--) {
-        const double* ai = e.row[i];
-        double s = b[i];
-        for (int j = n - 1; j > i; j--)
-            s = s - ai[j] * x[j];
-        x[i] = s / ai[i];
-    }
+    back_substitute(e, x);
     if (took_part)
         took_part->swap(e.bits);
     return 1;

@@ -80,7 +80,8 @@ int study_curve(const study_state& s,
                 const std::vector<int>& order,
                 std::vector<truncation_point>* curve,
                 int full_small_pivots,
-                const std::function<bool(double)>& go_on) {
+                const std::function<bool(double)>& go_on,
+                int threads) {
     const int m = static_cast<int>(order.size());
     std::vector<double> q_m(m);
     for (int i = 0; i < m; i++)
@@ -90,8 +91,8 @@ int study_curve(const study_state& s,
     std::vector<nested_point> nested;
     std::string why;
     const bool tried = !study_curve_by_elimination_on();
-    if (tried && nested_curve(a_full, b_full, s.n_g, s.r, v_sol, order, den, &nested, &why,
-                              go_on) < 0) {
+    if (tried && nested_curve(a_full, b_full, s.n_g, s.r, v_sol, order, den, &nested, &why, go_on,
+                              threads) < 0) {
         curve->clear();
         return 0;
     }

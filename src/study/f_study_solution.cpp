@@ -3,7 +3,9 @@
 // right-hand side as the compute command assembles them, the solution v_sol itself (the same
 // elimination would give it again to the bit), and with them the truncation curve and k*.
 // Used by the results panel and by the batch command's chart of a single case; with a command's
-// name the curve shows its progress (ReportProgress) and CANCEL leaves no study.
+// name the curve shows its progress (ReportProgress) and CANCEL leaves no study. The curve
+// runs on the machine's threads.
+#include "parallel/parallel.h"
 #include "results/results.h"
 #include "study/study.h"
 #include "ui/ui.h"
@@ -45,7 +47,7 @@ static int study_of_solution(double tolerance_pct, case_result* r, const char* p
             row_d b;
             study_rhs(s, s.cases[0], &b);
             r->order = mode_order(r->v_sol, m);
-            if (!study_curve(s, a, b, r->v_sol, r->order, &r->curve, 0, go_on)) {
+            if (!study_curve(s, a, b, r->v_sol, r->order, &r->curve, 0, go_on, thread_count())) {
                 *r = case_result();
                 return 0;
             }

@@ -129,7 +129,8 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
 // full_small_pivots small pivots). The nested systems are solved in one pass where that
 // applies, the others each by its own elimination.
 // go_on, when given, is called now and then with the share of the work done (0 to 1); false
-// stops the work: the curve is then empty and 0 is returned (else 1).
+// stops the work: the curve is then empty and 0 is returned (else 1). The one pass runs on up
+// to `threads` threads (the same curve on any number).
 int study_curve(const study_state& s,
                 const table_d& a_full,
                 const row_d& b_full,
@@ -137,7 +138,8 @@ int study_curve(const study_state& s,
                 const std::vector<int>& order,
                 std::vector<truncation_point>* curve,
                 int full_small_pivots,
-                const std::function<bool(double)>& go_on = {});
+                const std::function<bool(double)>& go_on = {},
+                int threads = 1);
 // For tests and benchmarks: true solves every truncated system by its own elimination (the
 // one pass is not tried). Set while no curve is computed.
 void study_curve_by_elimination(bool on);

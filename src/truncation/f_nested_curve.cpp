@@ -15,6 +15,7 @@
 // chain reaches k = M, the errors are taken against its own end (q_M - q_k summed from the
 // modes left out and the change of the multipliers), so that e_M = 0 and a system equal to
 // the whole one in all but modes that take no part gives e_k = 0, as the elimination does.
+#include "parallel/parallel.h"
 #include "truncation/truncation.h"
 
 #include <algorithm>
@@ -27,38 +28,42 @@ const int NB = 128;       // block of the factorisation and of the triangular so
 const int CHUNK = 256;    // columns of a panel solved at a time (they stay in the cache)
 const double GUARD = 1e-6; // smallest pivot the nested solution takes
 
-// Solves rows [from, to) of L x = v in place (x holds v; its rows before `from` are 0),
-// L = the lower triangle of l (m x m), x (rows of `cols`, stride ldx), in blocks: each block
-// loses L's block row times the rows solved before, then is solved by its own triangle.
-bool lower_solve(const std::vector<double>& l,
-                 int m,
-                 int from,
-                 int to,
-                 double* x,
-                 long ldx,
-                 int cols,
-                 std::vector<double>& pack,
-                 const std::function<bool(int)>& go_on) {
-    for (int jb = from; jb < to; jb += NB) {
-        if (go_on && !go_on(jb))
-            return false;
-        const int nb = std::min(NB, to - jb);
-        dense_gemm_sub(nb, cols, jb - from, l.data() + static_cast<long>(jb) * m + from, m, false,
-                       x + from * ldx, ldx, x + jb * ldx, ldx, pack.data());
-        for (int c0 = 0; c0 < cols; c0 += CHUNK)
-            dense_lower_solve_rows(nb, l.data() + static_cast<long>(jb) * m + jb, m,
-                                   x + jb * ldx + c0, ldx, std::min(CHUNK, cols - c0));
-    }
-    return true;
+// Block jb (rows jb .. jb + NB - 1, jb - from a multiple of NB) of the solve of rows
+// [from, to) of L x = v in place (x holds v; its rows before `from` are 0), L = the lower
+// triangle of l (m x m), x (rows of `cols`, stride ldx): the block loses L's block row times
+// the rows solved before, then is solved by its own triangle. Blocks in order solve it all.
+void lower_solve_block(const std::vector<double>& l,
+                       int m,
+                       int from,
+                       int to,
+                       int jb,
+                       double* x,
+                       long ldx,
+                       int cols,
+                       double* pack) {
+    const int nb = std::min(NB, to - jb);
+    dense_gemm_sub(nb, cols, jb - from, l.data() + static_cast<long>(jb) * m + from, m, false,
+                   x + from * ldx, ldx, x + jb * ldx, ldx, pack);
+    for (int c0 = 0; c0 < cols; c0 += CHUNK)
+        dense_lower_solve_rows(nb, l.data() + static_cast<long>(jb) * m + jb, m, x + jb * ldx + c0,
+                               ldx, std::min(CHUNK, cols - c0));
 }
+
+// Per worker scratch of the kernels, for `threads` workers.
+struct scratch {
+    int threads;
+    std::vector<std::vector<double>> pack;
+    explicit scratch(int t) : threads(t), pack(t, std::vector<double>(dense_pack_doubles())) {
+    }
+    double* of(int worker) {
+        return pack[worker].data();
+    }
+};
 
 // Cholesky factor of the m x m matrix in l (lower triangle used and overwritten), blocked,
 // right-looking. Returns the number of leading rows whose pivots are finite and at least
 // GUARD: the factor of every leading block up to that size; -1 when go_on said stop.
-int cholesky(std::vector<double>& l,
-             int m,
-             std::vector<double>& pack,
-             const std::function<bool(int)>& go_on) {
+int cholesky(std::vector<double>& l, int m, scratch& work, const std::function<bool(int)>& go_on) {
     std::vector<double> p;
     for (int jb = 0; jb < m; jb += NB) {
         if (go_on && !go_on(jb))
@@ -88,18 +93,21 @@ int cholesky(std::vector<double>& l,
         for (int i = 0; i < rows; i++)
             for (int j = 0; j < nb; j++)
                 p[static_cast<size_t>(j) * rows + i] = l[static_cast<long>(first + i) * m + jb + j];
-        for (int c0 = 0; c0 < rows; c0 += CHUNK)
+        parallel_for((rows + CHUNK - 1) / CHUNK, work.threads, [&](int t, int) {
+            const int c0 = t * CHUNK;
             dense_lower_solve_rows(nb, l.data() + static_cast<long>(jb) * m + jb, m,
                                    p.data() + c0, rows, std::min(CHUNK, rows - c0));
+        });
         for (int i = 0; i < rows; i++)
             for (int j = 0; j < nb; j++)
                 l[static_cast<long>(first + i) * m + jb + j] = p[static_cast<size_t>(j) * rows + i];
         // The trailing lower triangle loses L21 L21^T, a block of rows at a time.
-        for (int ib = 0; ib < rows; ib += NB) {
-            const int ie = std::min(rows, ib + NB);
+        parallel_for((rows + NB - 1) / NB, work.threads, [&](int t, int worker) {
+            const int ib = t * NB, ie = std::min(rows, ib + NB);
             dense_gemm_sub(ie - ib, ie, nb, p.data() + ib, rows, true, p.data(), rows,
-                           l.data() + static_cast<long>(first + ib) * m + first, m, pack.data());
-        }
+                           l.data() + static_cast<long>(first + ib) * m + first, m,
+                           work.of(worker));
+        });
     }
     return m;
 }
@@ -189,7 +197,8 @@ int nested_curve(const table_d& a,
                  double den,
                  std::vector<nested_point>* points,
                  std::string* why,
-                 const std::function<bool(double)>& go_on) {
+                 const std::function<bool(double)>& go_on,
+                 int threads) {
     const int m = n_g - 6;
     const int n = static_cast<int>(a.size());
     const int h = n - n_g;
@@ -199,7 +208,7 @@ int nested_curve(const table_d& a,
     if (!has_structure(a, n_g, why))
         return 0;
     const bool has_den = den > 0.0 && std::isfinite(den);
-    std::vector<double> pack(dense_pack_doubles());
+    scratch work(std::max(1, std::min(threads, 8)));
 
     // K in rank order, factored as far as it is positive definite.
     std::vector<double> l(static_cast<size_t>(m) * m);
@@ -213,7 +222,7 @@ int nested_curve(const table_d& a,
     // then the points.
     auto at = [&](double share) { return !go_on || go_on(share); };
     const double md = m;
-    const int kmax = cholesky(l, m, pack, [&](int jb) {
+    const int kmax = cholesky(l, m, work, [&](int jb) {
         const double left = (md - jb) / md;
         return at(0.4 * (1.0 - left * left * left));
     });
@@ -231,7 +240,8 @@ int nested_curve(const table_d& a,
             yz[static_cast<size_t>(j) * w + p] = -src[n_g + p];
         yz[static_cast<size_t>(j) * w + h] = b[6 + order[j]];
     }
-    lower_solve(l, m, 0, kmax, yz.data(), w, w, pack, {});
+    for (int jb = 0; jb < kmax; jb += NB)
+        lower_solve_block(l, m, 0, kmax, jb, yz.data(), w, w, work.of(0));
 
     // R's rows that hold anything, u_M = R q_M, and B^T = L^-1 R_P^T (row j = rank position j)
     // column block by column block, each from the first rank position where its rows begin.
@@ -275,14 +285,25 @@ int nested_curve(const table_d& a,
     for (int j = 0; j < kmax; j++)
         for (int i = 0; i < nr; i++)
             bt[static_cast<size_t>(j) * nr + i] = r[static_cast<size_t>(i) * m + order[j]];
-    for (int c0 = 0; c0 < nr; c0 += CHUNK) {
-        int from = kmax;
-        for (int i = c0; i < std::min(nr, c0 + CHUNK); i++)
-            from = std::min(from, suffix[i]);
-        const double share = static_cast<double>(c0) / nr;
-        if (!lower_solve(l, m, from, kmax, bt.data() + c0, nr, std::min(CHUNK, nr - c0), pack,
-                         [&](int) { return at(0.4 + 0.4 * share); }))
+    // Column chunk c from its own first rank position, block after block; chunks are
+    // independent of one another, so block t of every chunk is one parallel step.
+    const int chunks = (nr + CHUNK - 1) / CHUNK;
+    std::vector<int> from(chunks, kmax);
+    int steps = 0;
+    for (int c = 0; c < chunks; c++) {
+        for (int i = c * CHUNK; i < std::min(nr, (c + 1) * CHUNK); i++)
+            from[c] = std::min(from[c], suffix[i]);
+        steps = std::max(steps, (kmax - from[c] + NB - 1) / NB);
+    }
+    for (int t = 0; t < steps; t++) {
+        if (!at(0.4 + 0.4 * t / steps))
             return -1;
+        parallel_for(chunks, work.threads, [&](int c, int worker) {
+            const int jb = from[c] + t * NB;
+            if (jb < kmax)
+                lower_solve_block(l, m, from[c], kmax, jb, bt.data() + c * CHUNK, nr,
+                                  std::min(CHUNK, nr - c * CHUNK), work.of(worker));
+        });
     }
     std::vector<double>().swap(l);
 

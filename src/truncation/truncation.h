@@ -31,7 +31,8 @@ struct nested_point {
 // e_k when den is not above 0 or not finite). points[k-1] for k = 1 .. m. Returns 0 and marks
 // nothing done when the matrix has not that structure (then *why says so), -1 when go_on (when
 // given; called now and then with the share of the work done, 0 to 1) returned false, or
-// throws std::bad_alloc.
+// throws std::bad_alloc. The factorisation and the solves run on up to `threads` threads (at
+// most 8; the same bits on any number), go_on on the calling thread only.
 int nested_curve(const table_d& a,
                  const row_d& b,
                  int n_g,
@@ -41,7 +42,8 @@ int nested_curve(const table_d& a,
                  double den,
                  std::vector<nested_point>* points,
                  std::string* why,
-                 const std::function<bool(double)>& go_on = {});
+                 const std::function<bool(double)>& go_on = {},
+                 int threads = 1);
 
 // ||R v|| for R by rows of m entries: the upper triangle of m rows, or (fewer than m rows) full
 // rows; scaled so that neither squares nor sums overflow.

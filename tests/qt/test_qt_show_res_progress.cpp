@@ -2,8 +2,9 @@
 // up, lists, bars and degree-of-freedom lists filled, while the truncation curve is computed
 // under the real progress dialog; CANCEL clicked on that dialog's button is answered at once
 // (the panel stays, without the curve), and an uncancelled opening shows the curve and the
-// modes to keep. How fast CANCEL answers on the big body is measured by
-// bench/progress/bench_show_res_qt; here the bound is generous, for slow machines.
+// modes to keep. COMPUTE under its dialog, cancelled by a click, keeps the old solution. How fast
+// CANCEL answers on the big body is measured by bench/progress/bench_show_res_qt; here the bound is
+// generous, for slow machines.
 #include "qt_fixture.h"
 #include "solver/solver.h"
 #include "study/study.h"
@@ -12,6 +13,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -33,7 +36,7 @@ class qt_show_res_progress : public qt_progress_shown_test {
 };
 
 // `modes` modes on 12 nodes, a dense symmetric positive definite Ke, every mode moving every
-// node; node 0 held fully, node 1 loaded; computed.
+// node; node 0 held fully, node 1 loaded; COMPUTE usable, and computed.
 void computed_body(int modes) {
     const int nodes = 12;
     model.nodes_a = nodes + 1;
@@ -63,6 +66,8 @@ void computed_body(int modes) {
     for (int j = 0; j < 6; j++)
         model.v_constr[0][j] = 1;
     model.v_force[1][2] = -1000.0;
+    model.memory_flag = 1;
+    SetCtrlAttribute(model.main_pnl, MAIN_COMPUTE, ATTR_DIMMED, 0); // as a load leaves it
     comp_mpf(model.main_pnl, MAIN_COMPUTE, EVENT_COMMIT, nullptr, 0, 0);
     ASSERT_EQ(model.sol_flag, 1);
 }
@@ -139,4 +144,40 @@ TEST_F(qt_show_res_progress, the_panel_is_up_during_the_curve_and_cancel_answers
     EXPECT_EQ(keep_text(), "");
     EXPECT_EQ(rows_of(model.res_pnl, RES_OVERALL_LIST), ranked);
     click(model.res_pnl, RES_CLOSE);
+}
+
+class qt_compute_progress : public qt_show_res_progress {};
+
+// On one thread the elimination of 1,512 unknowns reports several times; CANCEL clicked on the
+// dialog as soon as it is up leaves the solution of the run before to the bit, with SHOW RES
+// usable and no message.
+TEST_F(qt_compute_progress, cancel_clicked_during_compute_keeps_the_old_solution) {
+    setenv("VELMORA_THREADS", "1", 1);
+    computed_body(1500);
+    const row_d before = model.v_sol;
+    model.v_force[1][2] = 0.0;
+    model.v_force[1][0] = 250.0;
+    qt_test_clear_popups();
+    bool clicked = false;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QProgressDialog* d = qt_progress_dialog();
+        if (clicked || !d || !d->isVisible())
+            return;
+        EXPECT_NE(d->labelText().indexOf("COMPUTE"), -1);
+        clicked = true;
+        QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
+    });
+    probe.start();
+    click(model.main_pnl, MAIN_COMPUTE);
+    probe.stop();
+    unsetenv("VELMORA_THREADS");
+    ASSERT_TRUE(clicked) << "the progress dialog showed";
+    EXPECT_EQ(qt_progress_dialog(), nullptr);
+    EXPECT_TRUE(qt_test_popups().empty()) << "a cancelled COMPUTE says nothing";
+    ASSERT_EQ(model.v_sol.size(), before.size());
+    EXPECT_EQ(std::memcmp(model.v_sol.data(), before.data(), before.size() * sizeof(double)), 0);
+    EXPECT_EQ(model.sol_case.nodes[1].load[2], -1000.0) << "the old solution's load case";
+    EXPECT_TRUE(qt_test_widget(model.main_pnl, MAIN_SHOW_RES)->isEnabled());
 }

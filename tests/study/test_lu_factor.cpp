@@ -106,8 +106,8 @@ TEST(lu_factor, gives_gauss_solve_bits_small_pivots_and_failures) {
             for (int r = 0; r < c.n; r++) {
                 ASSERT_EQ(std::memcmp(f.a[r].data(), reused.a[r].data(), 8 * c.n), 0)
                     << "row " << r;
-                ASSERT_TRUE(std::equal(f.used[r].begin(), f.used[r].begin() + c.n,
-                                       reused.used[r].begin()))
+                ASSERT_TRUE(
+                    std::equal(f.used[r].begin(), f.used[r].begin() + c.n, reused.used[r].begin()))
                     << "row " << r;
             }
         }

@@ -4,7 +4,7 @@
 // bodies with a coupled Ke, ties in |q| (and modes with q = 0), more holds than a small S_k can
 // carry, a mode without stiffness (where the one pass gives way to the elimination), blocks
 // large enough for the blocked kernels, and the example study; the kernels' two instruction
-// sets give the same bits.
+// sets and any number of threads give the same bits.
 #include "small_body.h"
 #include "loadcase/loadcase.h"
 #include "study/study.h"
@@ -261,6 +261,34 @@ TEST_F(nested_curve_test, blocks_of_the_kernels_and_both_instruction_sets_agree)
     for (size_t k = 0; k < avx[0].curve.size(); k++)
         EXPECT_EQ(std::memcmp(&avx[0].curve[k].error, &base[0].curve[k].error, 8), 0)
             << "k = " << k + 1;
+}
+
+TEST_F(nested_curve_test, the_one_pass_gives_the_same_bits_on_any_number_of_threads) {
+    // 300 shape rows of 400 modes (the shapes' own rows, two column chunks of the solves) and
+    // 330 of 300 (R)
+    for (const body_spec& b :
+         {body_spec{100, 400, false, false, 6}, body_spec{110, 300, false, false, 5}}) {
+        SCOPED_TRACE(std::to_string(b.modes) + " modes");
+        study_state s;
+        build(b, 1, false, &s);
+        std::vector<case_result> res;
+        study_run(s, 1.0, &res);
+        ASSERT_EQ(res[0].status, CASE_SOLVED);
+        row_d rhs;
+        study_rhs(s, s.cases[0], &rhs);
+        const table_d& a = s.groups[s.cases[0].group].a;
+        for (int threads : {2, 5}) {
+            std::vector<truncation_point> curve;
+            ASSERT_EQ(study_curve(s, a, rhs, res[0].v_sol, res[0].order, &curve, 0, {}, threads),
+                      1);
+            ASSERT_EQ(curve.size(), res[0].curve.size());
+            for (size_t k = 0; k < curve.size(); k++) {
+                EXPECT_EQ(curve[k].by_elimination, 0);
+                EXPECT_EQ(std::memcmp(&curve[k].error, &res[0].curve[k].error, 8), 0)
+                    << threads << " threads, k = " << k + 1;
+            }
+        }
+    }
 }
 
 TEST_F(nested_curve_test, the_example_study_gives_the_curves_of_the_eliminations) {

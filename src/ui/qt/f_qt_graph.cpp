@@ -341,8 +341,8 @@ void graph_widget::paintEvent(QPaintEvent*) {
             marks_.emplace_back(ix, iy, side, side);
             if (shaded)
                 mark_point_.push_back(i);
-            if (plot.names.size() == n && !plot.names[i].empty())
-                names.push_back({plot.depth.size() == n ? plot.depth[i] : 0.0, px + side / 2 + 2 * dpr,
+            if (plot.names.size() == n && !plot.names[i].empty()) // clear of a chosen marker
+                names.push_back({plot.depth.size() == n ? plot.depth[i] : 0.0, px + side + 2 * dpr,
                                  py, &plot.names[i]});
         }
         if (marks_.empty())

@@ -26,11 +26,23 @@ trap 'kill $velmora $wmpid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 kill -0 $wmpid || { echo "shell.sh: $wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 wanted() { [ -z "$SHOTS_ONLY" ] || [[ " $SHOTS_ONLY " == *" $1 "* ]]; }
+# A picture the same as the one before means the step between did nothing: a failure too.
 shot() { wanted "$1" || return 0; xdotool mousemove 1360 760; sleep ${2:-0.8}
-  import -window root "$out-$1.png"; echo "shell.sh: $out-$1.png"; }
+  import -window root "$out-$1.png"; echo "shell.sh: $out-$1.png"
+  local n; n=$(compare -metric AE "$out-$1.png" "$work/last.png" null: 2>&1 | cut -d' ' -f1) || true
+  [ "$n" = 0 ] && { echo "shell.sh: $out-$1.png shows the same as the picture before it" >&2; exit 1; }
+  cp "$out-$1.png" "$work/last.png"; }
+# The visible window titled exactly $1, waited for up to 5 s; none is a failure of the run (a
+# picture of the wrong window is worse than no picture).
+window_of() { local d i
+  for i in $(seq 25); do
+    d=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -1)
+    [ -n "$d" ] && { echo $d; return 0; }; sleep 0.2
+  done
+  echo "shell.sh: no window titled '$1' appeared" >&2; return 1; }
 # Escape in a panel window (its CANCEL), the pointer on it first.
-close_panel() { local d; d=$(xdotool search --onlyvisible --name "^$1\$" | tail -1)
-  [ -n "$d" ] || return 0; eval $(xdotool getwindowgeometry --shell $d)
+close_panel() { local d; d=$(window_of "$1") || exit 1
+  eval $(xdotool getwindowgeometry --shell $d)
   xdotool mousemove $((X + WIDTH / 2)) $((Y + 10)); sleep 0.3; xdotool key Escape; sleep 0.8; }
 # A menu item by its keys: the menu's letter, then the item's, with the pointer inside the
 # window (twm gives the keyboard to the window under the pointer).
@@ -41,7 +53,7 @@ XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 QT_SCALE_FACTOR=$scale "$top/build/v
 velmora=$!
 sleep 3
 [ -n "$modelfile" ] && sleep $(( $(stat -c %s "$modelfile") / 40000000 ))  # big files take a while
-w=$(xdotool search --onlyvisible --name '^VELMORA$' | tail -1)
+w=$(window_of VELMORA) || exit 1
 [ -z "$modelfile" ] && { shot start; exit 0; }
 eval $(xdotool getwindowgeometry --shell $w)
 inside_x=$((X + WIDTH / 2)) inside_y=$((Y + HEIGHT / 2))
@@ -78,7 +90,7 @@ if [ -z "$casefile" ]; then
 fi
 # File > Open case..., the case's name typed into the dialog (it opens beside the model).
 menu f c 1.2
-d=$(xdotool search --onlyvisible --name '^Open load case$' | tail -1)
+d=$(window_of 'Open load case') || exit 1
 eval $(xdotool getwindowgeometry --shell $d)
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3
 xdotool windowfocus --sync $d 2>/dev/null || true; sleep 0.3
@@ -91,12 +103,18 @@ eval $(xdotool getwindowgeometry --shell $w)
 xdotool mousemove $(( X + 1180 * scale )) $(( Y + (58 + 66) * scale )); sleep 0.3; xdotool click 1
 sleep 0.3; xdotool type --delay 60 "510"; sleep 1
 shot case
-xdotool key ctrl+a BackSpace; sleep 0.5
-# The node panel of the first node row (a right click on it), and Compute > Reference motion...;
+# The filter emptied again (the pointer back in the window first: shot moved it out, and twm
+# gives the keyboard to the window under the pointer).
+xdotool mousemove $inside_x $inside_y; sleep 0.3; xdotool key ctrl+a BackSpace; sleep 0.8
+# The node panel of the first node row (Node 1, held in all six): a left click makes it the
+# current row, a right click opens the current row's panel. Then Compute > Reference motion...;
 # Escape closes each.
-xdotool mousemove $(( X + 620 * scale )) $(( Y + (58 + 112) * scale )); sleep 0.3; xdotool click 3
-sleep 1.2; shot node; close_panel 'VELMORA: Node'
-menu c m 1.2; shot motion; close_panel 'VELMORA: Motion of the reference frame'
+xdotool mousemove $(( X + 620 * scale )) $(( Y + (58 + 112) * scale )); sleep 0.3; xdotool click 1
+sleep 0.5; xdotool click 3
+window_of 'VELMORA: Node' >/dev/null || exit 1
+shot node 1.2; close_panel 'VELMORA: Node'
+menu c m 1.2; window_of 'VELMORA: Motion of the reference frame' >/dev/null || exit 1
+shot motion; close_panel 'VELMORA: Motion of the reference frame'
 xdotool mousemove $inside_x $inside_y; sleep 0.3
 xdotool key F5; sleep 1.5
 menu c r 2

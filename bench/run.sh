@@ -13,6 +13,8 @@ run $b/main/bench_load_view
 run $b/solver/bench_solver
 run $b/study/bench_study
 run $b/study/bench_study 8000 100 dense
+run $b/curve/bench_curve
+run $b/curve/bench_curve study
 run $b/results/bench_report
 run bench/results/fresh_outputs.sh build
 run $b/export/bench_export

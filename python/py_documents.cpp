@@ -13,7 +13,7 @@ results_info py_result::info(double limit) const {
     results_info i;
     i.sid_file = body->file;
     i.limit = limit;
-    i.node_names = body->names;
+    i.node_names_in_place = &body->names; // read where the body keeps them, not copied
     i.mode_labels = body->mode_labels;
     return i;
 }

@@ -8,7 +8,6 @@
 namespace {
 
 const char prelude[] = R"PY(
-import json as _json
 import math as _math
 import numbers as _numbers
 import os as _os
@@ -165,6 +164,8 @@ def _case_text(value, several):
                                  else None) for i, c in enumerate(cases)]
     else:
         plain = _plain(value, [])
+    import json as _json  # here: a case given as a file's path needs no json module
+
     return _json.dumps(plain, allow_nan=False)
 )PY";
 

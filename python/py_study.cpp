@@ -102,7 +102,7 @@ void py_study::documents(double limit, std::string* json, std::string* csv) cons
     results_info info;
     info.sid_file = body->file;
     info.limit = limit;
-    info.node_names = body->names;
+    info.node_names_in_place = &body->names; // read where the body keeps them, not copied
     info.mode_labels = body->mode_labels;
     session_scope scope(&scratch);
     study_documents(info, tolerance, names, applied, results, json, csv);

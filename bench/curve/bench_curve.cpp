@@ -7,7 +7,8 @@
 //   curve (study_solution, as --plot and the results panel compute it), on one thread and
 //   (curve*) on every core.
 // Prints the figures of every round and the medians of the ratios. With "study" it times a
-// study of 20 cases of the body on every core against the same study of its first case.
+// study of 20 cases of the body on every core against the same study of its first case, in
+// three rounds.
 // With "check" (small bodies only) it also times the curve by one elimination per k.
 // Arguments: [modes [nodes]] [study|check]; VELMORA_THREADS=1 is set for the rounds.
 #include "dense_body.h"
@@ -89,9 +90,14 @@ int main(int argc, char** argv) {
     std::printf("body of %d nodes x %d modes, dense Ke, node 0 held, node 1 loaded\n", nodes,
                 modes);
     if (what == "study") {
-        const double one = study_time(1, nodes), twenty = study_time(20, nodes);
-        std::printf("study on every core: first case only %.2f s, 20 cases %.2f s: %.2fx\n", one,
-                    twenty, twenty / one);
+        std::vector<double> ratio;
+        for (int round = 0; round < 3; round++) {
+            const double one = study_time(1, nodes), twenty = study_time(20, nodes);
+            std::printf("study on every core: first case only %.2f s, 20 cases %.2f s: %.2fx\n",
+                        one, twenty, twenty / one);
+            ratio.push_back(twenty / one);
+        }
+        std::printf("median: 20 cases / first case only %.2f\n", median(ratio));
         return 0;
     }
     setenv("VELMORA_THREADS", "1", 1);

@@ -71,6 +71,18 @@ int load_path(const std::string& path) {
 
         int read = 0;
         {
+            // The rows come one by one while the progress lets events through: the lists show
+            // them when the read ends, not after each report.
+            struct held_lists {
+                held_lists() {
+                    HoldListRows(model.main_pnl, MAIN_NODE_LIST, 1);
+                    HoldListRows(model.main_pnl, MAIN_MODE_LIST, 1);
+                }
+                ~held_lists() {
+                    HoldListRows(model.main_pnl, MAIN_NODE_LIST, 0);
+                    HoldListRows(model.main_pnl, MAIN_MODE_LIST, 0);
+                }
+            } held;
             progress_scope progress("LOAD");
             read = read_sid(path.c_str(), progress.go_on());
         }

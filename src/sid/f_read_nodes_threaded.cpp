@@ -93,7 +93,7 @@ struct window_lines {
 };
 
 bool contains(const char* line, const char* key) {
-    const char* s = find_key(line, key);
+    const char* s = find_key_padded(line, key);
     return s && s != line;
 }
 
@@ -136,7 +136,7 @@ walk_end read_block(window_lines& w, const char* end, double* v, bool two_index,
                     break;
             }
         } else {
-            const char* m0 = find_key(w.line, "m0");
+            const char* m0 = find_key_padded(w.line, "m0");
             if (!m0 || m0 == w.line)
                 return WALK_OK; // the line that ends the block
             if (!std::strchr(w.line, '='))

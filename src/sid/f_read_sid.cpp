@@ -40,7 +40,7 @@ struct c_numeric_scope {
 // A line contains a key when the key's first occurrence begins after the line's first
 // character.
 static bool contains(const char* line, const char* key) {
-    const char* s = find_key(line, key);
+    const char* s = find_key_padded(line, key);
     return s && s != line;
 }
 
@@ -127,7 +127,7 @@ static int read_block(char*& line,
                 return 0;
             continue;
         }
-        const char* m0 = find_key(line, "m0");
+        const char* m0 = find_key_padded(line, "m0");
         if (!m0 || m0 == line) // the line does not contain "m0": the block ends
             break;
         if (two_index) { // as get_array reads it

@@ -253,6 +253,9 @@ char* format_node_row(char* row, const char* name, const double pos[3]);
 
 // The first occurrence of `key` (not empty) in the line `text`, or nullptr.
 const char* find_key(const char* text, const char* key);
+// find_key for a line followed by SID_PAD readable bytes behind its NUL (as the lines of the
+// file's buffer are), with the same result.
+const char* find_key_padded(const char* text, const char* key);
 
 // The first and second index of an index line (0 where missing; INT_MAX where the digits
 // exceed an int, which is out of every range). Reads nothing past the end of the line. `m0`,

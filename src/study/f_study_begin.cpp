@@ -46,9 +46,15 @@ int study_begin(study_state* s) {
             if (!memory_fits(static_cast<double>(rows) * m * sizeof(double)))
                 return 0;
             s->r.assign(static_cast<size_t>(rows) * m, 0.0);
-            for (long row = 0; row < rows; row++) // TX, TY, TZ of node row / 3
-                for (int i = 0; i < m; i++)
-                    s->r[row * m + i] = model.phi_nodes[row % 3][i][row / 3];
+            // row 3k + d: TX, TY, TZ of node k; 8 nodes at a time, so that each shape row's
+            // cache line is read once
+            for (int k0 = 0; k0 < n_r; k0 += 8)
+                for (int d = 0; d < 3; d++)
+                    for (int i = 0; i < m; i++) {
+                        const double* shape = model.phi_nodes[d][i].data();
+                        for (int k = k0; k < std::min(n_r, k0 + 8); k++)
+                            s->r[(3L * k + d) * m + i] = shape[k];
+                    }
             return 1;
         }
         // R block by block: the R of the rows so far stacked on the next block of rows gives the

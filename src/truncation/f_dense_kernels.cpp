@@ -10,10 +10,10 @@
 
 #pragma GCC diagnostic ignored "-Wpsabi"
 
-#define DK_MR 4
+#define DK_MR 6
 #define DK_NR 8
 #define DK_KC 256
-#define DK_MC 128
+#define DK_MC 120
 #define DK_NC 2048
 
 namespace dense_avx2 {

@@ -281,10 +281,27 @@ int nested_curve(const table_d& a,
             suffix[i] = low;
         }
     }
+    // bt[j][i] = R[i][order[j]], a band of R's rows at a time: gathered along each row (which
+    // stays in the cache), then written out a short run of each bt row at once.
     std::vector<double> bt(static_cast<size_t>(kmax) * nr, 0.0);
-    for (int j = 0; j < kmax; j++)
-        for (int i = 0; i < nr; i++)
-            bt[static_cast<size_t>(j) * nr + i] = r[static_cast<size_t>(i) * m + order[j]];
+    {
+        const int band = 32;
+        std::vector<double> rows_in_order(static_cast<size_t>(band) * kmax);
+        for (int i0 = 0; i0 < nr; i0 += band) {
+            const int nb = std::min(band, nr - i0);
+            for (int q = 0; q < nb; q++) {
+                const double* src = &r[static_cast<size_t>(i0 + q) * m];
+                double* dst = &rows_in_order[static_cast<size_t>(q) * kmax];
+                for (int j = 0; j < kmax; j++)
+                    dst[j] = src[order[j]];
+            }
+            for (int j = 0; j < kmax; j++) {
+                double* dst = &bt[static_cast<size_t>(j) * nr + i0];
+                for (int q = 0; q < nb; q++)
+                    dst[q] = rows_in_order[static_cast<size_t>(q) * kmax + j];
+            }
+        }
+    }
     // Column chunk c from its own first rank position, block after block; chunks are
     // independent of one another, so block t of every chunk is one parallel step.
     const int chunks = (nr + CHUNK - 1) / CHUNK;

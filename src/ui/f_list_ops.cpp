@@ -22,6 +22,28 @@ static int not_own(const char* op, int panel, int control) {
     return ui_bad_call(op, panel, control, "the list shows another list's rows", UI_ERR_INDEX);
 }
 
+// Tells the backend that the rows changed, unless they are held.
+static void rows_changed(ui_panel& p, ui_ctrl& c) {
+    if (c.held)
+        c.held_changed = true;
+    else
+        ui_backend_now().ctrl_changed(p, c, CH_ROWS);
+}
+
+int HoldListRows(int panel, int control, int hold) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("HoldListRows", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    c->held = hold != 0;
+    if (!c->held && c->held_changed) {
+        c->held_changed = false;
+        ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+        ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
+    }
+    return 0;
+}
+
 int InsertListItem(int panel, int control, int index, const char* label, int value) {
     ui_panel* p = nullptr;
     ui_ctrl* c = list_of("InsertListItem", panel, control, &p);
@@ -45,7 +67,7 @@ int InsertListItem(int panel, int control, int index, const char* label, int val
         c->current = 0;
     else if (index <= c->current && n > 0)
         c->current++;
-    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    rows_changed(*p, *c);
     return index;
 }
 
@@ -76,7 +98,7 @@ int DeleteListItem(int panel, int control, int index, int count) {
         c->current -= count;
     else if (c->current >= index)
         c->current = index < n ? index : n - 1;
-    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    rows_changed(*p, *c);
     return 0;
 }
 
@@ -90,7 +112,7 @@ int ClearListCtrl(int panel, int control) {
     c->current = -1;
     c->filtered = false;
     c->shown.clear();
-    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    rows_changed(*p, *c);
     return 0;
 }
 
@@ -175,7 +197,7 @@ int ReplaceListItem(int panel, int control, int index, const char* label, int va
     if (index < 0 || index >= static_cast<int>(c->rows.size()) || !label)
         return ui_bad_call("ReplaceListItem", panel, control, "index out of range", UI_ERR_INDEX);
     c->rows[index] = list_row{label, value, {}};
-    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    rows_changed(*p, *c);
     return 0;
 }
 
@@ -210,6 +232,6 @@ int SetListFilter(int panel, int control, const std::vector<int>* rows) {
         c->shown.clear();
     }
     c->filtered = rows != nullptr;
-    ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
+    rows_changed(*p, *c);
     return 0;
 }

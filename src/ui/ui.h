@@ -112,6 +112,10 @@ int GetCtrlVal(int panel, int control, std::string* value);
 // List boxes. A row is a label (which may hold column escapes "\033p<pixels>l") and an int.
 int InsertListItem(int panel, int control, int index, const char* label, int value);
 int DeleteListItem(int panel, int control, int index, int count);
+// With `hold` 1, a list's row changes are not told to the backend, which then looks at the rows
+// again only for a change told before (for many rows added one by one while events are
+// processed, as under a progress dialog); with 0, a change held is told at once.
+int HoldListRows(int panel, int control, int hold);
 int ClearListCtrl(int panel, int control);
 int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);

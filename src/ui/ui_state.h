@@ -61,6 +61,8 @@ struct ui_ctrl {
     std::vector<list_row> rows;
     shared_rows shared;     // lists: the rows shown from another list (none: from is null)
     int current = -1;       // current list row, -1 when the list is empty
+    bool held = false;         // lists: row changes are kept from the backend (HoldListRows) ...
+    bool held_changed = false; // ... and some came meanwhile
     bool filtered = false;  // lists: only the rows in `shown` are shown
     std::vector<int> shown; // the rows shown while filtered, ascending
     std::vector<plot_rec> plots;

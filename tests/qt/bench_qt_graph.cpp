@@ -1,5 +1,6 @@
 // Benchmark (not a test): the Qt graph painting one frame of a 100,000-node model (three plots
-// as the structure view draws them), and filling the node list with 100,000 rows. Prints the
+// as the structure view draws them; plain, shaded by depth, coloured, named), and filling the
+// node list with 100,000 rows. Prints the
 // milliseconds per frame and per fill; runs on the offscreen platform unless told otherwise.
 #include "main/app.h"
 #include "model/model.h"
@@ -7,10 +8,12 @@
 #include "ui/qt/qt_test_hooks.h"
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -39,24 +42,52 @@ int main(int argc, char** argv) {
     QWidget* graph = qt_test_widget(p, MAIN_GRAPH);
     QImage frame(graph->size(), QImage::Format_RGB32);
     const int frames = 50;
-    auto t0 = std::chrono::steady_clock::now();
-    for (int f = 0; f < frames; f++) {
-        DeleteGraphPlot(p, MAIN_GRAPH, -1, 1);
-        PlotXY(p, MAIN_GRAPH, x.data(), y.data(), n, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-               VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
-        PlotXY(p, MAIN_GRAPH, &x[5], &y[5], 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-               VAL_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
-        PlotXY(p, MAIN_GRAPH, &x[n - 1], &y[n - 1], 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
-               VAL_EMPTY_SQUARE, VAL_SOLID, 1, 0xFFFFFF);
-        QPainter painter(&frame);
-        graph->render(&painter);
+    // The node plot as the view shades it: plain, with each node's depth, with depth and a
+    // colour a node (an animation's deflection), and with names; rounds of each in turn, the
+    // median of the rounds printed (the machine may be busy with other work).
+    std::vector<double> depth(n);
+    std::vector<int> colors(n);
+    std::vector<std::string> names(n);
+    for (int i = 0; i < n; i++) {
+        depth[i] = (x[i] + 20) / 570.0;
+        colors[i] = scale_color(y[i] / 445.0);
+        names[i] = std::to_string(i + 1);
     }
-    std::printf("graph: %d nodes, %.2f ms per frame (plots stored and painted)\n", n,
-                ms_since(t0) / frames);
+    const char* const kinds[4] = {"plain", "depth", "depth and colours", "names"};
+    std::vector<double> ms[4];
+    for (int round = 0; round < 5; round++)
+        for (int kind = 0; kind < 4; kind++) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int f = 0; f < frames / 5; f++) {
+                DeleteGraphPlot(p, MAIN_GRAPH, -1, 1);
+                const int nodes = PlotXY(p, MAIN_GRAPH, x.data(), y.data(), n, VAL_DOUBLE,
+                                         VAL_DOUBLE, VAL_SCATTER, VAL_SOLID_SQUARE, VAL_SOLID, 1,
+                                         0x000000);
+                if (kind == 1 || kind == 2)
+                    SetPlotPointDepth(p, MAIN_GRAPH, nodes, depth.data(), n);
+                if (kind == 2)
+                    SetPlotPointColors(p, MAIN_GRAPH, nodes, colors.data(), n);
+                if (kind == 3)
+                    SetPlotPointNames(p, MAIN_GRAPH, nodes, names.data(), n);
+                PlotXY(p, MAIN_GRAPH, &x[5], &y[5], 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
+                       VAL_SOLID_SQUARE, VAL_SOLID, 1, 0xFF0000);
+                PlotXY(p, MAIN_GRAPH, &x[n - 1], &y[n - 1], 1, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
+                       VAL_EMPTY_SQUARE, VAL_SOLID, 1, 0xFFFFFF);
+                QPainter painter(&frame);
+                graph->render(&painter);
+            }
+            ms[kind].push_back(ms_since(t0) / (frames / 5));
+        }
+    for (int kind = 0; kind < 4; kind++) {
+        std::sort(ms[kind].begin(), ms[kind].end());
+        std::printf("graph: %d nodes, %.2f ms per frame, %s (plots stored and painted; median of "
+                    "5 rounds, %.2f times plain)\n",
+                    n, ms[kind][2], kinds[kind], ms[kind][2] / ms[0][2]);
+    }
 
     SetCtrlAttribute(p, MAIN_NODE_LIST, ATTR_DIMMED, 0);
     char row[200];
-    t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < n; i++) {
         std::snprintf(row, sizeof row,
                       "Node %d:\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E", i + 1, x[i],

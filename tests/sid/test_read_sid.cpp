@@ -821,6 +821,37 @@ TEST(format_e6, gives_the_bytes_of_printf_for_every_kind_of_double) {
 
 // A node row: the bytes of the format the row had, for names shorter than, as long as and
 // longer than the cut, and the longest numbers, within SID_NODE_ROW_SIZE.
+// The keys found 16 bytes at a time: the same first place as find_key in lines of every length
+// (each key at every place, cut short, twice, behind a NUL), followed by bytes of any value.
+TEST(find_key_padded, finds_what_find_key_finds) {
+    const char* keys[] = {"m0", "new node", "end origin", "phi", "end psi", "mdCM", "J", "Ke"};
+    unsigned seed = 5;
+    auto next = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    const char alphabet[] = " mn0ewodreigJKphsiCM=(1,)";
+    std::vector<char> buf(SID_LINE_SIZE + SID_PAD);
+    int found = 0;
+    for (int trial = 0; trial < 200000; trial++) {
+        const size_t length = next() % 80;
+        for (char& c : buf)
+            c = static_cast<char>(next() % 256); // behind the NUL: anything
+        for (size_t k = 0; k < length; k++)
+            buf[k] = alphabet[next() % (sizeof alphabet - 1)];
+        const char* key = keys[next() % (sizeof keys / sizeof keys[0])];
+        const size_t n = std::strlen(key);
+        if (length >= n && next() % 2) // the key itself, or its start, somewhere
+            std::memcpy(buf.data() + next() % (length - n + 1), key, next() % 4 ? n : n - 1);
+        buf[length] = '\0';
+        const char* plain = find_key(buf.data(), key);
+        ASSERT_EQ(find_key_padded(buf.data(), key), plain)
+            << "\"" << buf.data() << "\" key \"" << key << "\"";
+        found += plain != nullptr;
+    }
+    EXPECT_GT(found, 50000);
+}
+
 TEST(format_node_row, gives_the_bytes_of_the_row_format) {
     const double inf = std::numeric_limits<double>::infinity();
     const double positions[][3] = {

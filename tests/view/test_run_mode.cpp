@@ -438,6 +438,7 @@ TEST_F(run_mode_test, exit_during_a_run_ends_the_process_at_once_with_status_1) 
 // identity view looks down the z axis, larger z nearer); each frame of a run colours them by the
 // size of their deflection (|amplitude| times the length of the mode shape) between its smallest
 // and largest value, with a colour scale of that range; the closing redraw takes both away.
+// With SHOW NAMES checked the markers carry the nodes' names.
 TEST_F(run_mode_test, markers_carry_their_depth_and_frames_colour_them_by_their_deflection) {
     build_model(-2.0);
     ASSERT_EQ(rotate_view(main_pnl(), MAIN_RUN_MODE, EVENT_VAL_CHANGED, nullptr, 0, 0), 0);
@@ -471,6 +472,15 @@ TEST_F(run_mode_test, markers_carry_their_depth_and_frames_colour_them_by_their_
     EXPECT_TRUE(graph->plots[0].colors.empty()) << "at rest the markers are black again";
     EXPECT_FALSE(graph->scale.shown);
     EXPECT_EQ(graph->plots[0].depth.size(), 4u);
+
+    // SHOW NAMES: the file nodes' names ride with their markers, the origin has none.
+    model.name_nodes = {"a", "b", "c"};
+    SetCtrlVal(main_pnl(), MAIN_SHOW_NAMES, 1);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_NAMES), 0);
+    EXPECT_EQ(graph->plots[0].names, (std::vector<std::string>{"a", "b", "c", ""}));
+    SetCtrlVal(main_pnl(), MAIN_SHOW_NAMES, 0);
+    ASSERT_EQ(user_commit(main_pnl(), MAIN_SHOW_NAMES), 0);
+    EXPECT_TRUE(graph->plots[0].names.empty());
 
     // A plane seen face on has no depth to show.
     for (int n = 0; n < 3; n++)

@@ -253,14 +253,14 @@ bool list_model::sync() {
     adv[0x1b] = 0;
     extent_ = 0;
     cell_w_.clear();
-    std::string cells[NODE_CELLS];
+    int widths[NODE_CELLS];
     std::string cut;
     for (int row = 0, n = c ? ui_row_count(*c) : 0; row < n; row++) {
         const std::string& label = ui_row_label(*c, row, &cut);
-        if (table_ && node_row_cells(label, cells)) {
+        if (table_ && node_cell_widths(label, adv, widths)) {
             cell_w_.resize(NODE_CELLS, 0);
             for (int k = 0; k < NODE_CELLS; k++)
-                cell_w_[k] = std::max(cell_w_[k], row_extent(cells[k], adv));
+                cell_w_[k] = std::max(cell_w_[k], widths[k]);
         } else {
             extent_ = std::max(extent_, row_extent(label, adv));
         }

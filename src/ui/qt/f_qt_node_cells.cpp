@@ -5,7 +5,11 @@
 // cell of their own, and the held and load texts lose their leading blanks. A row is a node row
 // when its second column starts with "x: " and any third and fourth with "y: " and "z: " (a
 // row cut short, as the results panel's are, is one too); other rows give false.
+// node_cell_widths measures the same cells with a table of character advances, in place (the
+// list measures every row of a big list this way).
 #include "ui/qt/qt_widgets.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,28 +32,36 @@ QString part(const QString& s, qsizetype from, qsizetype n) {
     return s.mid(from, n);
 }
 
-template <class S> S trimmed(const S& s) {
-    size_t a = 0, b = static_cast<size_t>(s.size());
-    while (a < b && blank(s[a]))
-        a++;
-    while (b > a && blank(s[b - 1]))
-        b--;
-    return part(s, a, b - a);
+// A part of the row, [from, to).
+struct span {
+    size_t from, to;
+    bool empty() const {
+        return to <= from;
+    }
+};
+
+template <class S> span trimmed(const S& s, span r) {
+    while (r.from < r.to && blank(s[r.from]))
+        r.from++;
+    while (r.to > r.from && blank(s[r.to - 1]))
+        r.to--;
+    return r;
 }
 
-template <class S> bool starts(const S& s, const char* prefix) {
+template <class S> bool starts(const S& s, span r, const char* prefix) {
     for (size_t i = 0; prefix[i]; i++)
-        if (i >= static_cast<size_t>(s.size()) || !is(s[i], prefix[i]))
+        if (r.from + i >= r.to || !is(s[r.from + i], prefix[i]))
             return false;
     return true;
 }
 
 // The row's columns, split at its escapes "\033p<pixels>l" (an escape cut off by the end of the
-// row ends it).
-template <class S> std::vector<S> pieces(const S& s) {
-    std::vector<S> out;
+// row ends it): how many (at most MOST_PIECES; -1 for more).
+const int MOST_PIECES = 16;
+template <class S> int pieces(const S& s, span* out) {
     const size_t n = static_cast<size_t>(s.size());
     size_t start = 0, i = 0;
+    int count = 0;
     while (i < n) {
         if (is(s[i], '\033')) {
             size_t j = i + 1;
@@ -58,7 +70,9 @@ template <class S> std::vector<S> pieces(const S& s) {
                 while (j < n && s[j] >= '0' && s[j] <= '9')
                     j++;
                 if (j < n && is(s[j], 'l')) {
-                    out.push_back(part(s, start, i - start));
+                    if (count == MOST_PIECES)
+                        return -1;
+                    out[count++] = {start, i};
                     start = i = j + 1;
                     continue;
                 }
@@ -68,48 +82,68 @@ template <class S> std::vector<S> pieces(const S& s) {
         }
         i++;
     }
-    out.push_back(part(s, start, i - start));
-    return out;
+    if (count == MOST_PIECES)
+        return -1;
+    out[count++] = {start, i};
+    return count;
 }
 
-// Splits `s` at its 11 blanks (the loads' lead) into what comes before and the loads.
-template <class S> void split_loads(const S& s, S* before, S* loads) {
-    const size_t n = static_cast<size_t>(s.size());
-    for (size_t i = 0; i + 11 <= n; i++) {
+// Splits r at its 11 blanks (the loads' lead) into what comes before and the loads (trimmed;
+// empty without them).
+template <class S> void split_loads(const S& s, span r, span* before, span* loads) {
+    *before = r;
+    *loads = {r.to, r.to};
+    for (size_t i = r.from; i + 11 <= r.to; i++) {
         size_t k = 0;
         while (k < 11 && blank(s[i + k]))
             k++;
         if (k == 11) {
-            *before = part(s, 0, i);
-            *loads = trimmed(part(s, i, n - i));
+            *before = {r.from, i};
+            *loads = trimmed(s, span{i, r.to});
             return;
         }
     }
-    *before = s;
 }
 
-template <class S> bool cells_of(const S& label, S cells[NODE_CELLS]) {
-    const std::vector<S> p = pieces(label);
-    if (p.size() < 2 || !starts(p[1], "x: ") || (p.size() > 2 && !starts(p[2], "y: ")) ||
-        (p.size() > 3 && !starts(p[3], "z: ")))
-        return false;
+// The cells as parts of the row, and the further columns (nothing a node row holds, kept with
+// the loads, each trimmed, the empty ones left out) in *extra; how many of those, or -1 for a
+// row that is not a node row.
+template <class S> int cells_of(const S& s, span cells[NODE_CELLS], span extra[MOST_PIECES]) {
+    span p[MOST_PIECES];
+    const int n = pieces(s, p);
+    if (n < 2 || !starts(s, p[1], "x: ") || (n > 2 && !starts(s, p[2], "y: ")) ||
+        (n > 3 && !starts(s, p[3], "z: ")))
+        return -1;
     for (int c = 0; c < NODE_CELLS; c++)
-        cells[c] = S();
-    for (size_t c = 0; c < 3 && c < p.size(); c++)
+        cells[c] = {0, 0};
+    for (int c = 0; c < 3 && c < n; c++)
         cells[c] = p[c];
-    if (p.size() > 3)
-        split_loads(p[3], &cells[3], &cells[5]);
-    if (p.size() > 4) {
-        S held, loads;
-        split_loads(p[4], &held, &loads);
-        cells[4] = trimmed(held);
-        if (loads.size() != 0)
+    if (n > 3)
+        split_loads(s, p[3], &cells[3], &cells[5]);
+    if (n > 4) {
+        span held, loads;
+        split_loads(s, p[4], &held, &loads);
+        cells[4] = trimmed(s, held);
+        if (!loads.empty())
             cells[5] = loads;
     }
-    for (size_t c = 5; c < p.size(); c++) { // nothing the node rows hold: kept with the loads
-        const S more = trimmed(p[c]);
-        if (more.size() != 0)
-            cells[5] = cells[5].size() != 0 ? cells[5] + S("  ") + more : more;
+    int extras = 0;
+    for (int c = 5; c < n; c++)
+        if (const span more = trimmed(s, p[c]); !more.empty())
+            extra[extras++] = more;
+    return extras;
+}
+
+template <class S> bool texts_of(const S& label, S cells[NODE_CELLS]) {
+    span at[NODE_CELLS], extra[MOST_PIECES];
+    const int extras = cells_of(label, at, extra);
+    if (extras < 0)
+        return false;
+    for (int c = 0; c < NODE_CELLS; c++)
+        cells[c] = at[c].empty() ? S() : part(label, at[c].from, at[c].to - at[c].from);
+    for (int e = 0; e < extras; e++) {
+        const S more = part(label, extra[e].from, extra[e].to - extra[e].from);
+        cells[5] = cells[5].size() != 0 ? cells[5] + S("  ") + more : more;
     }
     return true;
 }
@@ -117,9 +151,34 @@ template <class S> bool cells_of(const S& label, S cells[NODE_CELLS]) {
 } // namespace
 
 bool node_row_cells(const QString& label, QString cells[NODE_CELLS]) {
-    return cells_of(label, cells);
+    return texts_of(label, cells);
 }
 
 bool node_row_cells(const std::string& label, std::string cells[NODE_CELLS]) {
-    return cells_of(label, cells);
+    return texts_of(label, cells);
+}
+
+bool node_cell_widths(const std::string& label, const double* advance, int widths[NODE_CELLS]) {
+    span at[NODE_CELLS], extra[MOST_PIECES];
+    const int extras = cells_of(label, at, extra);
+    if (extras < 0)
+        return false;
+    auto width = [&](span r) {
+        double w = 0;
+        for (size_t i = r.from; i < r.to; i++)
+            w += advance[static_cast<unsigned char>(label[i])];
+        return w;
+    };
+    double w[NODE_CELLS];
+    for (int c = 0; c < NODE_CELLS; c++)
+        w[c] = width(at[c]);
+    bool loads = !at[5].empty();
+    for (int e = 0; e < extras; e++) {
+        w[5] = loads ? w[5] + 2 * advance[static_cast<unsigned char>(' ')] + width(extra[e])
+                     : width(extra[e]);
+        loads = true;
+    }
+    for (int c = 0; c < NODE_CELLS; c++)
+        widths[c] = static_cast<int>(std::ceil(w[c]));
+    return true;
 }

@@ -41,6 +41,8 @@ std::vector<list_column> list_columns(const QString& label, const QFontMetrics* 
 const int NODE_CELLS = 6;
 bool node_row_cells(const QString& label, QString cells[NODE_CELLS]);
 bool node_row_cells(const std::string& label, std::string cells[NODE_CELLS]);
+// The cells' widths in pixels (rounded up) by `advance`, the advance of each byte.
+bool node_cell_widths(const std::string& label, const double* advance, int widths[NODE_CELLS]);
 // The space between the node table's columns, pixels.
 const int NODE_CELL_GAP = 12;
 

@@ -373,17 +373,18 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
         return 0;
 
     section s;
-    s.ring.resize(static_cast<size_t>(4 * threads));
+    s.ring.resize(static_cast<size_t>(8 * threads));
     s.next_from = start;
     s.end = file_size;
     s.resume = start;
     // Chunks of 64 KiB at first, doubling to a size that gives every thread some 8 of them,
-    // within 128 and 512 KiB (larger ones gain nothing and cost memory on every thread).
+    // within 64 and 256 KiB (larger ones gain nothing and cost memory on every thread); slots
+    // for 8 chunks a thread, so that a thread held back by the system stops the others late.
     if (chunk_for_tests > 0)
         s.next_size = s.most_size = chunk_for_tests;
     else {
         s.most_size = static_cast<size_t>(
-            std::clamp((file_size - start) / (8LL * threads), 1LL << 17, 1LL << 19));
+            std::clamp((file_size - start) / (8LL * threads), 1LL << 16, 1LL << 18));
         s.next_size = std::min<size_t>(s.most_size, 1 << 16);
     }
     // Bytes read behind a chunk at first (more as its walk needs them); small for tests, so

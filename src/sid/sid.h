@@ -159,7 +159,7 @@ size_t sid_window(long long file_size, int threads);
 // some windows), at least 1 and at most `cores`; with a window set for tests, `cores`.
 int sid_threads(long long file_size, int cores);
 // For tests: with several threads, the nodes of every file are read on them, in chunks of
-// `bytes` (0: the rule above, chunks of 64 KiB growing to at most 512 KiB).
+// `bytes` (0: the rule above, chunks of 64 KiB growing to at most 256 KiB).
 void sid_test_window(size_t bytes);
 // For tests: true makes index lines read one by one by the general routines (no layouts kept,
 // no runs of lines read where they lie, numbers by get_float_after), the reading that the one-pass

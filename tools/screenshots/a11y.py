@@ -19,7 +19,8 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 
 def nodes(node, depth=0):
-    """The node and its descendants, depth first; those that vanish meanwhile are left out."""
+    """The node and its descendants, depth first; those that vanish meanwhile are left out, and
+    so are the rows of lists and tables."""
     if node is None or depth > 40:
         return
     try:
@@ -27,6 +28,8 @@ def nodes(node, depth=0):
     except GLib.Error:
         return
     yield node, depth
+    if node.get_role_name() in ("list", "table", "tree table"):
+        return  # their children are rows (a model's 100,000 nodes), never a control
     for i in range(count):
         yield from nodes(node.get_child_at_index(i), depth + 1)
 

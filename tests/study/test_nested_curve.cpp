@@ -173,6 +173,13 @@ class nested_curve_test : public ui_test {
             ASSERT_EQ(study_add_case(s, "c" + std::to_string(i)), 1);
         }
     }
+    // The study of one case of body b, solved (its result in res), and the case's right-hand side.
+    void solve_one(const body_spec& b, study_state* s, std::vector<case_result>* res, row_d* rhs) {
+        build(b, 1, false, s);
+        study_run(*s, 1.0, res);
+        ASSERT_EQ((*res)[0].status, CASE_SOLVED);
+        study_rhs(*s, s->cases[0], rhs);
+    }
 };
 
 } // namespace
@@ -270,12 +277,9 @@ TEST_F(nested_curve_test, the_one_pass_gives_the_same_bits_on_any_number_of_thre
          {body_spec{100, 400, false, false, 6}, body_spec{110, 300, false, false, 5}}) {
         SCOPED_TRACE(std::to_string(b.modes) + " modes");
         study_state s;
-        build(b, 1, false, &s);
         std::vector<case_result> res;
-        study_run(s, 1.0, &res);
-        ASSERT_EQ(res[0].status, CASE_SOLVED);
         row_d rhs;
-        study_rhs(s, s.cases[0], &rhs);
+        ASSERT_NO_FATAL_FAILURE(solve_one(b, &s, &res, &rhs));
         const table_d& a = s.groups[s.cases[0].group].a;
         for (int threads : {2, 5}) {
             std::vector<truncation_point> curve;
@@ -293,12 +297,10 @@ TEST_F(nested_curve_test, the_one_pass_gives_the_same_bits_on_any_number_of_thre
 
 TEST_F(nested_curve_test, a_stop_at_any_report_leaves_no_curve_and_going_on_changes_no_bit) {
     study_state s;
-    build({100, 400, false, false, 6}, 1, false, &s); // blocks of the factor and of the solves
     std::vector<case_result> res;
-    study_run(s, 1.0, &res);
-    ASSERT_EQ(res[0].status, CASE_SOLVED);
     row_d rhs;
-    study_rhs(s, s.cases[0], &rhs);
+    // blocks of the factor and of the solves
+    ASSERT_NO_FATAL_FAILURE(solve_one({100, 400, false, false, 6}, &s, &res, &rhs));
     const table_d& a = s.groups[s.cases[0].group].a;
     std::vector<double> shares;
     std::vector<truncation_point> curve;

@@ -259,19 +259,35 @@ double get_float(const char* line) {
     return get_float_after(eq);
 }
 
+// Up to 15 digits and a scale within 10^22 are both exact doubles: one multiplication or
+// division then rounds correctly, as strtod does. For scale s = -22 .. 22 (at s + 22): 10^s and
+// 1 for s >= 0, 1 and 10^-s below, so that m * up / down is that one operation whatever s.
+struct scale_powers {
+    double up[45], down[45];
+};
+static constexpr scale_powers make_scale_powers() {
+    scale_powers t{};
+    for (int s = -22; s <= 22; s++) {
+        double p = 1.0;
+        for (int k = 0; k < (s < 0 ? -s : s); k++)
+            p *= 10.0; // exact up to 10^22
+        t.up[s + 22] = s >= 0 ? p : 1.0;
+        t.down[s + 22] = s < 0 ? p : 1.0;
+    }
+    return t;
+}
+static constexpr scale_powers scale_table = make_scale_powers();
+static constexpr const double* scale_up = scale_table.up;
+static constexpr const double* scale_down = scale_table.down;
+
 // The double of a decimal number read by scan_decimal or scan_fortran.
 static double decimal_value(const decimal_text& d) {
-    // Up to 15 digits and a scale within 10^22 are both exact doubles: one multiplication or
-    // division then rounds correctly, as strtod does.
-    static const double powers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const double sign = 1.0 - 2.0 * d.negative;
     if (d.mantissa == 0)
         return sign * 0.0;
     if (d.digits <= 15 && d.scale >= -22 && d.scale <= 22) {
-        double m = static_cast<double>(d.mantissa);
-        return sign * (d.scale < 0 ? m / powers[-d.scale] : m * powers[d.scale]);
+        const double m = static_cast<double>(d.mantissa);
+        return sign * (m * scale_up[d.scale + 22] / scale_down[d.scale + 22]);
     }
     double value;
     if (d.digits <= 19 && binary_decimal(d.mantissa, d.scale, &value))
@@ -480,8 +496,24 @@ void get_values_placed(const char* const* eq,
     else
         for (int k = 0; k < count; k++)
             place_decimal<0>(eq[k], shape, &d[k]);
-    for (int k = 0; k < count; k++)
-        value[k] = decimal_value(d[k]);
+    // The numbers that one exact operation gives (most of them) are converted without a
+    // branch on their scale, which changes from number to number at random; the others are
+    // noted as they go and converted the long way afterwards. The same operations as
+    // decimal_value's, so the same values.
+    int others[SID_RUN];
+    int n_others = 0;
+    for (int k = 0; k < count; k++) {
+        const sid_decimal& e = d[k];
+        const bool one = e.digits <= 15 && e.scale >= -22 && e.scale <= 22;
+        const long at = std::min(std::max(e.scale, -22L), 22L) + 22;
+        // (converted as signed, which needs no branch: a mantissa of that size is not `one`)
+        const double m = static_cast<double>(static_cast<long long>(e.mantissa & ~(1ULL << 63)));
+        value[k] = (1.0 - 2.0 * e.negative) * (m * scale_up[at] / scale_down[at]);
+        others[n_others] = k;
+        n_others += !one;
+    }
+    for (int i = 0; i < n_others; i++)
+        value[others[i]] = decimal_value(d[others[i]]);
 }
 
 static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {

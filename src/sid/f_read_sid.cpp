@@ -44,12 +44,54 @@ static bool contains(const char* line, const char* key) {
     return s && s != line;
 }
 
+// The lines that a scan from one place in the walk passed over last time, when they were whole
+// lines ended by LF and lay in the buffer: the next scan from there that finds the same bytes
+// in the buffer passes over them at once. They hold neither key, and reading them again would
+// give the same lines and no refill, so the scan goes on as it would have.
+enum { SKIP_BYTES = 256 };
+struct sid_skip {
+    bool known = false;
+    size_t length = 0;
+    char bytes[SKIP_BYTES];
+};
+
 // Reads lines until one contains `key` (always at least one new line).
-static int scan(char*& line, sid_file* f, const char* key, const char* other = nullptr) {
+static int scan(char*& line,
+                sid_file* f,
+                const char* key,
+                const char* other = nullptr,
+                sid_skip* skip = nullptr) {
+    // where a byte of the buffer lies in the file (a refill moves the bytes, not this)
+    auto offset_of = [f](size_t k) { return f->end_offset - static_cast<long long>(f->end - k); };
+    char before[SKIP_BYTES];
+    size_t copied = 0;
+    long long from = 0;
+    if (skip && !f->after_cr && !f->cancelled) {
+        char* at = f->buf.get() + f->begin;
+        const size_t avail = f->end - f->begin;
+        if (skip->known && avail > skip->length && std::memcmp(at, skip->bytes, skip->length) == 0)
+            f->begin += skip->length;
+        else { // learned from this scan
+            from = offset_of(f->begin);
+            copied = std::min(avail, static_cast<size_t>(SKIP_BYTES));
+            std::memcpy(before, at, copied);
+        }
+    }
+    long long last = 0;
     do {
+        last = offset_of(f->begin);
         if (!get_line(&line, f))
             return 0;
     } while (!contains(line, key) && !(other && contains(line, other)));
+    if (copied > 0 && last - from <= static_cast<long long>(copied)) {
+        // the lines before the one found, as they were read
+        const size_t length = static_cast<size_t>(last - from);
+        if (!std::memchr(before, '\r', length) && !std::memchr(before, '\0', length)) {
+            std::memcpy(skip->bytes, before, length);
+            skip->length = length;
+            skip->known = true;
+        }
+    }
     return 1;
 }
 
@@ -71,8 +113,9 @@ static int read_block(char*& line,
                       int p,
                       int code,
                       bool two_index,
-                      double* origin = nullptr) {
-    if (!scan(line, f, "m0", end))
+                      double* origin = nullptr,
+                      sid_skip* skip = nullptr) {
+    if (!scan(line, f, "m0", end, skip))
         return 0;
     // The mode-shape rows of node p, for the lines read where they lie: their entries are
     // stored as store_array stores them, without a call for each.
@@ -197,6 +240,9 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
     // a few after it, are read here one by one before the threads take up the rest.
     const int threads = tables && f->windowed ? f->threads : 1;
     int one_by_one = 0;
+    sid_skip skips[6]; // the scans of a node's lines, each from its own place
+    const bool plain = sid_plain_reading();
+    auto skip = [&](int k) { return plain ? nullptr : &skips[k]; };
     for (int p = 0; p < model.nodes_a - 1; p++) {
         if (threads > 1 && one_by_one == 0) {
             const int read = read_nodes_threaded(f, p, model.nodes_a - 1 - p, threads);
@@ -210,14 +256,16 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
             one_by_one--;
         if (tables)
             size_shape_rows(p + 1);
-        if (!scan(line, f, "new node"))
+        if (!scan(line, f, "new node", nullptr, skip(0)))
             return 0;
         get_nodename(line);
         model.name_nodes.emplace_back(line);
         double origin[3] = {0.0, 0.0, 0.0};
-        if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin) ||
-            !scan(line, f, "phi") || !read_block(line, f, "end phi", p, 0, true) ||
-            !scan(line, f, "psi") || !read_block(line, f, "end psi", p, 1, true))
+        if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin, skip(1)) ||
+            !scan(line, f, "phi", nullptr, skip(2)) ||
+            !read_block(line, f, "end phi", p, 0, true, nullptr, skip(3)) ||
+            !scan(line, f, "psi", nullptr, skip(4)) ||
+            !read_block(line, f, "end psi", p, 1, true, nullptr, skip(5)))
             return 0;
         if (tables)
             for (int d = 0; d < 3; d++)

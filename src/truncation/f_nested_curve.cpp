@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -242,6 +243,10 @@ int nested_curve(const table_d& a,
     }
     for (int jb = 0; jb < kmax; jb += NB)
         lower_solve_block(l, m, 0, kmax, jb, yz.data(), w, w, work.of(0));
+    // Between the factor and the solves for B the work is long enough (bt alone is up to m^2
+    // doubles to be gathered) that it, too, is asked whether to go on, at a few places.
+    if (!at(0.4))
+        return -1;
 
     // R's rows that hold anything, u_M = R q_M, and B^T = L^-1 R_P^T (row j = rank position j)
     // column block by column block, each from the first rank position where its rows begin.
@@ -282,12 +287,17 @@ int nested_curve(const table_d& a,
         }
     }
     // bt[j][i] = R[i][order[j]], a band of R's rows at a time: gathered along each row (which
-    // stays in the cache), then written out a short run of each bt row at once.
-    std::vector<double> bt(static_cast<size_t>(kmax) * nr, 0.0);
+    // stays in the cache), then written out a short run of each bt row at once. The gathering
+    // writes every entry, so bt is not filled first (its pages come as the bands reach them).
+    if (!at(0.4))
+        return -1;
+    std::unique_ptr<double[]> bt(new double[static_cast<size_t>(kmax) * nr]);
     {
         const int band = 32;
         std::vector<double> rows_in_order(static_cast<size_t>(band) * kmax);
         for (int i0 = 0; i0 < nr; i0 += band) {
+            if (i0 % (16 * band) == 0 && !at(0.4))
+                return -1;
             const int nb = std::min(band, nr - i0);
             for (int q = 0; q < nb; q++) {
                 const double* src = &r[static_cast<size_t>(i0 + q) * m];
@@ -318,7 +328,7 @@ int nested_curve(const table_d& a,
         parallel_for(chunks, work.threads, [&](int c, int worker) {
             const int jb = from[c] + t * NB;
             if (jb < kmax)
-                lower_solve_block(l, m, from[c], kmax, jb, bt.data() + c * CHUNK, nr,
+                lower_solve_block(l, m, from[c], kmax, jb, bt.get() + c * CHUNK, nr,
                                   std::min(CHUNK, nr - c * CHUNK), work.of(worker));
         });
     }

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -570,4 +571,43 @@ TEST_F(qt_shell_test, save_case_proposes_the_cases_own_file_but_never_a_shipped_
                                                mine + "/lattice_boom_case.json"};
     EXPECT_EQ(proposed, expected);
     EXPECT_EQ(read_file(mine + "/second.json"), read_file(mine + "/first.json"));
+}
+
+// Each panel's dock comes back on the side the user last put it, the check panel's as well as
+// the results panel's (the check's dock is made after the state was read).
+TEST_F(qt_shell_test, every_dock_keeps_the_side_the_user_chose_across_starts) {
+    auto dock_of = [&](int panel) { return shell()->dock_of(qt_window(panel)); };
+    // A new start of the program: fresh panels, the settings as the last one left them.
+    auto next_start = [] {
+        const QString key = QStringLiteral("windows/shell/state");
+        const QVariant kept = QSettings().value(key);
+        ASSERT_TRUE(kept.isValid()) << "the docks' places were not kept";
+        qt_test_reset();
+        QSettings().setValue(key, kept);
+        ASSERT_EQ(init_panels(), 1);
+    };
+    QDockWidget* res = dock_of(model.res_pnl);
+    QDockWidget* check = dock_of(model.check_pnl);
+    ASSERT_NE(res, nullptr);
+    ASSERT_NE(check, nullptr);
+    shell()->addDockWidget(Qt::BottomDockWidgetArea, check); // as a drag to the bottom does
+    shell()->addDockWidget(Qt::RightDockWidgetArea, res);
+    shell()->show();
+    QApplication::processEvents();
+    shell()->keep_geometry();
+
+    next_start();
+    QApplication::processEvents();
+    EXPECT_EQ(shell()->dockWidgetArea(dock_of(model.check_pnl)), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(shell()->dockWidgetArea(dock_of(model.res_pnl)), Qt::RightDockWidgetArea);
+    EXPECT_TRUE(dock_of(model.check_pnl)->isHidden()) << "a panel opens only by its command";
+
+    // And back: both on the right again at the start after.
+    shell()->addDockWidget(Qt::RightDockWidgetArea, dock_of(model.check_pnl));
+    shell()->show();
+    QApplication::processEvents();
+    shell()->keep_geometry();
+    next_start();
+    QApplication::processEvents();
+    EXPECT_EQ(shell()->dockWidgetArea(dock_of(model.check_pnl)), Qt::RightDockWidgetArea);
 }

@@ -173,6 +173,13 @@ class nested_curve_test : public ui_test {
             ASSERT_EQ(study_add_case(s, "c" + std::to_string(i)), 1);
         }
     }
+    // The study of one case of body b, solved (its result in res), and the case's right-hand side.
+    void solve_one(const body_spec& b, study_state* s, std::vector<case_result>* res, row_d* rhs) {
+        build(b, 1, false, s);
+        study_run(*s, 1.0, res);
+        ASSERT_EQ((*res)[0].status, CASE_SOLVED);
+        study_rhs(*s, s->cases[0], rhs);
+    }
 };
 
 } // namespace
@@ -270,12 +277,9 @@ TEST_F(nested_curve_test, the_one_pass_gives_the_same_bits_on_any_number_of_thre
          {body_spec{100, 400, false, false, 6}, body_spec{110, 300, false, false, 5}}) {
         SCOPED_TRACE(std::to_string(b.modes) + " modes");
         study_state s;
-        build(b, 1, false, &s);
         std::vector<case_result> res;
-        study_run(s, 1.0, &res);
-        ASSERT_EQ(res[0].status, CASE_SOLVED);
         row_d rhs;
-        study_rhs(s, s.cases[0], &rhs);
+        ASSERT_NO_FATAL_FAILURE(solve_one(b, &s, &res, &rhs));
         const table_d& a = s.groups[s.cases[0].group].a;
         for (int threads : {2, 5}) {
             std::vector<truncation_point> curve;
@@ -288,6 +292,41 @@ TEST_F(nested_curve_test, the_one_pass_gives_the_same_bits_on_any_number_of_thre
                     << threads << " threads, k = " << k + 1;
             }
         }
+    }
+}
+
+TEST_F(nested_curve_test, a_stop_at_any_report_leaves_no_curve_and_going_on_changes_no_bit) {
+    study_state s;
+    std::vector<case_result> res;
+    row_d rhs;
+    // blocks of the factor and of the solves
+    ASSERT_NO_FATAL_FAILURE(solve_one({100, 400, false, false, 6}, &s, &res, &rhs));
+    const table_d& a = s.groups[s.cases[0].group].a;
+    std::vector<double> shares;
+    std::vector<truncation_point> curve;
+    auto going_on = [&](double share) {
+        shares.push_back(share);
+        return true;
+    };
+    ASSERT_EQ(study_curve(s, a, rhs, res[0].v_sol, res[0].order, &curve, 0, going_on, 2), 1);
+    ASSERT_EQ(curve.size(), res[0].curve.size());
+    for (size_t k = 0; k < curve.size(); k++)
+        EXPECT_EQ(std::memcmp(&curve[k].error, &res[0].curve[k].error, 8), 0) << "k = " << k + 1;
+    ASSERT_GT(shares.size(), 8u);
+    for (size_t i = 0; i < shares.size(); i++) {
+        EXPECT_TRUE(shares[i] >= 0.0 && shares[i] < 1.0) << shares[i];
+        if (i > 0) {
+            EXPECT_GE(shares[i], shares[i - 1]) << "report " << i;
+        }
+    }
+    for (size_t stop = 0; stop < shares.size(); stop++) {
+        SCOPED_TRACE("stopped at report " + std::to_string(stop));
+        size_t asked = 0;
+        curve.assign(3, truncation_point());
+        auto stopping = [&](double) { return asked++ < stop; };
+        EXPECT_EQ(study_curve(s, a, rhs, res[0].v_sol, res[0].order, &curve, 0, stopping, 2), 0);
+        EXPECT_TRUE(curve.empty());
+        EXPECT_EQ(asked, stop + 1) << "asked again after it said stop";
     }
 }
 

@@ -2,9 +2,12 @@
 # Screenshots of the main window as a new user meets it on a laptop screen: a virtual screen of
 # 1366 x 768 with a window manager (twm or openbox), the real velmora (build/velmora) started
 # with a model (or none), then driven by its keys and menus as a user would: View > Show node
-# names, the fixed views, File > Open case, F5, Compute > Show results, ANIMATE in the results
-# dock (or RUN MODE without a case), Compute > Check. Needs xvfb, twm or openbox, xdotool and
-# imagemagick.
+# names, the fixed views, File > Open case, the node list's filter and the node panel (the
+# keyboard's right click), F5, Compute > Show results, ANIMATE in the results dock (or RUN MODE
+# without a case), Compute > Check. Controls are found by their accessible names (a11y.py, over
+# the session bus the script starts for itself), never at guessed pixels, so the same steps work
+# at any scale factor, also where the window is larger than the screen. Needs xvfb, twm or
+# openbox, xdotool, imagemagick, dbus and gir1.2-atspi-2.0 (with python3-gi).
 # Usage: tools/screenshots/shell.sh WM SCALE OUT_PREFIX [MODEL [CASE]]
 #   WM twm|openbox, SCALE the QT_SCALE_FACTOR (1 or 2). Writes OUT_PREFIX-start.png without a
 #   model; with one -loaded.png, -names.png, -view2.png .. -view4.png and (without a case)
@@ -13,16 +16,21 @@
 #   SHOTS_ONLY="loaded names" (say) keeps only those pictures.
 set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
+a11y() { /usr/bin/python3 -W ignore "$top/tools/screenshots/a11y.py" "$@"; }
 wm=$1 scale=$2 out=$3 modelfile=$4 casefile=$5
 export DISPLAY=${SCREENSHOT_DISPLAY:-:78}
 work=$(mktemp -d)
+# A session bus of its own (and through it an accessibility bus), ended with the run.
+bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>"$work/bus.log")
+export DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+buspid=$(echo "$bus" | sed -n 2p)
 Xvfb $DISPLAY -screen 0 1366x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 sleep 1
 if [ "$wm" = twm ]; then twm -f "$top/tools/screenshots/twmrc" >"$work/wm.log" 2>&1 &
 else openbox >"$work/wm.log" 2>&1 & fi
 wmpid=$!
-trap 'kill $velmora $wmpid $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+trap 'kill $velmora $wmpid $xvfb $buspid 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 kill -0 $wmpid || { echo "shell.sh: $wm did not start" >&2; cat "$work/wm.log" >&2; exit 1; }
 wanted() { [ -z "$SHOTS_ONLY" ] || [[ " $SHOTS_ONLY " == *" $1 "* ]]; }
@@ -48,7 +56,8 @@ close_panel() { local d; d=$(window_of "$1") || exit 1
 # window (twm gives the keyboard to the window under the pointer).
 menu() { xdotool mousemove $inside_x $inside_y; sleep 0.3
   xdotool key alt+$1; sleep 0.5; xdotool key $2; sleep ${3:-1}; }
-XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 QT_SCALE_FACTOR=$scale "$top/build/velmora" $modelfile \
+XDG_CONFIG_HOME=$work/config LC_ALL=C.UTF-8 QT_SCALE_FACTOR=$scale \
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$top/build/velmora" $modelfile \
   >"$work/velmora.log" 2>&1 &
 velmora=$!
 sleep 3
@@ -64,28 +73,23 @@ shot loaded 1.5
 menu v n 1.5; shot names; menu v n
 for k in 2 3 4; do menu v $k; shot view$k; done
 menu v 1
-# Frames of an animation started by `start` (a click at a guessed place, tried a few places
-# down: window managers report the client's top differently); the frame furthest from rest.
+# Frames of the animation that the button named $1 starts; the frame furthest from rest is
+# kept. A picture that hardly moves means the animation did not run: a failure.
 animate() {
-  local x=$1 y=$2 best=0 n i dy
-  import -window root "$work/rest.png"
-  for dy in 0 -16 -32 12; do
-    xdotool mousemove $x $((y + dy * scale)); sleep 0.3; xdotool click 1; sleep 0.5
-    for i in 1 2 3 4 5 6; do
-      sleep 0.09; import -window root "$work/f$i.png"
-      n=$(compare -metric AE "$work/f$i.png" "$work/rest.png" null: 2>&1 | cut -d' ' -f1) || true
-      n=${n%.*}; if [ "${n:-0}" -gt "$best" ]; then best=$n; cp "$work/f$i.png" "$work/best.png"; fi
-    done
-    [ "$best" -gt 1000 ] && break
+  local best=0 n i
+  xdotool mousemove 1360 760; sleep 0.5; import -window root "$work/rest.png"
+  a11y press "$1" || exit 1; sleep 0.5
+  for i in $(seq 14); do
+    sleep 0.09; import -window root "$work/f$i.png"
+    n=$(compare -metric AE "$work/f$i.png" "$work/rest.png" null: 2>&1 | cut -d' ' -f1) || true
+    n=${n%.*}; if [ "${n:-0}" -gt "$best" ]; then best=$n; cp "$work/f$i.png" "$work/best.png"; fi
   done
-  wanted animation && [ "$best" -gt 0 ] && cp "$work/best.png" "$out-animation.png"
-  echo "shell.sh: the animation's kept frame differs from rest in $best pixels (at $x,$y)"
+  echo "shell.sh: the animation's kept frame differs from rest in $best pixels"
+  [ "$best" -gt 1000 ] || { echo "shell.sh: $1 started no animation" >&2; exit 1; }
+  if wanted animation; then cp "$work/best.png" "$out-animation.png"; echo "shell.sh: $out-animation.png"; fi
 }
 if [ -z "$casefile" ]; then
-  # RUN MODE at its place in the main panel (below the menu and tool bars), then STOP MODE.
-  eval $(xdotool getwindowgeometry --shell $w)
-  animate $(( X + (310 + 50) * scale )) $(( Y + (58 + 600) * scale ))
-  xdotool mousemove $(( X + (425 + 55) * scale )) $(( Y + (58 + 600) * scale )); xdotool click 1
+  animate 'RUN MODE'; a11y press 'STOP MODE' || exit 1
   exit 0
 fi
 # File > Open case..., the case's name typed into the dialog (it opens beside the model).
@@ -96,21 +100,18 @@ xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); sleep 0.3
 xdotool windowfocus --sync $d 2>/dev/null || true; sleep 0.3
 xdotool type --delay 40 "$(basename "$casefile")"; sleep 0.3
 xdotool key Return; sleep 1.5
-# The node list narrowed to the loaded nodes: "510" typed into its filter (a click on it; twm
-# reports the client's top 18 pixels low).
-eval $(xdotool getwindowgeometry --shell $w)
-[ "$wm" = twm ] && Y=$((Y - 18))
-xdotool mousemove $(( X + 1180 * scale )) $(( Y + (58 + 66) * scale )); sleep 0.3; xdotool click 1
-sleep 0.3; xdotool type --delay 60 "510"; sleep 1
+# The node list narrowed to the loaded nodes: "510" typed into its filter (the field named by its
+# placeholder). The pointer stays in the window: twm gives the keyboard to the window under it.
+xdotool mousemove $inside_x $inside_y; sleep 0.3
+a11y focus 'Filter nodes by name' text || exit 1; sleep 0.3
+import -window root "$work/last.png"  # so that a filter left empty fails the case's picture
+xdotool type --delay 60 "510"; sleep 1
 shot case
-# The filter emptied again (the pointer back in the window first: shot moved it out, and twm
-# gives the keyboard to the window under the pointer).
+# The filter emptied again, Tab on to the node list (its current row Node 1, held in all six)
+# and the menu key, the keyboard's right click: the current row's node panel. Then
+# Compute > Reference motion...; Escape closes each.
 xdotool mousemove $inside_x $inside_y; sleep 0.3; xdotool key ctrl+a BackSpace; sleep 0.8
-# The node panel of the first node row (Node 1, held in all six): a left click makes it the
-# current row, a right click opens the current row's panel. Then Compute > Reference motion...;
-# Escape closes each.
-xdotool mousemove $(( X + 620 * scale )) $(( Y + (58 + 112) * scale )); sleep 0.3; xdotool click 1
-sleep 0.5; xdotool click 3
+xdotool key Tab; sleep 0.3; xdotool key Menu
 window_of 'VELMORA: Node' >/dev/null || exit 1
 shot node 1.2; close_panel 'VELMORA: Node'
 menu c m 1.2; window_of 'VELMORA: Motion of the reference frame' >/dev/null || exit 1
@@ -119,10 +120,8 @@ xdotool mousemove $inside_x $inside_y; sleep 0.3
 xdotool key F5; sleep 1.5
 menu c r 2
 shot results 1.5
-# ANIMATE: in the results dock, at its place in the panel, the dock being on the right and as
-# wide as the panel.
-eval $(xdotool getwindowgeometry --shell $w)
-animate $(( X + WIDTH - (788 - 635) * scale - 4 )) $(( Y + (60 + 22 + 351) * scale ))
+# ANIMATE in the results dock (wherever the dock's scrolling has it).
+animate ANIMATE
 xdotool mousemove $inside_x $inside_y; sleep 0.3; xdotool key Escape; sleep 1
 # CLOSE the results (its dock's Escape), then Compute > Check.
 menu c k 2

@@ -12,6 +12,8 @@
 #include "ui/ui_input.h"
 #include "ui/ui_state.h"
 
+#include <vector>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -362,13 +364,18 @@ void main_shell::dock(panel_window* w) {
         keep_timer_->start();
     });
     connect(d, &QDockWidget::topLevelChanged, this, [this] { panel_->set_compact(dock_shown()); });
-    if (!restored_) {
-        // The docks' sides as the user left them (once every dock exists: restoreState places
-        // only the docks it knows by name).
-        restored_ = restoreState(QSettings().value(QLatin1String(STATE_KEY)).toByteArray());
+    // The docks' sides as the user left them: the state is read again as each dock is made,
+    // since it places only the docks that exist by then; a dock that was closed stays closed
+    // (a panel opens when its command opens it, never at start).
+    const QByteArray state = QSettings().value(QLatin1String(STATE_KEY)).toByteArray();
+    if (!state.isEmpty()) {
+        std::vector<QDockWidget*> closed;
         for (QDockWidget* other : findChildren<QDockWidget*>())
-            if (other != log_dock_)
-                other->hide(); // a panel opens when its command opens it, never at start
+            if (other != log_dock_ && other->isHidden())
+                closed.push_back(other);
+        if (restoreState(state))
+            for (QDockWidget* other : closed)
+                other->hide();
     }
 }
 

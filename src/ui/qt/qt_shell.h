@@ -82,7 +82,6 @@ class main_shell final : public QMainWindow {
     QListWidget* log_list_ = nullptr;
     QDockWidget* log_dock_ = nullptr;
     QTimer* keep_timer_ = nullptr;
-    bool restored_ = false;
 };
 
 // The main window, nullptr before the main panel was built.

@@ -205,6 +205,10 @@ void sid_test_plain(bool on) {
     plain_only = on;
 }
 
+bool sid_plain_reading() {
+    return plain_only;
+}
+
 // Whether a layout's pattern can be used: made for its number layout of now.
 static bool has_pattern(const sid_line_layout& l) {
     return l.known && l.number.known && l.pattern_known && l.pattern_for == l.number.learned;

@@ -21,6 +21,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 static const char* const error_title = "VELMORA: ERROR";
 
@@ -45,12 +46,54 @@ static bool contains(const char* line, const char* key) {
     return s && s != line;
 }
 
+// The lines that a scan from one place in the walk passed over last time, when they were whole
+// lines ended by LF and lay in the buffer: the next scan from there that finds the same bytes
+// in the buffer passes over them at once. They hold neither key, and reading them again would
+// give the same lines and no refill, so the scan goes on as it would have.
+enum { SKIP_BYTES = 256 };
+struct sid_skip {
+    bool known = false;
+    size_t length = 0;
+    char bytes[SKIP_BYTES];
+};
+
 // Reads lines until one contains `key` (always at least one new line).
-static int scan(char*& line, sid_file* f, const char* key, const char* other = nullptr) {
+static int scan(char*& line,
+                sid_file* f,
+                const char* key,
+                const char* other = nullptr,
+                sid_skip* skip = nullptr) {
+    // where a byte of the buffer lies in the file (a refill moves the bytes, not this)
+    auto offset_of = [f](size_t k) { return f->end_offset - static_cast<long long>(f->end - k); };
+    char before[SKIP_BYTES];
+    size_t copied = 0;
+    long long from = 0;
+    if (skip && !f->after_cr && !f->cancelled) {
+        char* at = f->buf.get() + f->begin;
+        const size_t avail = f->end - f->begin;
+        if (skip->known && avail > skip->length && std::memcmp(at, skip->bytes, skip->length) == 0)
+            f->begin += skip->length;
+        else { // learned from this scan
+            from = offset_of(f->begin);
+            copied = std::min(avail, static_cast<size_t>(SKIP_BYTES));
+            std::memcpy(before, at, copied);
+        }
+    }
+    long long last = 0;
     do {
+        last = offset_of(f->begin);
         if (!get_line(&line, f))
             return 0;
     } while (!contains(line, key) && !(other && contains(line, other)));
+    if (copied > 0 && last - from <= static_cast<long long>(copied)) {
+        // the lines before the one found, as they were read
+        const size_t length = static_cast<size_t>(last - from);
+        if (!std::memchr(before, '\r', length) && !std::memchr(before, '\0', length)) {
+            std::memcpy(skip->bytes, before, length);
+            skip->length = length;
+            skip->known = true;
+        }
+    }
     return 1;
 }
 
@@ -63,6 +106,45 @@ static void store_origin(const char* line, const char* m0, double origin[3]) {
         origin[i - 1] = value;
 }
 
+// The mode-shape entries of 8 nodes side by side, written into their rows together when the
+// walk leaves those nodes (or ends, whichever way): the rows lie whole pages apart, so one
+// column of all of them falls into the same few cache sets, and a node's entries stored one by
+// one into the rows would evict the lines that the next nodes store into again. Only on one
+// thread, where the columns of the nodes staged are written by nothing else and are zero until
+// then; for bodies of up to STAGE_MODES modes (the stage stays within the caches).
+enum { STAGE_MODES = 128 };
+struct shape_stage {
+    bool on = false;
+    int base = 0, last = -1; // columns base .. last are staged
+    std::vector<double> values; // [phi, psi][direction][mode][column - base]
+    double& at(int code, int i, int j, int p) {
+        return values[((static_cast<size_t>(code) * 3 + (i - 1)) * model.modes_a + (j - 1)) * 8 +
+                      (p - base)];
+    }
+    // Stores what is staged and stages the group of node p from now on.
+    void move_to(int p) {
+        if (!on)
+            return;
+        if (last >= base) {
+            const int m = model.modes_a;
+            for (int code = 0; code < 2; code++)
+                for (int d = 0; d < 3; d++)
+                    for (int j = 0; j < m; j++) {
+                        row_d& row = (code == 0 ? model.phi_nodes : model.psi_nodes)[d][j];
+                        double* from = &values[((static_cast<size_t>(code) * 3 + d) * m + j) * 8];
+                        for (int c = base; c <= last; c++)
+                            row[c] = from[c - base];
+                    }
+            std::fill(values.begin(), values.end(), 0.0);
+        }
+        base = p - p % 8;
+        last = -1;
+    }
+    ~shape_stage() {
+        move_to(0);
+    }
+};
+
 // Reads the block that ends at `end`: its "m0" lines, which must follow each other, go to
 // destination `code` of node p; the first other line ends the block and is not looked at again.
 // `origin`, when given, takes the lines of an origin block in place of the tables.
@@ -72,8 +154,10 @@ static int read_block(char*& line,
                       int p,
                       int code,
                       bool two_index,
-                      double* origin = nullptr) {
-    if (!scan(line, f, "m0", end))
+                      double* origin = nullptr,
+                      sid_skip* skip = nullptr,
+                      shape_stage* stage = nullptr) {
+    if (!scan(line, f, "m0", end, skip))
         return 0;
     // The mode-shape rows of node p, for the lines read where they lie: their entries are
     // stored as store_array stores them, without a call for each.
@@ -81,11 +165,16 @@ static int read_block(char*& line,
                                p < model.nodes_a
                            ? (code == 0 ? &model.phi_nodes : &model.psi_nodes)
                            : nullptr;
+    const bool staged = shapes && stage && stage->on;
+    if (staged)
+        stage->last = p;
     for (;;) {
         int i = 0, j = 0;
         double value = 0.0;
         auto store = [&] {
-            if (two_index)
+            if (shapes && staged && i >= 1 && i <= 3 && j >= 1 && j <= model.modes_a)
+                stage->at(code, i, j, p) = value;
+            else if (two_index)
                 store_array(i, j, value, p, code);
             else if (origin) {
                 if (i >= 1 && i <= 3)
@@ -108,7 +197,11 @@ static int read_block(char*& line,
                                   ? 0
                                   : get_index_lines_at(f->buf.get() + f->begin, f->end - f->begin,
                                                        f->shape, SID_RUN, is, js, values, &length);
-                if (shapes) {
+                if (staged) {
+                    for (int k = 0; k < n; k++)
+                        if (is[k] >= 1 && is[k] <= 3 && js[k] >= 1 && js[k] <= model.modes_a)
+                            stage->at(code, is[k], js[k], p) = values[k];
+                } else if (shapes) {
                     for (int k = 0; k < n; k++)
                         if (is[k] >= 1 && is[k] <= 3 && js[k] >= 1 && js[k] <= model.modes_a)
                             (*shapes)[is[k] - 1][js[k] - 1][p] = values[k];
@@ -198,6 +291,14 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
     // a few after it, are read here one by one before the threads take up the rest.
     const int threads = tables && f->windowed ? f->threads : 1;
     int one_by_one = 0;
+    sid_skip skips[6]; // the scans of a node's lines, each from its own place
+    const bool plain = sid_plain_reading();
+    auto skip = [&](int k) { return plain ? nullptr : &skips[k]; };
+    shape_stage stage;
+    if (tables && threads == 1 && !plain && model.modes_a <= STAGE_MODES) {
+        stage.values.assign(static_cast<size_t>(2 * 3 * 8) * model.modes_a, 0.0);
+        stage.on = true;
+    }
     for (int p = 0; p < model.nodes_a - 1; p++) {
         if (threads > 1 && one_by_one == 0) {
             const int read = read_nodes_threaded(f, p, model.nodes_a - 1 - p, threads);
@@ -211,14 +312,18 @@ static int read_nodes(char*& line, sid_file* f, char* row) {
             one_by_one--;
         if (tables)
             size_shape_rows(p + 1);
-        if (!scan(line, f, "new node"))
+        if (p - stage.base >= 8 || p < stage.base)
+            stage.move_to(p);
+        if (!scan(line, f, "new node", nullptr, skip(0)))
             return 0;
         get_nodename(line);
         model.name_nodes.emplace_back(line);
         double origin[3] = {0.0, 0.0, 0.0};
-        if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin) ||
-            !scan(line, f, "phi") || !read_block(line, f, "end phi", p, 0, true) ||
-            !scan(line, f, "psi") || !read_block(line, f, "end psi", p, 1, true))
+        if (!read_block(line, f, "end origin", p, 0, false, tables ? nullptr : origin, skip(1)) ||
+            !scan(line, f, "phi", nullptr, skip(2)) ||
+            !read_block(line, f, "end phi", p, 0, true, nullptr, skip(3), &stage) ||
+            !scan(line, f, "psi", nullptr, skip(4)) ||
+            !read_block(line, f, "end psi", p, 1, true, nullptr, skip(5), &stage))
             return 0;
         if (tables)
             for (int d = 0; d < 3; d++)

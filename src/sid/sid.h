@@ -165,6 +165,9 @@ void sid_test_window(size_t bytes);
 // no runs of lines read where they lie, numbers by get_float_after), the reading that the one-pass
 // forms must equal; false (the default) takes them up again. Set while no read runs.
 void sid_test_plain(bool on);
+// Whether sid_test_plain is on: the walk then also reads every line of a node one by one (no
+// lines passed over as known).
+bool sid_plain_reading();
 // For tests: how many nodes the threads have read since the process started.
 long long sid_window_nodes();
 

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
@@ -36,6 +38,8 @@ static const int PARALLEL_STRIP = 256; // columns per parallel task
 // SLICE rows or columns (thinner ones would cost the kernels their reuse of packed pivot rows).
 static const double CHECK_WORK = 1 << 27;
 static const int SLICE = 256;
+// On several threads, columns are eliminated in blocks of this many (see factor_ahead).
+static const int BLOCK = 256;
 
 namespace {
 
@@ -48,11 +52,15 @@ struct elimination {
     std::vector<std::uint64_t> bits; // empty: the plain form, without grouping
     int words = 0;
     int threads = 1;
-    std::vector<double> panel; // a leaf's columns of its rows, LEAF entries per row
+    std::vector<double> panel;       // a leaf's columns of its rows, LEAF entries per row
     std::vector<std::uint32_t> took; // a leaf's steps that each of its rows took part in
     std::vector<double> pack;
     std::vector<int> lists;
-    std::vector<elim_scratch> scratch;
+    std::vector<elim_scratch> scratch; // one a thread, and one for a block factored beside
+    int serial = 0;                    // the scratch that one-thread updates use
+    int* held_warnings = nullptr;      // not null: small pivots counted there, not told
+    std::vector<double*> row_ahead{};  // what the updates beside a block's factoring read
+    std::vector<std::uint64_t> bits_ahead{};
     const std::function<bool(double)>* go_on = nullptr; // null: never asked
     double done = 0.0, total = 1.0, unasked = 0.0;      // work, in entries times steps
     bool stopped = false;
@@ -182,8 +190,12 @@ int factor_leaf(elimination& e, int c0, int c1) {
             ok = 0;
             break;
         }
-        if (best < 1e-10 && e.small_pivot)
-            e.small_pivot();
+        if (best < 1e-10 && e.small_pivot) {
+            if (e.held_warnings)
+                ++*e.held_warnings;
+            else
+                e.small_pivot();
+        }
         if (p != i) {
             exchange(e, i, p);
             std::swap_ranges(at(p), at(p) + w, at(i));
@@ -234,7 +246,7 @@ void update_rows(elimination& e, int r0, int r1, int s0, int s1, int k0, int k1)
     const elim_rows er = e.rows();
     const double work = static_cast<double>(r1 - r0) * (s1 - s0) * (k1 - k0);
     if (e.threads == 1 || work < PARALLEL_WORK) {
-        elim_update_rows(er, r0, r1, s0, s1, k0, k1, e.scratch[0]);
+        elim_update_rows(er, r0, r1, s0, s1, k0, k1, e.scratch[e.serial]);
         return;
     }
     const int strips = (k1 - k0 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
@@ -249,8 +261,25 @@ void update_rows(elimination& e, int r0, int r1, int s0, int s1, int k0, int k1)
     });
 }
 
-// Pivot rows s0+1..s1-1 take the steps of s0..s1-1 before their own, on columns k0..k1-1.
+// Pivot rows s0+1..s1-1 take the steps of s0..s1-1 before their own, on columns k0..k1-1,
+// on one thread with scratch w.
+void pivot_rows_alone(const elim_rows& er, int s0, int s1, int k0, int k1, elim_scratch& w) {
+    if (s1 - s0 > PIVOT_GROUP) {
+        const int mid = s0 + (s1 - s0) / 2;
+        pivot_rows_alone(er, s0, mid, k0, k1, w);
+        elim_update_rows(er, mid, s1, s0, mid, k0, k1, w);
+        pivot_rows_alone(er, mid, s1, k0, k1, w);
+        return;
+    }
+    elim_update_pivot_rows(er, s0, s1, k0, k1);
+}
+
+// The same, large blocks in parallel tasks.
 void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
+    if (e.threads == 1) {
+        pivot_rows_alone(e.rows(), s0, s1, k0, k1, e.scratch[e.serial]);
+        return;
+    }
     if (s1 - s0 > PIVOT_GROUP) {
         const int mid = s0 + (s1 - s0) / 2;
         update_pivot_rows(e, s0, mid, k0, k1);
@@ -347,6 +376,116 @@ int eliminate_plain(elimination& e) {
     return 1;
 }
 
+// The steps c0..c1-1 applied right of c1, and columns c1..c2-1 then eliminated, in one loop
+// of tasks, in this order: the pivot rows c0..c1-1 on columns c1..c2-1 in strips; rows
+// c1..n-1 on those columns in groups; the pivot rows on the columns right of c2; columns
+// c1..c2-1 eliminated on one thread; rows c1..n-1 right of c2 in strips and groups. A task
+// that needs the tasks of a kind before it done waits (asleep) until they are: they have all
+// been handed out before it, so the wait is short. So the block is eliminated while the other
+// threads update the rest. Its row exchanges move rows while they are updated, so the updates
+// reach the rows through a copy of the row pointers and bits taken before; the block and the
+// updates write different columns. Its small pivots are told afterwards, on the calling
+// thread (the user may be told there). 1, or 0 at a zero pivot.
+int factor_beside(elimination& e, int c0, int c1, int c2) {
+    const int n = e.n, threads = e.threads;
+    std::copy(e.row.begin() + c0, e.row.end(), e.row_ahead.begin() + c0);
+    std::copy(e.bits.begin() + static_cast<std::size_t>(c0) * e.words, e.bits.end(),
+              e.bits_ahead.begin() + static_cast<std::size_t>(c0) * e.words);
+    const elim_rows er = {e.row_ahead.data(), e.bits_ahead.data(), e.words};
+    const int strip = 64; // pivot rows' columns per task
+    const int near = (c2 - c1 + strip - 1) / strip, far = (n - c2 + strip - 1) / strip;
+    const int first = std::max(1, std::min(2 * threads, (n - c1) / 64));
+    const int first_per = (n - c1 + first - 1) / first;
+    const int strips = (n - c2 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
+    int groups = (4 * threads + strips - 1) / strips;
+    groups = std::max(1, std::min(groups, (n - c1) / 32));
+    const int rows_per = (n - c1 + groups - 1) / groups;
+    // Tasks of each kind, in the order they are handed out, and how many of each are done.
+    const int kinds[5] = {near, first, far, 1, strips * groups};
+    int done[5] = {0, 0, 0, 0, 0};
+    std::mutex m;
+    std::condition_variable finished;
+    auto wait_for = [&](int kind) {
+        std::unique_lock<std::mutex> lock(m);
+        finished.wait(lock, [&] { return done[kind] == kinds[kind]; });
+    };
+    const std::function<bool(double)>* const go_on = e.go_on;
+    int ok = 1, warnings = 0;
+    e.threads = 1;
+    e.serial = threads;
+    e.go_on = nullptr;
+    e.held_warnings = &warnings;
+    parallel_for(near + first + far + 1 + strips * groups, threads, [&](int t, int worker) {
+        int kind = 0;
+        while (t >= kinds[kind])
+            t -= kinds[kind++];
+        elim_scratch& w = e.scratch[worker];
+        if (kind == 0 || kind == 2) {
+            const int x0 = (kind == 0 ? c1 : c2) + t * strip;
+            pivot_rows_alone(er, c0, c1, x0, std::min(kind == 0 ? c2 : n, x0 + strip), w);
+        } else if (kind == 1) {
+            wait_for(0);
+            const int g0 = c1 + t * first_per;
+            elim_update_rows(er, g0, std::min(n, g0 + first_per), c0, c1, c1, c2, w);
+        } else if (kind == 3) {
+            wait_for(1);
+            ok = factor(e, c1, c2);
+        } else {
+            wait_for(2);
+            const int x0 = c2 + (t % strips) * PARALLEL_STRIP;
+            const int g0 = c1 + (t / strips) * rows_per;
+            elim_update_rows(er, g0, std::min(n, g0 + rows_per), c0, c1, x0,
+                             std::min(n, x0 + PARALLEL_STRIP), w);
+        }
+        std::lock_guard<std::mutex> lock(m);
+        if (++done[kind] == kinds[kind])
+            finished.notify_all();
+    });
+    e.threads = threads;
+    e.serial = 0;
+    e.go_on = go_on;
+    e.held_warnings = nullptr;
+    for (int i = 0; i < warnings; i++)
+        e.small_pivot();
+    return ok;
+}
+
+// The width of the next block on `threads` threads with `rows` rows left: BLOCK, narrower
+// once the rows left are few, so that the block's elimination on one thread takes no longer
+// than the other threads' update of the rest beside it.
+int block_width(int rows, int threads) {
+    const int fit = rows / (threads - 1) / LEAF * LEAF;
+    return std::max(2 * LEAF, std::min(BLOCK, fit));
+}
+
+// On several threads: blocks of BLOCK columns from the left, each block's steps applied to
+// the columns right of it, the next block's columns first, so that the next block is
+// eliminated (on one thread) while the other threads update the rest. 1, 0 at a zero pivot,
+// -1 when go_on stopped it (asked after each block).
+int factor_ahead(elimination& e) {
+    const int n = e.n;
+    int c0 = 0, c1 = std::min(n, BLOCK);
+    int ok = factor(e, c0, c1);
+    while (ok == 1 && c1 < n) {
+        const int c2 = std::min(n, c1 + block_width(n - c1, e.threads));
+        const double steps = c1 - c0, rows = n - c1;
+        double work = steps * steps / 2 * rows + steps * rows * rows;
+        if (c2 < n) {
+            ok = factor_beside(e, c0, c1, c2);
+            work += rows * (c2 - c1) * (c2 - c1) / 2;
+        } else {
+            update_pivot_rows(e, c0, c1, c1, n);
+            update_rows(e, c1, n, c0, c1, c1, c2);
+            ok = factor(e, c1, c2); // counts its own work
+        }
+        if (ok == 1 && e.go_on && !carry_on(e, work))
+            return -1;
+        c0 = c1;
+        c1 = c2;
+    }
+    return ok;
+}
+
 bool prepare_grouping(elimination& e) {
     try {
         e.words = (e.n + 63) / 64;
@@ -354,10 +493,15 @@ bool prepare_grouping(elimination& e) {
         e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
         e.took.assign(e.n, 0);
         const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
-        e.pack.assign(per * e.threads, 0.0);
-        e.lists.assign(static_cast<std::size_t>(e.n) * e.threads, 0);
-        e.scratch.resize(e.threads);
-        for (int t = 0; t < e.threads; t++) {
+        const int spaces = e.threads > 1 ? e.threads + 1 : 1;
+        e.pack.assign(per * spaces, 0.0);
+        e.lists.assign(static_cast<std::size_t>(e.n) * spaces, 0);
+        e.scratch.resize(spaces);
+        if (e.threads > 1) {
+            e.row_ahead.assign(e.n, nullptr);
+            e.bits_ahead.assign(e.bits.size(), 0);
+        }
+        for (int t = 0; t < spaces; t++) {
             double* p = e.pack.data() + per * t;
             while (reinterpret_cast<std::uintptr_t>(p) % 64 != 0)
                 p++;
@@ -416,7 +560,11 @@ int gauss_solve(table_d& a,
         e.row[i] = a[i].data();
     // Below this size no update reaches PARALLEL_WORK: one thread, one scratch space.
     e.threads = n >= 192 ? thread_count() : 1;
-    const int ok = n > LEAF && prepare_grouping(e) ? factor(e, 0, n) : eliminate_plain(e);
+    int ok;
+    if (n > LEAF && prepare_grouping(e))
+        ok = e.threads > 1 && n > BLOCK ? factor_ahead(e) : factor(e, 0, n);
+    else
+        ok = eliminate_plain(e);
     if (ok != 1)
         return ok;
     back_substitute(e, x);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 namespace {
@@ -242,8 +243,8 @@ int nested_curve(const table_d& a,
     }
     for (int jb = 0; jb < kmax; jb += NB)
         lower_solve_block(l, m, 0, kmax, jb, yz.data(), w, w, work.of(0));
-    // Between the factor and the solves for B the work is long enough (the bt table alone is
-    // m^2 doubles to be made) that it, too, is asked whether to go on, at a few places.
+    // Between the factor and the solves for B the work is long enough (bt alone is up to m^2
+    // doubles to be gathered) that it, too, is asked whether to go on, at a few places.
     if (!at(0.4))
         return -1;
 
@@ -286,10 +287,11 @@ int nested_curve(const table_d& a,
         }
     }
     // bt[j][i] = R[i][order[j]], a band of R's rows at a time: gathered along each row (which
-    // stays in the cache), then written out a short run of each bt row at once.
+    // stays in the cache), then written out a short run of each bt row at once. The gathering
+    // writes every entry, so bt is not filled first (its pages come as the bands reach them).
     if (!at(0.4))
         return -1;
-    std::vector<double> bt(static_cast<size_t>(kmax) * nr, 0.0);
+    std::unique_ptr<double[]> bt(new double[static_cast<size_t>(kmax) * nr]);
     {
         const int band = 32;
         std::vector<double> rows_in_order(static_cast<size_t>(band) * kmax);
@@ -326,7 +328,7 @@ int nested_curve(const table_d& a,
         parallel_for(chunks, work.threads, [&](int c, int worker) {
             const int jb = from[c] + t * NB;
             if (jb < kmax)
-                lower_solve_block(l, m, from[c], kmax, jb, bt.data() + c * CHUNK, nr,
+                lower_solve_block(l, m, from[c], kmax, jb, bt.get() + c * CHUNK, nr,
                                   std::min(CHUNK, nr - c * CHUNK), work.of(worker));
         });
     }

@@ -367,4 +367,50 @@ TEST_F(sid_window_case, threaded_reads_equal_one_thread_for_every_chunk_size) {
     }
 }
 
+// The lines of a node before its blocks' first index lines, passed over once known, against the
+// walk that reads them all, when they change from node to node: one byte different, a line
+// more or fewer, a line holding the next key, an index line among them, CR LF, a NUL, a line
+// longer than what is kept; in every third node and in one node only, with LF and CR LF.
+TEST_F(sid_window_case, lines_passed_over_as_known_read_as_the_walk_that_reads_them_all) {
+    const std::string text = written(14, 3);
+    const std::string rframe = "                     rframe     =    body ref\n";
+    const std::string origin = "                     origin\n";
+    const std::string end_node = "                end node\n";
+    const struct {
+        const char* what;
+        std::string from, to;
+    } changes[] = {
+        {"one byte different", rframe, "                     rframe     =    body reg\n"},
+        {"a line more", origin, origin + "                     comment\n"},
+        {"a line fewer", rframe, ""},
+        {"a line holding the block's end", origin, "                     origin end origin\n"},
+        {"a line holding the next block's key", end_node, "                end node phi\n"},
+        {"an index line among them", rframe, rframe + "          m0( 1, 1) = 2.5D+00\n"},
+        {"CR LF", rframe, "                     rframe     =    body ref\r\n"},
+        {"a NUL", rframe, std::string("                     rframe  \0  body ref\n", 41)},
+        {"a long line", rframe, "          rframe" + std::string(300, ' ') + "=    body ref\n"},
+        {"the node's end changed", end_node, "                end  node\n"},
+    };
+    for (const auto& c : changes)
+        for (bool every : {true, false}) {
+            std::string t = text;
+            int seen = 0;
+            for (size_t at = t.find(c.from); at != std::string::npos; at = t.find(c.from, at)) {
+                const bool change = every ? seen % 3 == 1 : seen == 7;
+                seen++;
+                if (change)
+                    t.replace(at, c.from.size(), c.to);
+                at += change ? c.to.size() : c.from.size();
+            }
+            ASSERT_GT(seen, 8) << c.what;
+            for (const char* eol : {"\n", "\r\n"}) {
+                const std::string path =
+                    write_temp_file("known_lines.SID_FEM", with_line_ends(t, eol));
+                const std::string what = std::string(c.what) + (every ? ", every third node" : "") +
+                                         (eol[1] ? ", CR LF" : "");
+                expect_same(read_with(path, "1", 0), read_plainly(path, "1", 0), what);
+            }
+        }
+}
+
 } // namespace

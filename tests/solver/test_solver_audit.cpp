@@ -16,6 +16,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -189,15 +190,20 @@ TEST_F(solver_audit, grouped_elimination_is_bit_identical_to_the_plain_one) {
     EXPECT_GT(swaps, steps / 2);
 }
 
+row_d random_right_side(int n, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    row_d b(n);
+    for (double& v : b)
+        v = u(rng);
+    return b;
+}
+
 // Solves one system of the kind with gauss_solve on one thread and on three and with the plain
 // form: solution, transformed right-hand side, upper triangle and warnings to the bit.
 void expect_blocked_as_plain(kind k, int n, std::mt19937& rng) {
     SCOPED_TRACE(std::string(kind_names[k]) + ", n = " + std::to_string(n));
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
     const table_d a0 = make_system(k, n, rng);
-    row_d b0(n);
-    for (double& v : b0)
-        v = u(rng);
+    const row_d b0 = random_right_side(n, rng);
     table_d a2 = a0;
     row_d b2 = b0, x2(n, 7.0);
     const plain_result r2 = plain_solve(a2, b2, x2, n);
@@ -254,6 +260,67 @@ TEST_F(solver_audit, updates_of_more_steps_than_one_pass_are_bit_identical) {
     std::mt19937 rng(1101);
     for (kind k : {SPARSE, INTERLEAVED})
         expect_blocked_as_plain(k, 1101, rng);
+}
+
+std::thread::id caller;
+int warnings_elsewhere = 0;
+void count_warning_and_thread() {
+    count_warning();
+    if (std::this_thread::get_id() != caller)
+        warnings_elsewhere++;
+}
+
+// On several threads the columns go in blocks, each eliminated on one thread while the others
+// update the columns right of it; the number of threads sets how many tasks there are and
+// how narrow the last blocks get. On 2 to 16 threads, against the plain elimination: a system
+// whose pivots warn within those blocks, one whose later steps are exchanges and updates
+// that skip rows, and one with a column of zeros (a zero pivot within a block). The warnings
+// are told on the calling thread (they may reach the user).
+TEST_F(solver_audit, blocks_eliminated_beside_the_updates_are_bit_identical_on_any_thread_count) {
+    std::mt19937 rng(3011);
+    struct system_case {
+        kind k;
+        int n;
+        int zero_column; // -1: none
+    };
+    for (const system_case& c : {system_case{SMALL_PIVOTS, 700, -1}, system_case{SPARSE, 1101, -1},
+                                 system_case{SPARSE, 800, 601}}) {
+        SCOPED_TRACE(std::string(kind_names[c.k]) + ", n = " + std::to_string(c.n));
+        const int n = c.n;
+        table_d a0 = make_system(c.k, n, rng);
+        if (c.zero_column >= 0)
+            for (int j = 0; j < n; j++)
+                a0[j][c.zero_column] = 0.0;
+        const row_d b0 = random_right_side(n, rng);
+        table_d a2 = a0;
+        row_d b2 = b0, x2(n, 7.0);
+        const plain_result r2 = plain_solve(a2, b2, x2, n);
+        EXPECT_EQ(r2.ok, c.zero_column >= 0 ? 0 : 1);
+        if (c.k == SMALL_PIVOTS) {
+            EXPECT_GT(r2.small, 0);
+        }
+        for (const char* threads : {"2", "5", "8", "16"}) {
+            SCOPED_TRACE(std::string("threads ") + threads);
+            setenv("VELMORA_THREADS", threads, 1);
+            table_d a1 = a0;
+            row_d b1 = b0, x1(n, 7.0);
+            warnings = 0;
+            warnings_elsewhere = 0;
+            caller = std::this_thread::get_id();
+            const int r1 = gauss_solve(a1, b1, x1, n, count_warning_and_thread);
+            unsetenv("VELMORA_THREADS");
+            ASSERT_EQ(r1, r2.ok);
+            EXPECT_EQ(warnings, r2.small);
+            EXPECT_EQ(warnings_elsewhere, 0);
+            EXPECT_EQ(std::memcmp(x1.data(), x2.data(), n * sizeof(double)), 0);
+            if (r1 != 1)
+                continue;
+            EXPECT_EQ(std::memcmp(b1.data(), b2.data(), n * sizeof(double)), 0);
+            for (int i = 0; i < n; i++)
+                ASSERT_EQ(std::memcmp(&a1[i][i], &a2[i][i], (n - i) * sizeof(double)), 0)
+                    << "row " << i;
+        }
+    }
 }
 
 // Rows that skip step 0 (an exact 0 in its column) but take part in step 1 are updated in

@@ -549,7 +549,8 @@ int gauss_solve(table_d& a,
                 int n,
                 void (*small_pivot)(),
                 const std::function<bool(double)>& go_on,
-                std::vector<std::uint64_t>* took_part) {
+                std::vector<std::uint64_t>* took_part,
+                int threads) {
     elimination e{a, b, n, small_pivot, {}, {}, 0, 1, {}, {}, {}, {}, {}};
     if (go_on) {
         e.go_on = &go_on;
@@ -559,7 +560,7 @@ int gauss_solve(table_d& a,
     for (int i = 0; i < n; i++)
         e.row[i] = a[i].data();
     // Below this size no update reaches PARALLEL_WORK: one thread, one scratch space.
-    e.threads = n >= 192 ? thread_count() : 1;
+    e.threads = n >= 192 ? (threads > 0 ? std::min(threads, thread_count()) : thread_count()) : 1;
     int ok;
     if (n > LEAF && prepare_grouping(e))
         ok = e.threads > 1 && n > BLOCK ? factor_ahead(e) : factor(e, 0, n);

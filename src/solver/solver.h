@@ -28,13 +28,16 @@ int lin_solve(int n, const std::function<bool(double)>& go_on = {});
 // i % 64 of word j * ((n + 63) / 64) + i / 64 for row j and step i), and each such row keeps
 // that step's factor left of the diagonal; it is left empty where the elimination ran without
 // keeping them (at most 16 unknowns, or its working space not obtainable).
+// threads: at most that many threads for a large system (0: the machine's thread_count()); the
+// same bits on any number. A caller already inside a parallel_for task passes 1.
 int gauss_solve(table_d& a,
                 row_d& b,
                 row_d& x,
                 int n,
                 void (*small_pivot)(),
                 const std::function<bool(double)>& go_on = {},
-                std::vector<std::uint64_t>* took_part = nullptr);
+                std::vector<std::uint64_t>* took_part = nullptr,
+                int threads = 0);
 
 // Assembly steps of comp_mpf on the model state; each expects the solution arrays obtained
 // (zero-filled) for the current counts and load case.

@@ -6,9 +6,10 @@
 // truncated system cannot be solved or Phi q_M is 0.
 // The systems are nested, so nested_curve finds the whole curve in one pass. Each system where
 // that does not apply (see nested_curve), and every system while study_curve_by_elimination is
-// set, is solved by its own elimination as gauss_solve does it (lu_factor_in_place and lu_apply,
-// the same operations to the bit, small pivots counted, with one set of rows reused). go_on, when
-// given, hears the share of the work done now and then and may stop it (the curve then empty).
+// set, is solved by its own elimination (lu_solve: gauss_solve's, on up to `threads` threads, the
+// bits of lu_factor_in_place and lu_apply, small pivots counted, with one set of rows reused).
+// go_on, when given, hears the share of the work done now and then, also from within each of
+// those eliminations, and may stop it (the curve then empty).
 #include "study/study.h"
 #include "truncation/truncation.h"
 
@@ -19,20 +20,23 @@ namespace {
 
 std::atomic<bool> by_elimination{false};
 
-// One truncated system by its own elimination: p.solved, p.small_pivots and e_k.
-void solve_by_elimination(const study_state& s,
+// One truncated system by its own elimination: p.solved, p.small_pivots and e_k; false when
+// go_on stopped it.
+bool solve_by_elimination(const study_state& s,
                           const table_d& a_full,
                           const row_d& b_full,
                           const std::vector<double>& q_m,
                           double den,
-                          lu_factors& f,
-                          truncation_point& p) {
+                          table_d& rows,
+                          truncation_point& p,
+                          const std::function<bool(double)>& go_on,
+                          int threads) {
     const int m = static_cast<int>(q_m.size());
     const int n_g = s.n_g;
     const int n = static_cast<int>(a_full.size());
     const int h = n - n_g;
-    if (f.a.size() < static_cast<size_t>(n))
-        f.a.assign(n, row_d(n, 0.0));
+    if (rows.size() < static_cast<size_t>(n))
+        rows.assign(n, row_d(n, 0.0));
     std::vector<int> idx;
     for (int r = 0; r < 6; r++)
         idx.push_back(r);
@@ -44,16 +48,17 @@ void solve_by_elimination(const study_state& s,
     row_d b(kn, 0.0), x(kn, 0.0);
     for (int r = 0; r < kn; r++) {
         const double* src = a_full[idx[r]].data();
-        double* dst = f.a[r].data();
+        double* dst = rows[r].data();
         for (int c = 0; c < kn; c++)
             dst[c] = src[idx[c]];
         b[r] = b_full[idx[r]];
     }
-    p.solved = lu_factor_in_place(&f, kn);
-    p.small_pivots = static_cast<int>(f.small_steps.size());
+    const int ok = lu_solve(rows, b, x, kn, &p.small_pivots, go_on, threads);
+    if (ok < 0)
+        return false;
+    p.solved = ok;
     if (!p.solved)
-        return;
-    lu_apply(f, b, x);
+        return true;
     std::vector<double> d = q_m;
     for (int t = 0; t < p.k; t++)
         d[p.modes[t] - 1] = q_m[p.modes[t] - 1] - x[6 + t];
@@ -61,6 +66,7 @@ void solve_by_elimination(const study_state& s,
         p.error = r_norm(s.r, d, m) / den;
         p.has_error = std::isfinite(p.error);
     }
+    return true;
 }
 
 } // namespace
@@ -96,7 +102,7 @@ int study_curve(const study_state& s,
         curve->clear();
         return 0;
     }
-    lu_factors f;
+    table_d rows; // the truncated systems' rows, reused
     std::vector<char> in(m, 0);
     curve->assign(m, truncation_point());
     for (int k = 1; k <= m; k++) {
@@ -119,7 +125,13 @@ int study_curve(const study_state& s,
             return 0;
         }
         p.by_elimination = tried ? 1 : 0;
-        solve_by_elimination(s, a_full, b_full, q_m, den, f, p);
+        std::function<bool(double)> within; // this system's share mapped onto the curve's
+        if (go_on)
+            within = [&go_on, k, m](double share) { return go_on((k - 1 + share) / m); };
+        if (!solve_by_elimination(s, a_full, b_full, q_m, den, rows, p, within, threads)) {
+            curve->clear();
+            return 0;
+        }
     }
     return 1;
 }

@@ -39,6 +39,18 @@ int lu_factor_in_place(lu_factors* f, int n);
 // gauss_solve would give for the same matrix and b, to the bit. Needs lu_factor to have
 // returned 1.
 void lu_apply(const lu_factors& f, row_d& b, row_d& x);
+// Solves the system in a's first n rows and columns (rows may be longer; a and b are
+// overwritten) with the same bits as lu_factor_in_place and lu_apply: x (at least n entries)
+// as lu_apply gives it, *small_pivots the count of small_steps, 1 or 0 at a zero or NaN pivot
+// (x then untouched), and -1 when go_on (may be empty; told the share of this system's work
+// done) stopped it. On up to `threads` threads; 1 inside a parallel_for task.
+int lu_solve(table_d& a,
+             row_d& b,
+             row_d& x,
+             int n,
+             int* small_pivots,
+             const std::function<bool(double)>& go_on,
+             int threads);
 
 // ---- One load case as the system sees it ----------------------------------------------------
 
@@ -129,8 +141,9 @@ void study_run(const study_state& s, double tolerance_pct, std::vector<case_resu
 // full_small_pivots small pivots). The nested systems are solved in one pass where that
 // applies, the others each by its own elimination.
 // go_on, when given, is called now and then with the share of the work done (0 to 1); false
-// stops the work: the curve is then empty and 0 is returned (else 1). The one pass runs on up
-// to `threads` threads (the same curve on any number).
+// stops the work: the curve is then empty and 0 is returned (else 1). The one pass and each
+// elimination run on up to `threads` threads (the same curve on any number; 1 inside a
+// parallel_for task).
 int study_curve(const study_state& s,
                 const table_d& a_full,
                 const row_d& b_full,

@@ -2,6 +2,7 @@
 // ties in the pivot column, signed zeros, pivots below 1e-10, factors that underflow to zero,
 // a zero pivot after small ones, and sizes on both sides of gauss_solve's grouping (and of its
 // threads); a large system's kept elimination (gauss_solve's own) against the step-by-step one.
+// lu_solve (the same system solved once by gauss_solve) against the kept elimination.
 #include "solver/solver.h"
 #include "study/study.h"
 
@@ -155,4 +156,79 @@ TEST(lu_factor, underflowing_factor_keeps_the_row_in_the_step) {
     EXPECT_TRUE(same_bits(b1[1], b2[1]));
     EXPECT_FALSE(std::signbit(b2[1])); // +0: the row took part
     EXPECT_TRUE(same_bits(x[0], x2[0]) && same_bits(x[1], x2[1]));
+}
+
+// The curve's truncated systems are solved once each by lu_solve: the bits of the kept
+// elimination (x, the small pivots, solved or not), in rows longer than the system and holding
+// stale entries, on one thread and on several, with a listener that always goes on.
+TEST(lu_factor, solving_once_gives_the_kept_eliminations_bits) {
+    lu_factors kept;
+    kept.a.assign(260, row_d(260, 7.0));
+    table_d rows(260, row_d(260, -3.0));
+    int solved = 0, failed = 0, warned = 0;
+    for (const system_case& c : cases())
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE(c.name + " n=" + std::to_string(c.n) + " threads " +
+                         std::to_string(threads));
+            for (int r = 0; r < c.n; r++) {
+                std::copy(c.a[r].begin(), c.a[r].end(), kept.a[r].begin());
+                std::copy(c.a[r].begin(), c.a[r].end(), rows[r].begin());
+            }
+            const int ok = lu_factor_in_place(&kept, c.n);
+            row_d b = c.b, x(c.n, 0.0);
+            if (ok)
+                lu_apply(kept, b, x);
+            row_d b2 = c.b, x2(c.n, 0.0);
+            int small = -1;
+            const auto go_on = [](double share) { return share >= 0.0 && share <= 1.0; };
+            ASSERT_EQ(lu_solve(rows, b2, x2, c.n, &small, go_on, threads), ok);
+            EXPECT_EQ(small, static_cast<int>(kept.small_steps.size()));
+            for (int i = 0; i < c.n; i++)
+                ASSERT_TRUE(same_bits(x[i], x2[i])) << "x[" << i << "]";
+            solved += ok;
+            failed += !ok;
+            warned += small > 0;
+        }
+    EXPECT_GT(solved, 40);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(warned, 0);
+}
+
+// A system large enough to be asked within its elimination (on one thread; the same bits as on
+// two without a listener): going on changes no bit, and a stop is heard at once (-1, the
+// listener not asked again).
+TEST(lu_factor, solving_once_hears_its_listener_within_the_elimination) {
+    const int n = 1100;
+    system_case c = drawn("large", n, {1.0, -1.0, 2.0, -0.0, 0.5, 3e-11, -7.0}, 5);
+    table_d a = c.a;
+    row_d b = c.b, x(n, 0.0);
+    int small = -1;
+    ASSERT_EQ(lu_solve(a, b, x, n, &small, {}, 2), 1);
+
+    std::vector<double> shares;
+    a = c.a;
+    b = c.b;
+    row_d x2(n, 0.0);
+    int small2 = -1;
+    const auto listen = [&](double share) {
+        shares.push_back(share);
+        return true;
+    };
+    ASSERT_EQ(lu_solve(a, b, x2, n, &small2, listen, 1), 1);
+    EXPECT_EQ(small2, small);
+    EXPECT_EQ(std::memcmp(x.data(), x2.data(), 8 * n), 0);
+    ASSERT_GT(shares.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_LE(shares.back(), 1.0);
+
+    for (size_t stop = 0; stop < std::min<size_t>(shares.size(), 3); stop++) {
+        a = c.a;
+        b = c.b;
+        row_d x3(n, 0.0);
+        size_t asked = 0;
+        const auto until = [&](double) { return asked++ < stop; };
+        EXPECT_EQ(lu_solve(a, b, x3, n, &small2, until, 1), -1);
+        EXPECT_EQ(asked, stop + 1);
+        EXPECT_TRUE(std::all_of(x3.begin(), x3.end(), [](double v) { return v == 0.0; }));
+    }
 }

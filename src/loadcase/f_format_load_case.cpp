@@ -35,9 +35,18 @@ std::string format_load_case(const load_case& lc, const std::vector<std::string>
     doc["motion"] = motion;
 
     ordered_json nodes = ordered_json::array();
+    // How often each name of the case's nodes occurs among all names (only theirs are counted,
+    // so that a case of a few nodes of a million-node body holds no map of every name).
     std::map<std::string, int> uses;
-    for (const std::string& n : names)
-        uses[n]++;
+    for (const case_node_entry& c : lc.nodes)
+        if (c.node >= 0 && c.node < static_cast<int>(names.size()))
+            uses.emplace(names[c.node], 0);
+    if (!uses.empty())
+        for (const std::string& n : names) {
+            auto it = uses.find(n);
+            if (it != uses.end())
+                it->second++;
+        }
     for (const case_node_entry& c : lc.nodes) {
         const int k = c.node;
         if (k < 0 || k >= static_cast<int>(names.size()))

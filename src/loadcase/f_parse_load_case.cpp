@@ -192,7 +192,7 @@ int parse_load_case(const std::string& text, load_case* out, std::string* error)
         if (!doc.is_object())
             throw case_error{"the file must hold one JSON object"};
         load_case lc{};
-        const std::vector<std::string> names = node_names();
+        const std::vector<std::string>& names = node_names();
         std::map<int, std::string> named; // node index -> entry that named it
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             if (it.key() == "motion") {

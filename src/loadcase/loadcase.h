@@ -104,7 +104,8 @@ void ask_before_replacing_case(bool on);
 bool asking_before_replacing_case();
 // The current load case as the text of a load-case file.
 std::string format_load_case();
-// The node names as the model file gives them, as the reader read them (none without a model).
-std::vector<std::string> node_names();
+// The node names as the model file gives them, as the reader read them (none without a model),
+// in place: valid until the next model is loaded or released.
+const std::vector<std::string>& node_names();
 // The whole of a small text file. 1 on success, 0 with `error` saying why.
 int read_text_file(const std::string& path, std::string* text, std::string* error);

@@ -528,9 +528,11 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
                 continue;
             const bool more = !s.stop && s.next_from < s.end;
             // (The calling thread walks a chunk only while no other is walking or waiting: as
-            // when no other thread could be started.)
+            // when no other thread could be started.) No more chunks are out than there are
+            // slots, their names and rows not yet added included: when the calling thread falls
+            // behind, the others wait for it instead of staging the rest of the file's rows.
             if (more && s.ring[static_cast<size_t>(s.claimed % ring)].state == FREE &&
-                (worker != 0 || s.claimed == s.added)) {
+                s.claimed - s.added < ring && (worker != 0 || s.claimed == s.added)) {
                 const int c = s.claimed++;
                 slot& sl = s.ring[static_cast<size_t>(c % ring)];
                 s.rows.emplace_back();

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <locale.h>
 #include <new>
@@ -429,6 +430,13 @@ static int read_all(sid_file& f, const char* path) {
         (tables && !alloc_model_tables(f.windowed, false))) {
         MessagePopup(error_title, "Cannot allocate space for arrays");
         return 0;
+    }
+    if (tables) { // room for every node's name and row at once, not moved as they grow
+        try {
+            model.name_nodes.reserve(static_cast<size_t>(nodes));
+        } catch (const std::exception&) {
+        }
+        ReserveListRows(model.main_pnl, MAIN_NODE_LIST, static_cast<int>(nodes));
     }
     shape_rows_scope full_rows;
     if (tables && !f.windowed)

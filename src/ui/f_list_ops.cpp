@@ -7,6 +7,7 @@
 #include "ui/ui_state.h"
 
 #include <algorithm>
+#include <exception>
 
 static ui_ctrl* list_of(const char* op, int panel, int control, ui_panel** p) {
     ui_ctrl* c = ui_ctrl_of(op, panel, control, p);
@@ -40,6 +41,20 @@ int HoldListRows(int panel, int control, int hold) {
         c->held_changed = false;
         ui_backend_now().ctrl_changed(*p, *c, CH_ROWS);
         ui_backend_now().ctrl_changed(*p, *c, CH_CURRENT);
+    }
+    return 0;
+}
+
+int ReserveListRows(int panel, int control, int count) {
+    ui_panel* p = nullptr;
+    ui_ctrl* c = list_of("ReserveListRows", panel, control, &p);
+    if (!c)
+        return ui_last_error();
+    if (c->shared.from)
+        return not_own("ReserveListRows", panel, control);
+    try {
+        c->rows.reserve(static_cast<size_t>(std::max(count, 0)));
+    } catch (const std::exception&) {
     }
     return 0;
 }

@@ -116,6 +116,10 @@ int DeleteListItem(int panel, int control, int index, int count);
 // again only for a change told before (for many rows added one by one while events are
 // processed, as under a progress dialog); with 0, a change held is told at once.
 int HoldListRows(int panel, int control, int hold);
+// Makes room for `count` rows in all (for a list about to take that many one by one), so that
+// its rows are not moved and held twice as it grows. Nothing shown changes; a room that cannot
+// be had is not an error (the rows then grow as usual).
+int ReserveListRows(int panel, int control, int count);
 int ClearListCtrl(int panel, int control);
 int GetNumListItems(int panel, int control, int* count);
 int GetCtrlIndex(int panel, int control, int* index);

@@ -47,5 +47,5 @@ int ui_row_value(const ui_ctrl& c, int k) {
 
 const std::string& ui_row_tooltip(const ui_ctrl& c, int k) {
     static const std::string none;
-    return c.shared.from ? none : c.rows[k].tooltip;
+    return c.shared.from ? none : c.rows[k].tooltip.text();
 }

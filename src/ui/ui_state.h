@@ -11,10 +11,40 @@
 #include <string>
 #include <vector>
 
+// A list row's tip, held apart from the row: most rows have none, and a list of a million rows
+// then holds one pointer a row for them, not an empty string.
+class row_tip {
+  public:
+    row_tip() = default;
+    row_tip(const row_tip& o) : text_(o.text_ ? new std::string(*o.text_) : nullptr) {
+    }
+    row_tip(row_tip&&) noexcept = default;
+    row_tip& operator=(const row_tip& o) {
+        if (this != &o)
+            text_.reset(o.text_ ? new std::string(*o.text_) : nullptr);
+        return *this;
+    }
+    row_tip& operator=(row_tip&&) noexcept = default;
+    row_tip& operator=(const char* text) {
+        if (*text)
+            text_.reset(new std::string(text));
+        else
+            text_.reset();
+        return *this;
+    }
+    const std::string& text() const {
+        static const std::string none;
+        return text_ ? *text_ : none;
+    }
+
+  private:
+    std::unique_ptr<std::string> text_;
+};
+
 struct list_row {
     std::string label;
     int value;
-    std::string tooltip; // "" for none
+    row_tip tooltip; // "" for none
 };
 
 enum plot_kind { PLOT_XY, PLOT_POINT, PLOT_LINE, PLOT_TEXT };

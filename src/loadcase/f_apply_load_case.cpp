@@ -10,7 +10,9 @@
 #include "ui/ui.h"
 #include "view/view.h"
 
+#include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 static bool has_entries(int k) {
@@ -24,10 +26,22 @@ void apply_load_case(const load_case& lc) {
     if (model.memory_flag != 1)
         return;
     const int file_nodes = model.nodes_a - 1;
-    std::vector<const case_node_entry*> entry(file_nodes, nullptr);
+    // The case's entries by node (the last for a node named twice), in node order: a case of a
+    // few nodes of a million-node body needs no table of every node.
+    std::vector<std::pair<int, const case_node_entry*>> named;
     for (const case_node_entry& e : lc.nodes)
         if (e.node >= 0 && e.node < file_nodes)
-            entry[e.node] = &e;
+            named.emplace_back(e.node, &e);
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t next = 0;
+    auto entry_of = [&](int k) -> const case_node_entry* {
+        const case_node_entry* e = nullptr;
+        for (; next < named.size() && named[next].first <= k; next++)
+            if (named[next].first == k)
+                e = named[next].second;
+        return e;
+    };
 
     int selected = -1, rows = 0;
     GetCtrlIndex(model.main_pnl, MAIN_NODE_LIST, &selected);
@@ -35,11 +49,11 @@ void apply_load_case(const load_case& lc) {
     static const int free_hold[6] = {0, 0, 0, 0, 0, 0};
     static const double no_load[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     for (int k = 0; k < file_nodes && k < rows; k++) {
-        if (!entry[k] && !has_entries(k))
+        const case_node_entry* entry = entry_of(k);
+        if (!entry && !has_entries(k))
             continue;
         try {
-            store_node_case(k, entry[k] ? entry[k]->hold : free_hold,
-                            entry[k] ? entry[k]->load : no_load);
+            store_node_case(k, entry ? entry->hold : free_hold, entry ? entry->load : no_load);
         } catch (const std::bad_alloc&) {
             // As after a done without memory for the row: the node keeps its former entries.
         }

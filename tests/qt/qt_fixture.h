@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -81,4 +83,32 @@ inline std::vector<QImage> watch_animation(const QImage& rest,
     watch.stop();
     *elapsed_ms = clock.elapsed();
     return frames;
+}
+
+// Runs `work`; meanwhile a timer looks at the progress dialog whenever the work lets events
+// through, and the first time it is up checks that it names `command`, calls `at_dialog` (the
+// panel behind it may be looked at then) and clicks its CANCEL as a user would. Returns whether
+// the dialog showed.
+inline bool cancel_when_progress_shows(const char* command,
+                                       const std::function<void()>& work,
+                                       const std::function<void()>& at_dialog = {}) {
+    bool seen = false;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        QProgressDialog* d = qt_progress_dialog();
+        if (seen || !d || !d->isVisible())
+            return;
+        seen = true;
+        EXPECT_NE(d->labelText().indexOf(QLatin1String(command)), -1);
+        if (at_dialog)
+            at_dialog();
+        QPushButton* cancel = d->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    probe.start();
+    work();
+    probe.stop();
+    return seen;
 }

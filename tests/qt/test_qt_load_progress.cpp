@@ -11,9 +11,7 @@
 #include <string>
 
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -55,22 +53,7 @@ TEST_F(qt_load_progress, cancel_on_the_dialog_keeps_the_model_loaded_before) {
     ASSERT_EQ(rows_of(MAIN_NODE_LIST), 3);
     const std::string big = write_temp_file("big.SID_FEM", body_text(1500));
 
-    bool seen = false;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        QProgressDialog* d = qt_progress_dialog();
-        if (seen || !d || !d->isVisible())
-            return;
-        seen = true;
-        EXPECT_NE(d->labelText().indexOf("LOAD"), -1);
-        QPushButton* cancel = d->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    });
-    probe.start();
-    EXPECT_EQ(load_path(big), 0);
-    probe.stop();
+    bool seen = cancel_when_progress_shows("LOAD", [&] { EXPECT_EQ(load_path(big), 0); });
     ASSERT_TRUE(seen) << "the progress dialog showed";
     EXPECT_EQ(qt_progress_dialog(), nullptr) << "the dialog is gone";
     EXPECT_EQ(model.nodes_a, 4);

@@ -139,9 +139,11 @@ TEST_F(qt_shell_test, menu_items_run_the_controls_callbacks_and_follow_their_sta
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->actions().contains(load));
     EXPECT_TRUE(bar->actions().contains(compute));
-    for (QAction* a : bar->actions())
-        if (!a->isSeparator())
+    for (QAction* a : bar->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        }
+    }
 }
 
 // A success note lands in the status bar and as the newest row of the log, with its time, and no

@@ -19,9 +19,7 @@
 #include <string>
 
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -102,33 +100,22 @@ TEST_F(qt_show_res_progress, the_panel_is_up_during_the_curve_and_cancel_answers
 
     // Opened again, a timer looks at the dialog whenever the work lets events through; once it
     // is up, it checks the panel behind it and clicks CANCEL as a user would.
-    bool seen = false, panel_up = false, curve_pending = false;
+    bool panel_up = false, curve_pending = false;
     int overall_rows = -1, tx_rows = -1, nodes_rows = -1;
     std::chrono::steady_clock::time_point clicked;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        QProgressDialog* d = qt_progress_dialog();
-        if (seen || !d || !d->isVisible())
-            return;
-        seen = true;
-        EXPECT_NE(d->labelText().indexOf("SHOW RESULTS"), -1);
-        panel_up = qt_test_window(model.res_pnl)->isVisible();
-        nodes_rows = rows_of(model.res_pnl, RES_NODE_LIST);
-        overall_rows = rows_of(model.res_pnl, RES_OVERALL_LIST);
-        tx_rows = rows_of(model.res_pnl, RES_LIST_TX);
-        curve_pending = res_keep_curve().empty() && keep_text().empty();
-        QPushButton* cancel = d->findChild<QPushButton*>();
-        ASSERT_NE(cancel, nullptr);
-        clicked = std::chrono::steady_clock::now();
-        QTest::mouseClick(cancel, Qt::LeftButton);
-    });
-    probe.start();
-    click(model.main_pnl, MAIN_SHOW_RES);
+    const bool seen = cancel_when_progress_shows(
+        "SHOW RESULTS", [&] { click(model.main_pnl, MAIN_SHOW_RES); },
+        [&] {
+            panel_up = qt_test_window(model.res_pnl)->isVisible();
+            nodes_rows = rows_of(model.res_pnl, RES_NODE_LIST);
+            overall_rows = rows_of(model.res_pnl, RES_OVERALL_LIST);
+            tx_rows = rows_of(model.res_pnl, RES_LIST_TX);
+            curve_pending = res_keep_curve().empty() && keep_text().empty();
+            clicked = std::chrono::steady_clock::now();
+        });
     const double answer_ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clicked)
             .count();
-    probe.stop();
     ASSERT_TRUE(seen) << "the progress dialog showed";
     std::printf("CANCEL answered in %.1f ms (SHOW RES of %d modes)\n", answer_ms, modes);
     EXPECT_LT(answer_ms, 1000.0);
@@ -158,20 +145,8 @@ TEST_F(qt_compute_progress, cancel_clicked_during_compute_keeps_the_old_solution
     model.v_force[1][2] = 0.0;
     model.v_force[1][0] = 250.0;
     qt_test_clear_popups();
-    bool clicked = false;
-    QTimer probe;
-    probe.setInterval(1);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        QProgressDialog* d = qt_progress_dialog();
-        if (clicked || !d || !d->isVisible())
-            return;
-        EXPECT_NE(d->labelText().indexOf("COMPUTE"), -1);
-        clicked = true;
-        QTest::mouseClick(d->findChild<QPushButton*>(), Qt::LeftButton);
-    });
-    probe.start();
-    click(model.main_pnl, MAIN_COMPUTE);
-    probe.stop();
+    const bool clicked =
+        cancel_when_progress_shows("COMPUTE", [&] { click(model.main_pnl, MAIN_COMPUTE); });
     unsetenv("VELMORA_THREADS");
     ASSERT_TRUE(clicked) << "the progress dialog showed";
     EXPECT_EQ(qt_progress_dialog(), nullptr);

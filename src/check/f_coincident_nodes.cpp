@@ -37,8 +37,15 @@ struct grid_entry {
     uint32_t g; // index of the group in position order
 };
 
+bool same_cell(const cell& a, const cell& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
 bool grid_less(const grid_entry& a, const grid_entry& b) {
-    return a.c != b.c ? a.c < b.c : a.g < b.g;
+    for (int d = 0; d < 3; d++)
+        if (a.c[d] != b.c[d])
+            return a.c[d] < b.c[d];
+    return a.g < b.g;
 }
 
 // Relative margin of the box tests: far above the few rounding errors of a distance, far
@@ -61,9 +68,10 @@ box box_of(const node_point* a, size_t n) {
         b.hi[d] = -INFINITY;
     }
     for (size_t i = 0; i < n; i++) {
-        for (int d = 0; d < 3; d++) {
-            b.lo[d] = std::fmin(b.lo[d], a[i].p[d]);
-            b.hi[d] = std::fmax(b.hi[d], a[i].p[d]);
+        for (int d = 0; d < 3; d++) { // finite coordinates: no NaN to mind
+            const double v = a[i].p[d];
+            b.lo[d] = v < b.lo[d] ? v : b.lo[d];
+            b.hi[d] = v > b.hi[d] ? v : b.hi[d];
         }
         b.w += a[i].w;
         b.ww += static_cast<long long>(a[i].w) * a[i].w;
@@ -213,7 +221,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                 for (int dy = -1; dy <= 1; dy++)
                     for (int dz = -1; dz <= 1; dz++) {
                         const cell c = {e.c[0] + dx, e.c[1] + dy, e.c[2] + dz};
-                        for (auto it = first_at(c); it != grid.end() && it->c == c; ++it) {
+                        for (auto it = first_at(c); it != grid.end() && same_cell(it->c, c); ++it) {
                             if (it->g <= e.g)
                                 continue; // each pair of groups once
                             const node_point& q = groups[it->g];
@@ -232,7 +240,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
             std::vector<node_point> a, b;
             for (size_t i = 0; i < grid.size();) {
                 size_t j = i + 1;
-                while (j < grid.size() && grid[j].c == grid[i].c)
+                while (j < grid.size() && same_cell(grid[j].c, grid[i].c))
                     j++;
                 const cell& c0 = grid[i].c;
                 a.clear();
@@ -254,7 +262,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                             }
                             b.clear();
                             const cell c1 = it->c;
-                            for (; it != grid.end() && it->c == c1; ++it)
+                            for (; it != grid.end() && same_cell(it->c, c1); ++it)
                                 b.push_back(groups[it->g]);
                             r.count += cross_pairs(a.data(), a.size(), b.data(), b.size(), tol);
                         }

@@ -28,7 +28,7 @@
 // Columns of at most LEAF steps are eliminated step by step; pivot rows are brought up to date
 // among themselves in groups of at most PIVOT_GROUP rows.
 static const int LEAF = 16;
-static_assert(LEAF <= 32, "a leaf's steps are counted in 32 bits a row");
+static_assert(LEAF <= 64, "a leaf's steps are counted in 64 bits a row");
 static const int PIVOT_GROUP = 16;
 // Row updates smaller than this (entries times steps) run on one thread.
 static const double PARALLEL_WORK = 1 << 21;
@@ -40,6 +40,13 @@ static const double CHECK_WORK = 1 << 27;
 static const int SLICE = 256;
 // On several threads, columns are eliminated in blocks of this many (see factor_ahead).
 static const int BLOCK = 256;
+// The update right of the next block goes in tasks of about this many rows (or fewer tasks of
+// more rows, four a thread), small enough that the threads finish it at about the same time.
+static const int TRAIL_ROWS = 192;
+// A block's own updates are shared with idle threads in jobs of at least this many rows and
+// this much work (entries times steps).
+static const int SHARED_ROWS = 64;
+static const double SHARED_WORK = 1 << 19;
 
 namespace {
 
@@ -52,8 +59,8 @@ struct elimination {
     std::vector<std::uint64_t> bits; // empty: the plain form, without grouping
     int words = 0;
     int threads = 1;
-    std::vector<double> panel;       // a leaf's columns of its rows, LEAF entries per row
-    std::vector<std::uint32_t> took; // a leaf's steps that each of its rows took part in
+    std::vector<double> panel;       // a leaf's columns of its rows (see elim_panel_in)
+    std::vector<std::uint64_t> took; // a leaf's steps that each of its rows took part in
     std::vector<double> pack;
     std::vector<int> lists;
     std::vector<elim_scratch> scratch; // one a thread, and one for a block factored beside
@@ -61,6 +68,7 @@ struct elimination {
     int* held_warnings = nullptr;      // not null: small pivots counted there, not told
     std::vector<double*> row_ahead{};  // what the updates beside a block's factoring read
     std::vector<std::uint64_t> bits_ahead{};
+    struct crew* help = nullptr;       // not null: a block's own updates shared with idle threads
     const std::function<bool(double)>* go_on = nullptr; // null: never asked
     double done = 0.0, total = 1.0, unasked = 0.0;      // work, in entries times steps
     bool stopped = false;
@@ -76,15 +84,20 @@ void sub_row(double* __restrict aj, const double* __restrict ai, double f, int f
         aj[k] = aj[k] - ai[k] * f;
 }
 
-// Exchanges rows i and p (p > i): the rows themselves, their right-hand sides and their bits.
-void exchange(elimination& e, int i, int p) {
+// Exchanges rows i and p (p > i): the rows themselves and their bits.
+void exchange_rows(elimination& e, int i, int p) {
     std::swap(e.a[p], e.a[i]);
     std::swap(e.row[p], e.row[i]);
-    std::swap(e.b[p], e.b[i]);
     if (!e.bits.empty())
         std::swap_ranges(e.bits.begin() + static_cast<std::size_t>(p) * e.words,
                          e.bits.begin() + static_cast<std::size_t>(p + 1) * e.words,
                          e.bits.begin() + static_cast<std::size_t>(i) * e.words);
+}
+
+// The same and their right-hand sides.
+void exchange(elimination& e, int i, int p) {
+    exchange_rows(e, i, p);
+    std::swap(e.b[p], e.b[i]);
 }
 
 // Step i's pivot: row exchange done; 1, or 0 for a zero or NaN pivot.
@@ -126,116 +139,42 @@ void eliminate_step(elimination& e, int i, int to) {
     }
 }
 
-typedef double pair_d __attribute__((vector_size(16)));
-
-// Panel row aj minus f times the pivot row ai on entries q+1..w-1, two at a time from the pair
-// that holds entry q: that entry is computed as well, but it is then overwritten by the factor.
-void sub_panel_row(double* __restrict aj, const double* __restrict ai, double f, int q, int w) {
-    const pair_d fv = {f, f};
-    int k = (q + 1) & ~1;
-    for (; k + 2 <= w; k += 2) {
-        pair_d x, y;
-        std::memcpy(&x, aj + k, sizeof x);
-        std::memcpy(&y, ai + k, sizeof y);
-        x = x - y * fv;
-        std::memcpy(aj + k, &x, sizeof x);
-    }
-    for (; k < w; k++)
-        aj[k] = aj[k] - ai[k] * f;
-}
-
-// Columns c0..c0+w-1 of rows c0..n-1 into the panel (in) or back into the rows; a full
-// width as a fixed-length copy, which the compiler keeps inline.
-void copy_panel(elimination& e, int c0, int w, bool in) {
-    double* p = e.panel.data();
-    for (int j = c0; j < e.n; j++, p += LEAF) {
-        double* const r = e.row[j] + c0;
-        double* const to = in ? p : r;
-        const double* const from = in ? r : p;
-        if (w == LEAF) {
-            double t[LEAF];
-            for (int q = 0; q < LEAF; q++)
-                t[q] = from[q];
-            for (int q = 0; q < LEAF; q++)
-                to[q] = t[q];
-        } else
-            std::copy(from, from + w, to);
-    }
-}
-
 // Columns c0..c1-1 (at most LEAF) eliminated step by step, as pivot and eliminate_step do, on
-// a copy of their entries in rows c0..n-1 held one row after the other (the rows themselves lie
-// far apart in memory), copied back at the end or at a zero pivot. Each step's loop over the
-// rows also looks for the next step's pivot, in the same row order and by the same comparison.
+// a copy of their entries in rows c0..n-1 and of the rows' right-hand sides held column by
+// column (the rows themselves lie far apart in memory; vectors run across rows there), copied
+// back at the end or at a zero pivot. The panel's rows are exchanged as its steps go; the rows
+// themselves and their bits afterwards, in the same order; small pivots are told afterwards.
 int factor_leaf(elimination& e, int c0, int c1) {
-    const int n = e.n, w = c1 - c0;
-    // at(j)[q]: row j's entry in column c0 + q.
-    auto at = [&](int j) { return e.panel.data() + static_cast<std::size_t>(j - c0) * LEAF; };
-    copy_panel(e, c0, w, true);
-    double* const b = e.b.data();
-    // Bit q of took[j - c0]: row j took part in step c0 + q (into the rows' bits at the end).
-    std::uint32_t* const took = e.took.data();
-    std::fill(took, took + (n - c0), 0u);
-    int p = c0;
-    double best = std::fabs(at(c0)[0]);
-    for (int j = c0 + 1; j < n; j++)
-        if (std::fabs(at(j)[0]) > best) {
-            p = j;
-            best = std::fabs(at(j)[0]);
-        }
-    int ok = 1;
-    for (int q = 0; q < w; q++) {
-        const int i = c0 + q;
-        if (!(best > 0.0)) {
-            ok = 0;
-            break;
-        }
-        if (best < 1e-10 && e.small_pivot) {
+    const int n = e.n, w = c1 - c0, m = n - c0, ld = (m + 7) / 8 * 8;
+    double* const p = e.panel.data();
+    // Bit q of took[t]: row c0 + t took part in step c0 + q (into the rows' bits at the end).
+    std::uint64_t* const took = e.took.data();
+    elim_panel_in(e.row.data() + c0, c0, m, w, e.b.data() + c0, p, ld);
+    std::fill(took, took + ld, 0ull);
+    int piv[LEAF], small = 0;
+    const int done = elim_factor_panel(p, ld, m, w, took, piv, &small);
+    for (int q = 0; q < done; q++)
+        if (piv[q] != q)
+            exchange_rows(e, c0 + q, c0 + piv[q]);
+    elim_panel_out(e.row.data() + c0, c0, m, w, e.b.data() + c0, p, ld);
+    if (e.small_pivot)
+        for (int k = 0; k < small; k++) {
             if (e.held_warnings)
                 ++*e.held_warnings;
             else
                 e.small_pivot();
         }
-        if (p != i) {
-            exchange(e, i, p);
-            std::swap_ranges(at(p), at(p) + w, at(i));
-            std::swap(took[p - c0], took[i - c0]);
-        }
-        const double* ai = at(i);
-        const double bi = b[i];
-        p = i + 1;
-        best = 0.0;
-        for (int j = i + 1; j < n; j++) {
-            double* aj = at(j);
-            if (aj[q] != 0.0) {
-                const double f = aj[q] / ai[q];
-                sub_panel_row(aj, ai, f, q, w);
-                aj[q] = f;
-                took[j - c0] |= 1u << q;
-                b[j] = b[j] - bi * f;
-            }
-            if (q + 1 < w) { // the next step's pivot search, entry by entry
-                if (j == i + 1)
-                    best = std::fabs(aj[q + 1]);
-                else if (std::fabs(aj[q + 1]) > best) {
-                    p = j;
-                    best = std::fabs(aj[q + 1]);
-                }
-            }
-        }
-    }
-    copy_panel(e, c0, w, false);
     for (int j = c0 + 1; j < n; j++)
-        if (const std::uint32_t t = took[j - c0]) {
+        if (const std::uint64_t t = took[j - c0]) {
             std::uint64_t* const bj = e.bits.data() + static_cast<std::size_t>(j) * e.words;
             if ((c0 & 63) + w <= 64) // the leaf's steps within one word (as leaves are placed)
-                bj[c0 >> 6] |= static_cast<std::uint64_t>(t) << (c0 & 63);
+                bj[c0 >> 6] |= t << (c0 & 63);
             else
                 for (int q = 0; q < w; q++)
                     if ((t >> q) & 1)
                         bj[(c0 + q) >> 6] |= 1ull << ((c0 + q) & 63);
         }
-    return ok;
+    return done == w;
 }
 
 // Rows r0..r1-1 take the steps s0..s1-1 on columns k0..k1-1; large blocks in parallel tasks of
@@ -300,6 +239,85 @@ void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
     });
 }
 
+// Threads that have no task left in the loop of a block factored beside the updates help
+// with the block's own updates between its leaves: the block's thread posts each of them as
+// jobs of row groups and takes jobs itself as well, so it never waits for a thread that has
+// not come, only for jobs already taken; a thread without a job waits asleep.
+struct crew {
+    std::mutex m;
+    std::condition_variable posted, finished;
+    const std::function<void(int, elim_scratch&)>* job = nullptr; // the jobs posted now
+    int jobs = 0, next = 0, done = 0;
+    bool over = false; // the block is factored: nothing more will be posted
+    int threads = 1;   // threads that may help
+};
+
+// Takes the jobs posted on c one at a time until none is left to take; scratch w.
+void take_jobs(crew& c, elim_scratch& w) {
+    std::unique_lock<std::mutex> lock(c.m);
+    while (c.job && c.next < c.jobs) {
+        const int t = c.next++;
+        const auto* const job = c.job;
+        lock.unlock();
+        (*job)(t, w);
+        lock.lock();
+        if (++c.done == c.jobs)
+            c.finished.notify_all();
+    }
+}
+
+// Runs job(t, scratch) for t = 0 .. jobs-1, on this thread (scratch w) and on those that take
+// some, and returns when all are done.
+void share_jobs(crew& c, int jobs, const std::function<void(int, elim_scratch&)>& job,
+                elim_scratch& w) {
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        c.job = &job;
+        c.jobs = jobs;
+        c.next = 0;
+        c.done = 0;
+    }
+    c.posted.notify_all();
+    take_jobs(c, w);
+    std::unique_lock<std::mutex> lock(c.m);
+    c.finished.wait(lock, [&] { return c.done == c.jobs; });
+    c.job = nullptr;
+}
+
+// A thread with no task left: takes the jobs posted until the block is factored.
+void stand_by(crew& c, elim_scratch& w) {
+    std::unique_lock<std::mutex> lock(c.m);
+    for (;;) {
+        c.posted.wait(lock, [&] { return c.over || (c.job && c.next < c.jobs); });
+        if (c.over)
+            return;
+        lock.unlock();
+        take_jobs(c, w);
+        lock.lock();
+    }
+}
+
+// The block's pivot rows c0..mid-1 and then its rows mid..n-1 take the steps c0..mid-1 on
+// columns mid..c1-1, the rows in groups shared with the crew when the work is large enough.
+void update_shared(elimination& e, int c0, int mid, int c1) {
+    const elim_rows er = e.rows();
+    elim_scratch& own = e.scratch[e.serial];
+    pivot_rows_alone(er, c0, mid, mid, c1, own);
+    const int rows = e.n - mid;
+    const double work = static_cast<double>(rows) * (mid - c0) * (c1 - mid);
+    const int jobs = std::min({rows / SHARED_ROWS, static_cast<int>(work / SHARED_WORK),
+                               2 * e.help->threads});
+    if (jobs <= 1) {
+        elim_update_rows(er, mid, e.n, c0, mid, mid, c1, own);
+        return;
+    }
+    const int per = (rows + jobs - 1) / jobs;
+    share_jobs(*e.help, jobs, [&](int t, elim_scratch& w) {
+        const int r0 = mid + t * per;
+        elim_update_rows(er, r0, std::min(e.n, r0 + per), c0, mid, mid, c1, w);
+    }, own);
+}
+
 // Counts work done and asks go_on once enough has been done since it was last asked; false
 // once it said stop.
 bool carry_on(elimination& e, double work) {
@@ -319,6 +337,10 @@ bool carry_on(elimination& e, double work) {
 // slices of about CHECK_WORK each (rows, so that the kernels keep their width), asking after
 // each.
 bool update_right(elimination& e, int c0, int mid, int c1) {
+    if (e.help) {
+        update_shared(e, c0, mid, c1);
+        return true;
+    }
     if (!e.go_on) {
         update_pivot_rows(e, c0, mid, mid, c1);
         update_rows(e, mid, e.n, c0, mid, mid, c1);
@@ -398,11 +420,13 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
     const int first_per = (n - c1 + first - 1) / first;
     const int strips = (n - c2 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
     int groups = (4 * threads + strips - 1) / strips;
-    groups = std::max(1, std::min(groups, (n - c1) / 32));
+    groups = std::max(1, std::min(std::max(groups, (n - c1) / TRAIL_ROWS), (n - c1) / 32));
     const int rows_per = (n - c1 + groups - 1) / groups;
     // Tasks of each kind, in the order they are handed out, and how many of each are done.
-    const int kinds[5] = {near, first, far, 1, strips * groups};
-    int done[5] = {0, 0, 0, 0, 0};
+    const int kinds[6] = {near, first, far, 1, strips * groups, threads - 1};
+    int done[6] = {0, 0, 0, 0, 0, 0};
+    crew helpers;
+    helpers.threads = threads;
     std::mutex m;
     std::condition_variable finished;
     auto wait_for = [&](int kind) {
@@ -415,7 +439,8 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
     e.serial = threads;
     e.go_on = nullptr;
     e.held_warnings = &warnings;
-    parallel_for(near + first + far + 1 + strips * groups, threads, [&](int t, int worker) {
+    parallel_for(near + first + far + 1 + strips * groups + threads - 1, threads, [&](int t,
+                                                                                   int worker) {
         int kind = 0;
         while (t >= kinds[kind])
             t -= kinds[kind++];
@@ -429,8 +454,18 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
             elim_update_rows(er, g0, std::min(n, g0 + first_per), c0, c1, c1, c2, w);
         } else if (kind == 3) {
             wait_for(1);
+            e.help = &helpers;
             ok = factor(e, c1, c2);
+            e.help = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(helpers.m);
+                helpers.over = true;
+            }
+            helpers.posted.notify_all();
+        } else if (kind == 5) {
+            stand_by(helpers, w);
         } else {
+            take_jobs(helpers, w);
             wait_for(2);
             const int x0 = c2 + (t % strips) * PARALLEL_STRIP;
             const int g0 = c1 + (t / strips) * rows_per;
@@ -490,8 +525,8 @@ bool prepare_grouping(elimination& e) {
     try {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
-        e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
-        e.took.assign(e.n, 0);
+        e.panel.assign(static_cast<std::size_t>(e.n + 8) * (LEAF + 1), 0.0);
+        e.took.assign(e.n + 8, 0);
         const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
         const int spaces = e.threads > 1 ? e.threads + 1 : 1;
         e.pack.assign(per * spaces, 0.0);

@@ -143,6 +143,21 @@ std::vector<double> mode_gram(const model_state& m, std::vector<int>* scale_log2
 check_item check_mac(const model_state& m, std::vector<mac_pair>* pairs);
 check_item check_nodes(const model_state& m, const std::vector<std::string>& names);
 
+// Pairs of nodes at the same position: how many, and the four lowest of the first 64 found
+// (each pair lower index first). `xyz` are the coordinate rows, `finite` the indices of the
+// nodes whose coordinates are all finite, `lo` their least coordinates; positions within `tol`
+// of each other count where `tol` is positive and finite. `pairwise` compares every pair of
+// neighbouring nodes (the plain form); otherwise clusters are counted as a whole.
+struct node_pairs {
+    long long count = 0;
+    std::vector<std::pair<int, int>> examples;
+};
+node_pairs coincident_nodes(const double* const xyz[3],
+                            const std::vector<int>& finite,
+                            const double lo[3],
+                            double tol,
+                            bool pairwise = false);
+
 // Every check of the loaded model, with the names and labels of the main panel's lists.
 // Returns 1, or 0 when no model is loaded. Throws std::bad_alloc before any check when the
 // machine cannot hold what the checks need at their peak (model_check_bytes). With `go_on`, it

@@ -60,8 +60,8 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
     try {
         model.pos_nodes.resize(3);
         model.plot_nodes.resize(3);
-        model.v_force.resize(n);
-        model.v_constr.resize(n);
+        model.v_force.reset(n);
+        model.v_constr.reset(n);
         model.m_ke.resize(m);
         model.m_ct.resize(m);
         model.m_cr.resize(m);
@@ -74,10 +74,6 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
             model.m_oe[i].assign(6, 0.0);
             if (ke_rows)
                 model.m_ke[i].assign(m, 0.0);
-        }
-        for (int k = 0; k < n; k++) {
-            model.v_force[k].assign(6, 0.0);
-            model.v_constr[k].assign(6, 0);
         }
         for (int d = 0; d < 3; d++) {
             model.phi_nodes[d].resize(m);

@@ -40,6 +40,13 @@ static const double CHECK_WORK = 1 << 27;
 static const int SLICE = 256;
 // On several threads, columns are eliminated in blocks of this many (see factor_ahead).
 static const int BLOCK = 256;
+// The update right of the next block goes in tasks of about this many rows (or fewer tasks of
+// more rows, four a thread), small enough that the threads finish it at about the same time.
+static const int TRAIL_ROWS = 192;
+// A block's own updates are shared with idle threads in jobs of at least this many rows and
+// this much work (entries times steps).
+static const int SHARED_ROWS = 64;
+static const double SHARED_WORK = 1 << 19;
 
 namespace {
 
@@ -61,6 +68,7 @@ struct elimination {
     int* held_warnings = nullptr;      // not null: small pivots counted there, not told
     std::vector<double*> row_ahead{};  // what the updates beside a block's factoring read
     std::vector<std::uint64_t> bits_ahead{};
+    struct crew* help = nullptr;       // not null: a block's own updates shared with idle threads
     const std::function<bool(double)>* go_on = nullptr; // null: never asked
     double done = 0.0, total = 1.0, unasked = 0.0;      // work, in entries times steps
     bool stopped = false;
@@ -300,6 +308,85 @@ void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
     });
 }
 
+// Threads that have no task left in the loop of a block factored beside the updates help
+// with the block's own updates between its leaves: the block's thread posts each of them as
+// jobs of row groups and takes jobs itself as well, so it never waits for a thread that has
+// not come, only for jobs already taken; a thread without a job waits asleep.
+struct crew {
+    std::mutex m;
+    std::condition_variable posted, finished;
+    const std::function<void(int, elim_scratch&)>* job = nullptr; // the jobs posted now
+    int jobs = 0, next = 0, done = 0;
+    bool over = false; // the block is factored: nothing more will be posted
+    int threads = 1;   // threads that may help
+};
+
+// Takes the jobs posted on c one at a time until none is left to take; scratch w.
+void take_jobs(crew& c, elim_scratch& w) {
+    std::unique_lock<std::mutex> lock(c.m);
+    while (c.job && c.next < c.jobs) {
+        const int t = c.next++;
+        const auto* const job = c.job;
+        lock.unlock();
+        (*job)(t, w);
+        lock.lock();
+        if (++c.done == c.jobs)
+            c.finished.notify_all();
+    }
+}
+
+// Runs job(t, scratch) for t = 0 .. jobs-1, on this thread (scratch w) and on those that take
+// some, and returns when all are done.
+void share_jobs(crew& c, int jobs, const std::function<void(int, elim_scratch&)>& job,
+                elim_scratch& w) {
+    {
+        std::lock_guard<std::mutex> lock(c.m);
+        c.job = &job;
+        c.jobs = jobs;
+        c.next = 0;
+        c.done = 0;
+    }
+    c.posted.notify_all();
+    take_jobs(c, w);
+    std::unique_lock<std::mutex> lock(c.m);
+    c.finished.wait(lock, [&] { return c.done == c.jobs; });
+    c.job = nullptr;
+}
+
+// A thread with no task left: takes the jobs posted until the block is factored.
+void stand_by(crew& c, elim_scratch& w) {
+    std::unique_lock<std::mutex> lock(c.m);
+    for (;;) {
+        c.posted.wait(lock, [&] { return c.over || (c.job && c.next < c.jobs); });
+        if (c.over)
+            return;
+        lock.unlock();
+        take_jobs(c, w);
+        lock.lock();
+    }
+}
+
+// The block's pivot rows c0..mid-1 and then its rows mid..n-1 take the steps c0..mid-1 on
+// columns mid..c1-1, the rows in groups shared with the crew when the work is large enough.
+void update_shared(elimination& e, int c0, int mid, int c1) {
+    const elim_rows er = e.rows();
+    elim_scratch& own = e.scratch[e.serial];
+    pivot_rows_alone(er, c0, mid, mid, c1, own);
+    const int rows = e.n - mid;
+    const double work = static_cast<double>(rows) * (mid - c0) * (c1 - mid);
+    const int jobs = std::min({rows / SHARED_ROWS, static_cast<int>(work / SHARED_WORK),
+                               2 * e.help->threads});
+    if (jobs <= 1) {
+        elim_update_rows(er, mid, e.n, c0, mid, mid, c1, own);
+        return;
+    }
+    const int per = (rows + jobs - 1) / jobs;
+    share_jobs(*e.help, jobs, [&](int t, elim_scratch& w) {
+        const int r0 = mid + t * per;
+        elim_update_rows(er, r0, std::min(e.n, r0 + per), c0, mid, mid, c1, w);
+    }, own);
+}
+
 // Counts work done and asks go_on once enough has been done since it was last asked; false
 // once it said stop.
 bool carry_on(elimination& e, double work) {
@@ -319,6 +406,10 @@ bool carry_on(elimination& e, double work) {
 // slices of about CHECK_WORK each (rows, so that the kernels keep their width), asking after
 // each.
 bool update_right(elimination& e, int c0, int mid, int c1) {
+    if (e.help) {
+        update_shared(e, c0, mid, c1);
+        return true;
+    }
     if (!e.go_on) {
         update_pivot_rows(e, c0, mid, mid, c1);
         update_rows(e, mid, e.n, c0, mid, mid, c1);
@@ -398,11 +489,13 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
     const int first_per = (n - c1 + first - 1) / first;
     const int strips = (n - c2 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
     int groups = (4 * threads + strips - 1) / strips;
-    groups = std::max(1, std::min(groups, (n - c1) / 32));
+    groups = std::max(1, std::min(std::max(groups, (n - c1) / TRAIL_ROWS), (n - c1) / 32));
     const int rows_per = (n - c1 + groups - 1) / groups;
     // Tasks of each kind, in the order they are handed out, and how many of each are done.
-    const int kinds[5] = {near, first, far, 1, strips * groups};
-    int done[5] = {0, 0, 0, 0, 0};
+    const int kinds[6] = {near, first, far, 1, strips * groups, threads - 1};
+    int done[6] = {0, 0, 0, 0, 0, 0};
+    crew helpers;
+    helpers.threads = threads;
     std::mutex m;
     std::condition_variable finished;
     auto wait_for = [&](int kind) {
@@ -415,7 +508,8 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
     e.serial = threads;
     e.go_on = nullptr;
     e.held_warnings = &warnings;
-    parallel_for(near + first + far + 1 + strips * groups, threads, [&](int t, int worker) {
+    parallel_for(near + first + far + 1 + strips * groups + threads - 1, threads, [&](int t,
+                                                                                   int worker) {
         int kind = 0;
         while (t >= kinds[kind])
             t -= kinds[kind++];
@@ -429,8 +523,18 @@ int factor_beside(elimination& e, int c0, int c1, int c2) {
             elim_update_rows(er, g0, std::min(n, g0 + first_per), c0, c1, c1, c2, w);
         } else if (kind == 3) {
             wait_for(1);
+            e.help = &helpers;
             ok = factor(e, c1, c2);
+            e.help = nullptr;
+            {
+                std::lock_guard<std::mutex> lock(helpers.m);
+                helpers.over = true;
+            }
+            helpers.posted.notify_all();
+        } else if (kind == 5) {
+            stand_by(helpers, w);
         } else {
+            take_jobs(helpers, w);
             wait_for(2);
             const int x0 = c2 + (t % strips) * PARALLEL_STRIP;
             const int g0 = c1 + (t / strips) * rows_per;

@@ -1,0 +1,279 @@
+// coincident_nodes: the pairs of nodes that stand at the same position, from the nodes'
+// coordinates `xyz[0..2]` at the indices `finite` (every coordinate finite; lo = their least
+// coordinates), within `tol` (0 or not finite: exact coincidence only).
+//
+// Two nodes coincide when they stand at exactly one position, or when their cells of a grid of
+// cell size `tol` are neighbours (or one cell) and check_distance of the two is at most `tol`.
+// Nodes at exactly one position form a group (a group of L gives L (L - 1) / 2 pairs); two
+// groups that coincide give the product of their sizes. The examples are the first 64 pairs met
+// in this order: the groups in position order, then the groups' cells in grid order, each
+// group's neighbour cells in turn; of these the four lowest (each pair lower index first) are
+// kept.
+//
+// The count comes from each cell and each of its neighbours after it, compared as a whole
+// where the boxes of their groups decide it (all pairs within the tolerance, or none) and split
+// at a median where they do not, so a cluster of many nodes within the tolerance costs no
+// comparison of every pair. `pairwise` compares every pair of neighbouring groups instead
+// (and collects its examples from that walk): the plain form, which the fast one must match.
+#include "check/check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+using cell = std::array<int64_t, 3>;
+
+struct node_point { // a node; after grouping: a group, `k` its lowest node and `w` its size
+    std::array<double, 3> p;
+    int k;
+    int w;
+};
+
+struct grid_entry {
+    cell c;
+    uint32_t g; // index of the group in position order
+};
+
+bool same_cell(const cell& a, const cell& b) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+bool grid_less(const grid_entry& a, const grid_entry& b) {
+    for (int d = 0; d < 3; d++)
+        if (a.c[d] != b.c[d])
+            return a.c[d] < b.c[d];
+    return a.g < b.g;
+}
+
+// Relative margin of the box tests: far above the few rounding errors of a distance, far
+// below anything that makes a box test decide what its pairs would not.
+constexpr double MARGIN = 1e-9;
+// Below this tolerance the distances may be subnormal, where their rounding is not relative:
+// every pair is compared.
+constexpr double SMALLEST_TOL = 1e-290;
+
+struct box {
+    double lo[3], hi[3];
+    long long w = 0;   // total weight
+    long long ww = 0;  // sum of the squared weights
+};
+
+box box_of(const node_point* a, size_t n) {
+    box b;
+    for (int d = 0; d < 3; d++) {
+        b.lo[d] = INFINITY;
+        b.hi[d] = -INFINITY;
+    }
+    for (size_t i = 0; i < n; i++) {
+        for (int d = 0; d < 3; d++) { // finite coordinates: no NaN to mind
+            const double v = a[i].p[d];
+            b.lo[d] = v < b.lo[d] ? v : b.lo[d];
+            b.hi[d] = v > b.hi[d] ? v : b.hi[d];
+        }
+        b.w += a[i].w;
+        b.ww += static_cast<long long>(a[i].w) * a[i].w;
+    }
+    return b;
+}
+
+// 1: every pair of a point of `a` and one of `b` lies within tol as check_distance measures
+// it; -1: none does; 0: undecided. Each coordinate difference of two points is at most the
+// difference of the far box ends and at least the gap between the boxes, rounded the same way.
+int decide(const box& a, const box& b, double tol) {
+    double far[3], gap[3];
+    bool far_finite = true;
+    for (int d = 0; d < 3; d++) {
+        far[d] = std::fmax(a.hi[d] - b.lo[d], b.hi[d] - a.lo[d]);
+        gap[d] = std::fmax(0.0, std::fmax(b.lo[d] - a.hi[d], a.lo[d] - b.hi[d]));
+        if (std::isinf(gap[d]))
+            return -1;
+        far_finite = far_finite && std::isfinite(far[d]);
+    }
+    if (std::hypot(gap[0], gap[1], gap[2]) * (1.0 - MARGIN) > tol)
+        return -1;
+    if (far_finite && std::hypot(far[0], far[1], far[2]) * (1.0 + MARGIN) < tol)
+        return 1;
+    return 0;
+}
+
+bool within(const node_point& a, const node_point& b, double tol) {
+    return check_distance(a.p.data(), b.p.data()) <= tol;
+}
+
+// Splits [a, a + n) at its median along the box's longest side; returns the first half's size.
+size_t split(node_point* a, size_t n, const box& b) {
+    int axis = 0;
+    for (int d = 1; d < 3; d++)
+        if (b.hi[d] - b.lo[d] > b.hi[axis] - b.lo[axis])
+            axis = d;
+    const size_t half = n / 2;
+    std::nth_element(a, a + half, a + n, [axis](const node_point& x, const node_point& y) {
+        return x.p[axis] < y.p[axis];
+    });
+    return half;
+}
+
+long long cross_pairs(node_point* a, size_t na, node_point* b, size_t nb, double tol) {
+    const box ba = box_of(a, na), bb = box_of(b, nb);
+    const int d = decide(ba, bb, tol);
+    if (d != 0)
+        return d > 0 ? ba.w * bb.w : 0;
+    if (na * nb <= 64) {
+        long long count = 0;
+        for (size_t i = 0; i < na; i++)
+            for (size_t j = 0; j < nb; j++)
+                if (within(a[i], b[j], tol))
+                    count += static_cast<long long>(a[i].w) * b[j].w;
+        return count;
+    }
+    if (na >= nb) {
+        const size_t h = split(a, na, ba);
+        return cross_pairs(a, h, b, nb, tol) + cross_pairs(a + h, na - h, b, nb, tol);
+    }
+    const size_t h = split(b, nb, bb);
+    return cross_pairs(a, na, b, h, tol) + cross_pairs(a, na, b + h, nb - h, tol);
+}
+
+long long self_pairs(node_point* a, size_t n, double tol) {
+    if (n < 2)
+        return 0;
+    const box b = box_of(a, n);
+    if (decide(b, b, tol) > 0)
+        return (b.w * b.w - b.ww) / 2;
+    if (n <= 8) {
+        long long count = 0;
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = i + 1; j < n; j++)
+                if (within(a[i], a[j], tol))
+                    count += static_cast<long long>(a[i].w) * a[j].w;
+        return count;
+    }
+    const size_t h = split(a, n, b);
+    return self_pairs(a, h, tol) + self_pairs(a + h, n - h, tol) +
+           cross_pairs(a, h, a + h, n - h, tol);
+}
+
+} // namespace
+
+node_pairs coincident_nodes(const double* const xyz[3],
+                            const std::vector<int>& finite,
+                            const double lo[3],
+                            double tol,
+                            bool pairwise) {
+    node_pairs r;
+    std::vector<std::pair<int, int>> same; // the first 64 examples
+    auto example = [&](int a, int b) {
+        if (same.size() < 64)
+            same.push_back({std::min(a, b), std::max(a, b)});
+    };
+
+    // Groups of nodes at exactly one position, in position order.
+    std::vector<node_point> groups;
+    groups.reserve(finite.size());
+    for (int k : finite)
+        groups.push_back({{xyz[0][k], xyz[1][k], xyz[2][k]}, k, 1});
+    std::sort(groups.begin(), groups.end(), [](const node_point& a, const node_point& b) {
+        return a.p != b.p ? a.p < b.p : a.k < b.k;
+    });
+    size_t out = 0;
+    for (size_t i = 0; i < groups.size();) {
+        size_t j = i + 1;
+        while (j < groups.size() && groups[j].p == groups[i].p)
+            j++;
+        const long long l = static_cast<long long>(j - i);
+        if (l > 1) {
+            r.count += l * (l - 1) / 2;
+            example(groups[i].k, groups[i + 1].k);
+        }
+        groups[out] = groups[i];
+        groups[out].w = static_cast<int>(l);
+        out++;
+        i = j;
+    }
+    groups.resize(out);
+    groups.shrink_to_fit();
+
+    if (tol > 0.0 && std::isfinite(tol)) {
+        std::vector<grid_entry> grid;
+        grid.reserve(groups.size());
+        for (size_t g = 0; g < groups.size(); g++) {
+            cell c;
+            for (int d = 0; d < 3; d++)
+                c[d] = static_cast<int64_t>(std::floor((groups[g].p[d] - lo[d]) / tol));
+            grid.push_back({c, static_cast<uint32_t>(g)});
+        }
+        std::sort(grid.begin(), grid.end(), grid_less);
+        auto first_at = [&](const cell& c) {
+            return std::lower_bound(grid.begin(), grid.end(), grid_entry{c, 0}, grid_less);
+        };
+
+        // The walk over each group's neighbour cells: every pair of neighbouring groups once.
+        // Without `pairwise` it only collects the examples, and stops at the 64th.
+        const bool walk_all = pairwise || tol < SMALLEST_TOL;
+        for (const grid_entry& e : grid) {
+            if (!walk_all && same.size() >= 64)
+                break;
+            const node_point& p = groups[e.g];
+            for (int dx = -1; dx <= 1; dx++)
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dz = -1; dz <= 1; dz++) {
+                        const cell c = {e.c[0] + dx, e.c[1] + dy, e.c[2] + dz};
+                        for (auto it = first_at(c); it != grid.end() && same_cell(it->c, c); ++it) {
+                            if (it->g <= e.g)
+                                continue; // each pair of groups once
+                            const node_point& q = groups[it->g];
+                            if (!within(p, q, tol))
+                                continue;
+                            if (walk_all)
+                                r.count += static_cast<long long>(p.w) * q.w;
+                            example(p.k, q.k);
+                        }
+                    }
+        }
+
+        // The count, cell by cell: the pairs within each cell, then those with each
+        // neighbour cell that comes after it in grid order.
+        if (!walk_all) {
+            std::vector<node_point> a, b;
+            for (size_t i = 0; i < grid.size();) {
+                size_t j = i + 1;
+                while (j < grid.size() && same_cell(grid[j].c, grid[i].c))
+                    j++;
+                const cell& c0 = grid[i].c;
+                a.clear();
+                for (size_t t = i; t < j; t++)
+                    a.push_back(groups[grid[t].g]);
+                r.count += self_pairs(a.data(), a.size(), tol);
+                for (int dx = 0; dx <= 1; dx++)
+                    for (int dy = dx ? -1 : 0; dy <= 1; dy++) {
+                        // Cells (c0 + dx, c0 + dy, c0 + dz) for dz -1 .. 1 lie together in
+                        // grid order; of (0, 0, dz) only dz = 1 comes after c0.
+                        const int dz0 = dx == 0 && dy == 0 ? 1 : -1;
+                        const cell from = {c0[0] + dx, c0[1] + dy, c0[2] + dz0};
+                        auto it = dx == 0 && dy == 0 ? grid.begin() + j : first_at(from);
+                        while (it != grid.end() && (*it).c[0] == from[0] &&
+                               (*it).c[1] == from[1] && (*it).c[2] <= c0[2] + 1) {
+                            if ((*it).c[2] < from[2]) {
+                                ++it;
+                                continue;
+                            }
+                            b.clear();
+                            const cell c1 = it->c;
+                            for (; it != grid.end() && same_cell(it->c, c1); ++it)
+                                b.push_back(groups[it->g]);
+                            r.count += cross_pairs(a.data(), a.size(), b.data(), b.size(), tol);
+                        }
+                    }
+                i = j;
+            }
+        }
+    }
+    std::sort(same.begin(), same.end());
+    if (same.size() > 4)
+        same.resize(4);
+    r.examples = std::move(same);
+    return r;
+}

@@ -163,17 +163,10 @@ static double long_decimal(const decimal_text& d) {
 #if defined(__SIZEOF_INT128__)
 using u128 = unsigned __int128;
 
-enum { MOST_SCALE = 55 }; // 5^55 < 2^128: every power of five up to it is held exactly
+enum { MOST_SCALE = SID_FIVE_POWERS };
 
-// For q = -55 .. 55, r(q) = floor(5^q * 2^k(q)) with k(q) such that 2^127 <= r(q) < 2^128:
-// exact for q >= 0, the quotient of a long division of 2^k by 5^-q for q < 0.
-struct five_powers {
-    unsigned long long hi[2 * MOST_SCALE + 1], lo[2 * MOST_SCALE + 1];
-    int shift[2 * MOST_SCALE + 1];
-};
-
-static constexpr five_powers make_five_powers() {
-    five_powers t{};
+static constexpr sid_five_powers make_five_powers() {
+    sid_five_powers t{};
     for (int q = -MOST_SCALE; q <= MOST_SCALE; q++) {
         u128 five = 1;
         for (int i = 0; i < (q < 0 ? -q : q); i++)
@@ -203,7 +196,8 @@ static constexpr five_powers make_five_powers() {
     return t;
 }
 
-static constexpr five_powers powers_of_five = make_five_powers();
+constexpr sid_five_powers sid_powers_of_five = make_five_powers();
+static constexpr const sid_five_powers& powers_of_five = sid_powers_of_five;
 #endif
 
 // m * 10^scale for an exact mantissa m (at most 19 digits) and |scale| up to 55, in integers:

@@ -167,19 +167,20 @@ static void make_pattern(const char* line, sid_line_layout* shape) {
 // bytes behind it may be anything).
 struct pattern_vectors {
 #if defined(__SSE2__)
-    __m128i pattern[6], slack[6];
+    // read from the layout itself (it stays in the cache): a copy made for each run cost more
+    // than the run's loads
+    const unsigned char *pattern, *slack;
     int vectors;
-    pattern_vectors(const sid_line_layout& shape, int end) : vectors((end + 15) / 16) {
-        for (int k = 0; k < vectors; k++) {
-            pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + 16 * k));
-            slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + 16 * k));
-        }
+    pattern_vectors(const sid_line_layout& shape, int end)
+        : pattern(shape.pattern), slack(shape.slack), vectors((end + 15) / 16) {
     }
     bool fits(const char* line) const {
         __m128i bad = _mm_setzero_si128();
         for (int k = 0; k < vectors; k++) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
-            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16 * k));
+            const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slack + 16 * k));
+            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, p), q));
         }
         return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
     }

@@ -200,6 +200,14 @@ struct pattern_vectors {
 #endif
 };
 
+// The test of a line against a pattern is inlined into the loop over the run's lines (the
+// compiler leaves it a call of its own otherwise).
+#if defined(__GNUC__)
+#define SID_INLINE inline __attribute__((always_inline))
+#else
+#define SID_INLINE inline
+#endif
+
 static bool plain_only = false;
 
 void sid_test_plain(bool on) {
@@ -215,9 +223,24 @@ static bool has_pattern(const sid_line_layout& l) {
     return l.known && l.number.known && l.pattern_known && l.pattern_for == l.number.learned;
 }
 
+// Whether the line at `line` (with 96 bytes left in the data) fits layout `shape`'s pattern and
+// ends behind its number. `pattern` is the shape's; the signs are tested without a branch each:
+// they change from line to line at random.
+static SID_INLINE bool
+fits_layout(const char* line, const sid_line_layout& shape, const pattern_vectors& pattern) {
+    const int end = shape.eq + 1 + shape.number.end;
+    const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
+    const char sign = line[p], e_sign = line[es], last = line[end];
+    const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
+                      (!shape.number.exponent_sign | (e_sign == '-') | (e_sign == '+')) &
+                      ((last == '\n') | (last == '\r'));
+    return fits && pattern.fits(line);
+}
+
 // The lines from s + *at that fit layout `shape`'s pattern, as long as `count` stays below
-// `most` and 96 bytes are left: their indices and values go to i, j and value from `count` on.
-// Returns the new count; *at moves behind the lines taken.
+// `most` and 96 bytes are left: their indices go to i and j and the places of their "=" to eqs
+// from `count` on (the numbers are converted afterwards). Returns the new count; *at moves
+// behind the lines taken.
 static int lines_of_pattern(const char* s,
                             size_t avail,
                             size_t* at_,
@@ -226,36 +249,31 @@ static int lines_of_pattern(const char* s,
                             int most,
                             int* i,
                             int* j,
-                            double* value) {
+                            const char** eqs) {
     // the pattern holds all but the number's signs, its first digit and the line end; the
     // places are held in locals: the stores into i and j could otherwise change them
     const int end = shape.eq + 1 + shape.number.end;
-    const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
-    const bool exponent_sign = shape.number.exponent_sign != 0;
     const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
     const pattern_vectors pattern(shape, end);
-    const char* eqs[SID_RUN]; // the first `count - first` are set
-    eqs[0] = nullptr;
-    const int first = count;
     size_t at = *at_;
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        // the signs tested without a branch each: they change from line to line at random
-        const char sign = line[p], e_sign = line[es], last = line[end];
-        const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
-                          (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
-                          ((last == '\n') | (last == '\r'));
-        if (!fits || !pattern.fits(line))
+        if (!fits_layout(line, shape, pattern))
             break;
-        eqs[count - first] = line + eq;
+        eqs[count] = line + eq;
         i[count] = digits_at(line, a0, a1);
         j[count] = digits_at(line, b0, b1);
         at += end + 1;
         at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
     }
-    get_values_placed(eqs, count - first, shape.number, value + first);
     *at_ = at;
     return count;
+}
+
+// Whether two number layouts read their numbers alike (get_values_placed gives the same values
+// with either).
+static bool same_number_layout(const sid_number_shape& a, const sid_number_shape& b) {
+    return a.fraction == b.fraction && a.exponent_sign == b.exponent_sign && a.end == b.end;
 }
 
 int get_index_lines_at(const char* s,
@@ -272,23 +290,40 @@ int get_index_lines_at(const char* s,
         most = 0;
     most = std::min(most, static_cast<int>(SID_RUN));
     if (most > 0 && has_pattern(shapes.now())) {
-        // by the patterns of the layouts kept: a line that fits none of them ends the run
+        // by the patterns of the layouts kept: a line that fits none of them ends the run; the
+        // numbers of lines that follow each other with the same number layout are converted
+        // together afterwards (index lines change their layout as an index gains a digit, their
+        // numbers mostly not)
+        const char* eqs[SID_RUN];
+        // lines from[g] .. from[g + 1] - 1 have layout[g]; every group but the first has a line
+        int from[SID_RUN + 2], layout[SID_RUN + 1]; // (set before they are read)
+        int groups = 0;
         for (;;) {
-            count = lines_of_pattern(s, avail, &at, shapes.now(), count, most, i, j, value);
+            layout[groups] = shapes.at;
+            from[groups] = count;
+            count = lines_of_pattern(s, avail, &at, shapes.now(), count, most, i, j, eqs);
+            groups++;
             if (count == most || avail - at < 96)
                 break;
             int next = -1;
             for (int r = 0; r < 4 && next < 0; r++)
-                if (r != shapes.at && has_pattern(shapes.all[r])) {
-                    int ni = 0, nj = 0;
-                    double nv = 0.0;
-                    size_t nat = at;
-                    if (lines_of_pattern(s, avail, &nat, shapes.all[r], 0, 1, &ni, &nj, &nv) == 1)
-                        next = r;
-                }
+                if (r != shapes.at && has_pattern(shapes.all[r]) &&
+                    fits_layout(s + at, shapes.all[r],
+                                pattern_vectors(shapes.all[r],
+                                                shapes.all[r].eq + 1 + shapes.all[r].number.end)))
+                    next = r;
             if (next < 0)
                 break;
             shapes.at = next;
+        }
+        from[groups] = count;
+        for (int g = 0; g < groups;) {
+            const sid_number_shape& number = shapes.all[layout[g]].number;
+            int h = g + 1;
+            while (h < groups && same_number_layout(shapes.all[layout[h]].number, number))
+                h++;
+            get_values_placed(eqs + from[g], from[h] - from[g], number, value + from[g]);
+            g = h;
         }
         *length = at;
         return count;

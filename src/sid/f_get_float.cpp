@@ -206,8 +206,11 @@ static constexpr const sid_five_powers& powers_of_five = sid_powers_of_five;
 // than 1, w < 2^64), of 127 or 128 bits; t is then shifted to 128 bits (the value in
 // [t, t + 4)). Its top 53 bits rounded by the 75 below them give the double, unless those lie
 // within 4 of the halfway point, where the error could decide: false then, and the number is
-// read the long way.
-static bool binary_decimal(unsigned long long m, long scale, double* out) {
+// read the long way. (Inlined where the numbers of a run are converted.)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+static inline bool binary_decimal(unsigned long long m, long scale, double* out) {
 #if defined(__SIZEOF_INT128__)
     if (m == 0 || scale < -MOST_SCALE || scale > MOST_SCALE)
         return false;

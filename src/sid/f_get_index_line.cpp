@@ -126,11 +126,10 @@ static void learn(sid_line_layout* shape, int m0, int a0, int a1, int b0, int b1
     shape->stop_bits = 1ULL << eq;
 }
 
-// Whether the line at `line` has the layout of `s`: blanks up to "m0", the same digit runs with
-// no "=" or NUL (or line end) before them, and the first "=" or NUL where its "=" was, an "="
-// again. The usual walk then finds the same places.
-static bool has_layout(const char* line, const sid_line_layout& s, bool line_ends) {
-    const line_bits b = classify(line, line_ends);
+// Whether the line at `line`, of bits `b` (classify), has the layout of `s`: blanks up to "m0",
+// the same digit runs with no "=" or NUL (or line end) before them, and the first "=" or NUL
+// where its "=" was, an "=" again. The usual walk then finds the same places.
+static bool has_layout(const char* line, const line_bits& b, const sid_line_layout& s) {
     return (b.blank & s.blank_mask) == s.blank_bits && (b.digit & s.digit_mask) == s.digit_bits &&
            (b.stop & s.stop_mask) == s.stop_bits && line[s.m0] == 'm' && line[s.m0 + 1] == '0' &&
            line[s.eq] == '=';
@@ -334,7 +333,7 @@ int get_index_lines_at(const char* s,
     sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        if (!has_layout(line, shape, true) || (line[end] != '\n' && line[end] != '\r') ||
+        if (!has_layout(line, classify(line, true), shape) || (line[end] != '\n' && line[end] != '\r') ||
             !get_decimal_known(line + shape.eq, shape.number, &d[count]))
             break;
         i[count] = digits_at(line, shape.a0, shape.a1);
@@ -359,9 +358,10 @@ bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_sh
     if (plain_only)
         shapes = nullptr;
     if (shapes && shapes->now().known) {
-        int hit = has_layout(line, shapes->now(), false) ? shapes->at : -1;
+        const line_bits bits = classify(line); // once for all the layouts tried
+        int hit = has_layout(line, bits, shapes->now()) ? shapes->at : -1;
         for (int r = 0; r < 4 && hit < 0; r++)
-            if (r != shapes->at && shapes->all[r].known && has_layout(line, shapes->all[r], false))
+            if (r != shapes->at && shapes->all[r].known && has_layout(line, bits, shapes->all[r]))
                 hit = r;
         if (hit >= 0) {
             shapes->at = hit;

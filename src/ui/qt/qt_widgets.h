@@ -6,6 +6,7 @@
 
 #include "ui/ui_state.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <string>
@@ -206,8 +207,16 @@ class graph_widget final : public QWidget {
     int button_ = 0;            // graph_button held down, 0 for none
     bool dragging_ = false;     // moved beyond the drag distance since the press
     bool after_double_ = false; // the release that ends a double click is no click
-    std::vector<QRect> marks_;  // reused between paints
-    std::vector<size_t> mark_point_; // a shaded plot's point of each mark
+    // The marks of the plot being painted, reused between paints: each one's top left corner
+    // (every mark of a plot has the plot's side), a shaded plot's point of each, and the marks
+    // of a shaded plot in the order of their colour groups. Compact, as a body may have a
+    // million nodes.
+    struct mark_at {
+        int x, y;
+    };
+    std::vector<mark_at> marks_;
+    std::vector<uint32_t> mark_point_;
+    std::vector<uint32_t> mark_order_;
     std::vector<QRect> names_written_;
     QImage canvas_;
 };

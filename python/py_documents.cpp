@@ -111,8 +111,10 @@ void py_result::write_report(const py::object& path_arg, double limit) const {
         m.memory_flag = 1; // the model's own file is refused as an output
         m.sid_path = body->sid_path;
         motion_products(m.sol_case.motion, m.v_acc);
-        std::vector<std::vector<int>> constr(m.nodes_a, std::vector<int>(6, 0));
-        table_d force(m.nodes_a, row_d(6, 0.0));
+        node_rows_c constr;
+        node_rows_d force;
+        constr.reset(m.nodes_a);
+        force.reset(m.nodes_a);
         for (const case_node_entry& e : m.sol_case.nodes)
             for (int d = 0; d < 6; d++) {
                 constr[e.node][d] = e.hold[d] == 1;

@@ -219,8 +219,9 @@ def _study_reduce(self):
     return _study_from, _model_of(self) + (self._state(),)
 
 
-import functools as _functools
-import inspect as _inspect
+# typing for the annotations' own objects (Any, Iterator); inspect is not imported here: each
+# wrapper names a function of the signature as the one it wraps (__wrapped__), which
+# inspect.signature() and help() follow, so that inspect is imported only by those who use it.
 import typing as _typing
 
 _PATH = "str | bytes | os.PathLike[str]"
@@ -281,19 +282,18 @@ def _signed(owner, name, text):
                  Iterable=_Iterable, Iterator=_typing.Iterator)
     space = {}
     exec("def _f" + text + ": pass", names, space)
-    signature = _inspect.signature(space["_f"])
+    shape = space["_f"]  # never called: it only carries the parameters, defaults and types
 
     def call(*args, **kwargs):
         return f(*args, **kwargs)
 
-    call.__signature__ = signature
-    call.__name__ = name
-    call.__qualname__ = name if owner is None else owner.__name__ + "." + name
-    call.__module__ = __name__
+    call.__wrapped__ = shape
+    call.__name__ = shape.__name__ = name
+    call.__qualname__ = shape.__qualname__ = (name if owner is None
+                                              else owner.__name__ + "." + name)
+    call.__module__ = shape.__module__ = __name__
     call.__doc__ = _doc_without_signature(f, name)
-    call.__annotations__ = {k: v.annotation for k, v in signature.parameters.items()
-                            if v.annotation is not _inspect.Parameter.empty}
-    call.__annotations__["return"] = signature.return_annotation
+    call.__annotations__ = dict(shape.__annotations__)
     return call
 
 
@@ -355,5 +355,5 @@ del _owner, _name, _text, _signed_f
 } // namespace
 
 void run_postlude(py::module_& m) {
-    py::exec(postlude, m.attr("__dict__"));
+    py::exec(py::str(postlude), m.attr("__dict__")); // as a str: no dedent (see run_prelude)
 }

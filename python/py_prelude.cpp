@@ -172,5 +172,7 @@ def _case_text(value, several):
 } // namespace
 
 void run_prelude(py::module_& m) {
-    py::exec(prelude, m.attr("__dict__"));
+    // As a str: the char-array form would first run it through textwrap.dedent (it starts on a
+    // new line), importing textwrap and re for nothing, since it is not indented.
+    py::exec(py::str(prelude), m.attr("__dict__"));
 }

@@ -5,6 +5,7 @@
 // lock instead, so other Python threads run meanwhile and VELMORA's calls never overlap.
 #include "py_body.h"
 #include "py_study.h"
+#include "study/study.h"
 #include "ui/headless/headless.h"
 
 namespace {
@@ -33,6 +34,9 @@ that is not valid UTF-8 has its invalid bytes replaced by U+FFFD.
 PYBIND11_MODULE(velmora, m) {
     ui_set_backend(headless_backend());
     headless_print_popups(PRINT_NONE);
+    // No panel is shown, so opening the results panel computes no truncation curve (its MODES
+    // TO KEEP and chart), as in velmora-report: Result.plot and Study make their own.
+    res_keep_on_open(false);
     find_chart_plugin_folders();
 
     m.doc() = module_doc;

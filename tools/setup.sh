@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that VELMORA needs to build and test (only those missing), then
 # configures and builds it in Release in ./build. Used by run.sh and test.sh.
+#   tools/setup.sh [--screenshots]   --screenshots: also what tools/screenshots/ needs (a
+#                                    window manager, xdotool, imagemagick, the accessibility
+#                                    bus); no build or test needs those, so CI goes without
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +14,14 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl1-mesa-dev libgtest
           python3-pybind11 python3-wheel
           qt6-svg-dev libopenblas-dev liblapack-dev pandoc dpkg-dev lintian desktop-file-utils
           libxml2-utils man-db file shared-mime-info libglib2.0-bin clang libclang-rt-14-dev)
+# tools/screenshots/shell.sh and a11y.py (xvfb is above): twm or openbox, the keys and
+# pictures, the session bus, the accessibility bus and GObject's Atspi for Python.
+screenshot_packages=(twm openbox xdotool imagemagick dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
+case "${1:-}" in
+  --screenshots) packages+=("${screenshot_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: tools/setup.sh [--screenshots]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -98,16 +98,14 @@ static double table_bytes() {
             b += r.capacity() * sizeof(double);
     };
     for (const table_d* t : {&model.pos_nodes, &model.plot_nodes, &model.m_ct, &model.m_cr,
-                             &model.m_oe, &model.m_ke, &model.v_force})
+                             &model.m_oe, &model.m_ke})
         rows(*t);
     for (const table3_d* t : {&model.phi_nodes, &model.psi_nodes}) {
         b += t->capacity() * sizeof(table_d);
         for (const table_d& d : *t)
             rows(d);
     }
-    b += model.v_constr.capacity() * sizeof(std::vector<int>);
-    for (const auto& r : model.v_constr)
-        b += r.capacity() * sizeof(int);
+    b += model.v_force.bytes() + model.v_constr.bytes();
     return b;
 }
 

@@ -59,9 +59,9 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
     const int m = model.modes_a;
     try {
         model.pos_nodes.resize(3);
-        model.plot_nodes.resize(3);
-        model.v_force.resize(n);
-        model.v_constr.resize(n);
+        model.plot_nodes.resize(2);
+        model.v_force.reset(n);
+        model.v_constr.reset(n);
         model.m_ke.resize(m);
         model.m_ct.resize(m);
         model.m_cr.resize(m);
@@ -75,15 +75,12 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
             if (ke_rows)
                 model.m_ke[i].assign(m, 0.0);
         }
-        for (int k = 0; k < n; k++) {
-            model.v_force[k].assign(6, 0.0);
-            model.v_constr[k].assign(6, 0);
-        }
         for (int d = 0; d < 3; d++) {
             model.phi_nodes[d].resize(m);
             model.psi_nodes[d].resize(m);
             model.pos_nodes[d].assign(n, 0.0);
-            model.plot_nodes[d].assign(n, 0.0);
+            if (d < 2)
+                model.plot_nodes[d].assign(n, 0.0);
         }
         // The mode-shape rows hold almost all the memory. They are obtained here, on this
         // thread, and zero-filled afterwards, on several threads for a large model: filling new

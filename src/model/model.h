@@ -1,16 +1,77 @@
 // The model state shared by every command: the loaded body, the load case, the view, the
 // solution, the flags, the selections and the panel handles. One global instance, `model`.
-// Tables are vectors of separately held rows, zero-filled when created, so an entry that no
-// input sets is 0; the index orders are those given with each member.
+// Tables are vectors of separately held rows (the per-node load-case tables one block of rows
+// each), zero-filled when created, so an entry that no input sets is 0; the index orders are
+// those given with each member.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using row_d = std::vector<double>;
 using table_d = std::vector<row_d>;
 using table3_d = std::vector<table_d>;
+
+// Row k of a node_rows table: its 6 entries in place, t[k][j] reads and writes entry j.
+// Assigning a list of values sets the entries (those past the list's end to 0); a row cannot be
+// rebound to another row.
+template <typename T> class row6 {
+public:
+    using value_type = std::remove_const_t<T>;
+    using iterator = T*;
+    using const_iterator = const T*;
+    explicit row6(T* p) : p_(p) {}
+    row6(const row6&) = default;
+    row6& operator=(const row6&) = delete;
+    const row6& operator=(std::initializer_list<value_type> v) const {
+        size_t j = 0;
+        for (auto it = v.begin(); it != v.end() && j < 6; ++it)
+            p_[j++] = *it;
+        for (; j < 6; j++)
+            p_[j] = value_type();
+        return *this;
+    }
+    T& operator[](size_t j) const { return p_[j]; }
+    T* data() const { return p_; }
+    static constexpr size_t size() { return 6; }
+    T* begin() const { return p_; }
+    T* end() const { return p_ + 6; }
+    template <typename U> bool operator==(const std::vector<U>& v) const {
+        return v.size() == 6 && std::equal(begin(), end(), v.begin());
+    }
+    template <typename U> bool operator!=(const std::vector<U>& v) const { return !(*this == v); }
+
+private:
+    T* p_;
+};
+
+// A table of rows of 6 entries, one row per node, held in one block (a million nodes take
+// 6 x 10^6 entries and no row headers).
+template <typename T> class node_rows {
+public:
+    row6<T> operator[](size_t k) { return row6<T>(d_.data() + 6 * k); }
+    row6<const T> operator[](size_t k) const { return row6<const T>(d_.data() + 6 * k); }
+    size_t size() const { return d_.size() / 6; }
+    bool empty() const { return d_.empty(); }
+    // Bytes held by the entries.
+    size_t bytes() const { return d_.capacity() * sizeof(T); }
+    // Makes the table `rows` rows of zeros.
+    void reset(size_t rows) { d_.assign(6 * rows, T()); }
+    void clear() { d_.clear(); }
+    void shrink_to_fit() { d_.shrink_to_fit(); }
+    void swap(node_rows& o) noexcept { d_.swap(o.d_); }
+    bool operator==(const node_rows& o) const { return d_ == o.d_; }
+    bool operator!=(const node_rows& o) const { return d_ != o.d_; }
+
+private:
+    std::vector<T> d_;
+};
+using node_rows_c = node_rows<signed char>;
+using node_rows_d = node_rows<double>;
 
 // A load case as a load-case file holds it: per node its held degrees of freedom and loads,
 // and the reference frame's motion with signed angular velocities. Nodes not named are free
@@ -32,7 +93,7 @@ struct model_state {
 
     // body (created by the reader, released by free_memory)
     table_d pos_nodes;  // [3][nodes_a]: x, y, z in the body's reference frame
-    table_d plot_nodes; // [3][nodes_a]: rows 0, 1 graph x, y; row 2 unused
+    table_d plot_nodes; // [2][nodes_a]: graph x, y
     table3_d phi_nodes; // [3][modes_a][nodes_a]: translational mode shapes
     table3_d psi_nodes; // [3][modes_a][nodes_a]: rotational mode shapes
     table_d m_ct;       // [modes_a][3]
@@ -46,8 +107,8 @@ struct model_state {
     double m_inertia[3][3];
 
     // load case
-    std::vector<std::vector<int>> v_constr; // [nodes_a][6]: 1 held, 0 free (TX..RZ)
-    table_d v_force;                        // [nodes_a][6]: FX, FY, FZ, LX, LY, LZ
+    node_rows_c v_constr; // [nodes_a][6]: 1 held, 0 free (TX..RZ)
+    node_rows_d v_force;  // [nodes_a][6]: FX, FY, FZ, LX, LY, LZ
     double v_acc[12];                       // ddX..ddGAMMA, dALPHA^2, dBETA^2, dGAMMA^2, products
 
     // solution (created by the compute command)

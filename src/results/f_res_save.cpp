@@ -15,12 +15,7 @@
 // Whether the load-case tables hold a row for every file node.
 static bool load_case_usable(const model_state& m) {
     const size_t nodes = static_cast<size_t>(m.nodes_a - 1);
-    if (m.memory_flag != 1 || m.v_constr.size() < nodes || m.v_force.size() < nodes)
-        return false;
-    for (size_t k = 0; k < nodes; k++)
-        if (m.v_constr[k].size() < 6 || m.v_force[k].size() < 6)
-            return false;
-    return true;
+    return m.memory_flag == 1 && m.v_constr.size() >= nodes && m.v_force.size() >= nodes;
 }
 
 static void cannot_write(const std::string& path, const std::string& why) {

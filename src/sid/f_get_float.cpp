@@ -163,17 +163,10 @@ static double long_decimal(const decimal_text& d) {
 #if defined(__SIZEOF_INT128__)
 using u128 = unsigned __int128;
 
-enum { MOST_SCALE = 55 }; // 5^55 < 2^128: every power of five up to it is held exactly
+enum { MOST_SCALE = SID_FIVE_POWERS };
 
-// For q = -55 .. 55, r(q) = floor(5^q * 2^k(q)) with k(q) such that 2^127 <= r(q) < 2^128:
-// exact for q >= 0, the quotient of a long division of 2^k by 5^-q for q < 0.
-struct five_powers {
-    unsigned long long hi[2 * MOST_SCALE + 1], lo[2 * MOST_SCALE + 1];
-    int shift[2 * MOST_SCALE + 1];
-};
-
-static constexpr five_powers make_five_powers() {
-    five_powers t{};
+static constexpr sid_five_powers make_five_powers() {
+    sid_five_powers t{};
     for (int q = -MOST_SCALE; q <= MOST_SCALE; q++) {
         u128 five = 1;
         for (int i = 0; i < (q < 0 ? -q : q); i++)
@@ -203,7 +196,8 @@ static constexpr five_powers make_five_powers() {
     return t;
 }
 
-static constexpr five_powers powers_of_five = make_five_powers();
+constexpr sid_five_powers sid_powers_of_five = make_five_powers();
+static constexpr const sid_five_powers& powers_of_five = sid_powers_of_five;
 #endif
 
 // m * 10^scale for an exact mantissa m (at most 19 digits) and |scale| up to 55, in integers:
@@ -212,8 +206,11 @@ static constexpr five_powers powers_of_five = make_five_powers();
 // than 1, w < 2^64), of 127 or 128 bits; t is then shifted to 128 bits (the value in
 // [t, t + 4)). Its top 53 bits rounded by the 75 below them give the double, unless those lie
 // within 4 of the halfway point, where the error could decide: false then, and the number is
-// read the long way.
-static bool binary_decimal(unsigned long long m, long scale, double* out) {
+// read the long way. (Inlined where the numbers of a run are converted.)
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+static inline bool binary_decimal(unsigned long long m, long scale, double* out) {
 #if defined(__SIZEOF_INT128__)
     if (m == 0 || scale < -MOST_SCALE || scale > MOST_SCALE)
         return false;
@@ -482,38 +479,90 @@ double sid_decimal_value(const sid_decimal& d) {
     return decimal_value(d);
 }
 
+// The fields that decimal_value converts of numbers written as a shape of N fraction digits, an
+// exponent sign and two exponent digits (the Fortran "D-03") says: as place_decimal gives them,
+// with every place known when compiled. The digits count 1 + N.
+template <int N>
+static void place_fields(const char* const* eq,
+                         int count,
+                         unsigned long long* mantissa,
+                         long* scale,
+                         bool* negative) {
+    for (int k = 0; k < count; k++) {
+        const char* p = eq[k] + 1;
+        unsigned long long w[2];
+        std::memcpy(w, p + 3, sizeof w);
+        unsigned long long value;
+        if (N <= 8)
+            value = word_digits(w[0], N);
+        else
+            value = word_digits(w[0], 8) * ten_to[N > 8 ? N - 8 : 0] +
+                    word_digits(w[1], N > 8 ? N - 8 : 1);
+        const char* e = p + 5 + N;
+        const int exponent = (e[0] - '0') * 10 + (e[1] - '0');
+        negative[k] = p[0] == '-';
+        mantissa[k] = static_cast<unsigned long long>(p[1] - '0') * ten_to[N] + value;
+        // the exponent's sign without a branch: it changes from number to number at random
+        const long minus = -static_cast<long>(p[4 + N] == '-');
+        scale[k] = -N + ((static_cast<long>(exponent) ^ minus) - minus);
+    }
+}
+
 void get_values_placed(const char* const* eq,
                        int count,
                        const sid_number_shape& shape,
                        double* value) {
     // all the fields first, then all the values: each loop is short, so that the processor
     // works on several numbers at once
-    sid_decimal d[SID_RUN];
+    unsigned long long mantissa[SID_RUN];
+    long scale[SID_RUN];
+    bool negative[SID_RUN];
     count = count < SID_RUN ? count : SID_RUN;
-    if (shape.end - 4 - shape.fraction - shape.exponent_sign == 2) // the usual exponent
-        for (int k = 0; k < count; k++)
-            place_decimal<2>(eq[k], shape, &d[k]);
-    else
-        for (int k = 0; k < count; k++)
-            place_decimal<0>(eq[k], shape, &d[k]);
+    const int digits = 1 + shape.fraction;
+    if (shape.exponent_sign && shape.end - 4 - shape.fraction - shape.exponent_sign == 2) {
+        // the usual exponent
+        using placer = void (*)(const char* const*, int, unsigned long long*, long*, bool*);
+        static const placer by_fraction[16] = {
+            nullptr,         place_fields<1>,  place_fields<2>,  place_fields<3>,
+            place_fields<4>, place_fields<5>,  place_fields<6>,  place_fields<7>,
+            place_fields<8>, place_fields<9>,  place_fields<10>, place_fields<11>,
+            place_fields<12>, place_fields<13>, place_fields<14>, place_fields<15>};
+        by_fraction[shape.fraction](eq, count, mantissa, scale, negative);
+    } else {
+        for (int k = 0; k < count; k++) {
+            sid_decimal d;
+            place_decimal<0>(eq[k], shape, &d);
+            mantissa[k] = d.mantissa;
+            scale[k] = d.scale;
+            negative[k] = d.negative;
+        }
+    }
     // The numbers that one exact operation gives (most of them) are converted without a
     // branch on their scale, which changes from number to number at random; the others are
-    // noted as they go and converted the long way afterwards. The same operations as
-    // decimal_value's, so the same values.
+    // noted as they go and converted afterwards. The same operations as decimal_value's, so
+    // the same values.
     int others[SID_RUN];
     int n_others = 0;
     for (int k = 0; k < count; k++) {
-        const sid_decimal& e = d[k];
-        const bool one = e.digits <= 15 && e.scale >= -22 && e.scale <= 22;
-        const long at = std::min(std::max(e.scale, -22L), 22L) + 22;
+        const bool one = digits <= 15 && scale[k] >= -22 && scale[k] <= 22;
+        const long at = std::min(std::max(scale[k], -22L), 22L) + 22;
         // (converted as signed, which needs no branch: a mantissa of that size is not `one`)
-        const double m = static_cast<double>(static_cast<long long>(e.mantissa & ~(1ULL << 63)));
-        value[k] = (1.0 - 2.0 * e.negative) * (m * scale_up[at] / scale_down[at]);
+        const double m = static_cast<double>(static_cast<long long>(mantissa[k] & ~(1ULL << 63)));
+        value[k] = (1.0 - 2.0 * negative[k]) * (m * scale_up[at] / scale_down[at]);
         others[n_others] = k;
         n_others += !one;
     }
-    for (int i = 0; i < n_others; i++)
-        value[others[i]] = decimal_value(d[others[i]]);
+    for (int i = 0; i < n_others; i++) {
+        const int k = others[i];
+        double v;
+        if (mantissa[k] != 0 && binary_decimal(mantissa[k], scale[k], &v)) {
+            value[k] = negative[k] ? -v : v;
+        } else { // the long way, from all the fields
+            sid_decimal d;
+            place_decimal<0>(eq[k], shape, &d);
+            value[k] = decimal_value(d);
+        }
+    }
 }
 
 static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {

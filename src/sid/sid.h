@@ -45,6 +45,19 @@ struct sid_decimal {
 // The double of a decimal number, as strtod rounds it.
 double sid_decimal_value(const sid_decimal& d);
 
+// Powers of five for conversions between decimal and binary in integers: for q = -55 .. 55
+// (at q + SID_FIVE_POWERS), r(q) = hi * 2^64 + lo = floor(5^q * 2^shift) with the shift such
+// that 2^127 <= r(q) < 2^128: exact for q >= 0, short by less than 1 below. Only where the
+// compiler has 128-bit integers.
+enum { SID_FIVE_POWERS = 55 }; // 5^55 < 2^128: every power of five up to it is held exactly
+struct sid_five_powers {
+    unsigned long long hi[2 * SID_FIVE_POWERS + 1], lo[2 * SID_FIVE_POWERS + 1];
+    int shift[2 * SID_FIVE_POWERS + 1];
+};
+#if defined(__SIZEOF_INT128__)
+extern const sid_five_powers sid_powers_of_five;
+#endif
+
 // How the number of an index line was written, learned from one line to read the next of the
 // same layout from known places: a blank or sign, a digit, the point, `fraction` digits, the
 // exponent letter, its sign when `exponent_sign`, its digits; `end` bytes behind the "=" in all.

@@ -31,6 +31,22 @@ void elim_update_rows(
 // before a later one uses it.
 void elim_update_pivot_rows(const elim_rows& e, int s0, int s1, int k0, int k1);
 
+// A panel: columns c..c+w-1 of m rows (rows[t], t = 0..m-1) and their right-hand sides b[t],
+// held column by column in p (column q at p + q * ld, the right-hand sides at p + w * ld; ld a
+// multiple of 8 and at least m, rows m..ld-1 zero): (w + 1) * ld doubles.
+void elim_panel_in(
+    const double* const* rows, int c, int m, int w, const double* b, double* p, int ld);
+// The panel back into the rows (in their order now) and b.
+void elim_panel_out(double* const* rows, int c, int m, int w, double* b, const double* p, int ld);
+// The panel's steps 0..w-1 one by one as the plain elimination takes them (pivot search,
+// exchange, factors kept in the pivot column, right-hand sides updated): piv[q] the row
+// exchanged with row q at step q (the caller exchanges the rows themselves afterwards, in
+// order; the panel's rows and right-hand sides are exchanged already), bit q of took[t] set
+// where row t took part (took: ld entries, exchanged with the rows). Returns the steps done:
+// w, or the step whose pivot is zero or not a number; *small counts the pivots of magnitude
+// below 1e-10 among the steps done.
+int elim_factor_panel(double* p, int ld, int m, int w, std::uint64_t* took, int* piv, int* small);
+
 // The forms of the kernels: automatic takes the widest the processor has. avx512_as_avx2 is
 // the AVX-512 form's source compiled for AVX2 (each vector in two AVX2 registers), so that the
 // tests can hold that source to the plain elimination where AVX-512 is missing.

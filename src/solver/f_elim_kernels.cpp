@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 // Vectors pass between inlined helpers only.
@@ -62,19 +63,26 @@ namespace {
 struct kernel_forms {
     void (*update_rows)(const elim_rows&, int, int, int, int, int, int, elim_scratch&);
     void (*update_pivot_rows)(const elim_rows&, int, int, int, int);
+    void (*panel_in)(const double* const*, int, int, int, const double*, double*, int);
+    void (*panel_out)(double* const*, int, int, int, double*, const double*, int);
+    int (*factor_panel)(double*, int, int, int, std::uint64_t*, int*, int*);
 };
+
+#define ELIM_FORMS(ns)                                                                             \
+    {                                                                                              \
+        ns::update_rows, ns::update_pivot_rows, ns::panel_in, ns::panel_out, ns::factor_panel      \
+    }
 
 kernel_forms forms_of(elim_kernel k) {
     switch (k) {
         case elim_kernel::avx512:
-            return {kernels_avx512::update_rows, kernels_avx512::update_pivot_rows};
+            return ELIM_FORMS(kernels_avx512);
         case elim_kernel::avx512_as_avx2:
-            return {kernels_avx512_as_avx2::update_rows,
-                    kernels_avx512_as_avx2::update_pivot_rows};
+            return ELIM_FORMS(kernels_avx512_as_avx2);
         case elim_kernel::avx2:
-            return {kernels_avx2::update_rows, kernels_avx2::update_pivot_rows};
+            return ELIM_FORMS(kernels_avx2);
         default:
-            return {kernels_base::update_rows, kernels_base::update_pivot_rows};
+            return ELIM_FORMS(kernels_base);
     }
 }
 
@@ -134,4 +142,17 @@ void elim_update_pivot_rows(const elim_rows& e, int s0, int s1, int k0, int k1) 
     if (k0 >= k1)
         return;
     chosen().update_pivot_rows(e, s0, s1, k0, k1);
+}
+
+void elim_panel_in(
+    const double* const* rows, int c, int m, int w, const double* b, double* p, int ld) {
+    chosen().panel_in(rows, c, m, w, b, p, ld);
+}
+
+void elim_panel_out(double* const* rows, int c, int m, int w, double* b, const double* p, int ld) {
+    chosen().panel_out(rows, c, m, w, b, p, ld);
+}
+
+int elim_factor_panel(double* p, int ld, int m, int w, std::uint64_t* took, int* piv, int* small) {
+    return chosen().factor_panel(p, ld, m, w, took, piv, small);
 }

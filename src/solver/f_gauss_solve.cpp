@@ -28,7 +28,7 @@
 // Columns of at most LEAF steps are eliminated step by step; pivot rows are brought up to date
 // among themselves in groups of at most PIVOT_GROUP rows.
 static const int LEAF = 16;
-static_assert(LEAF <= 32, "a leaf's steps are counted in 32 bits a row");
+static_assert(LEAF <= 64, "a leaf's steps are counted in 64 bits a row");
 static const int PIVOT_GROUP = 16;
 // Row updates smaller than this (entries times steps) run on one thread.
 static const double PARALLEL_WORK = 1 << 21;
@@ -59,8 +59,8 @@ struct elimination {
     std::vector<std::uint64_t> bits; // empty: the plain form, without grouping
     int words = 0;
     int threads = 1;
-    std::vector<double> panel;       // a leaf's columns of its rows, LEAF entries per row
-    std::vector<std::uint32_t> took; // a leaf's steps that each of its rows took part in
+    std::vector<double> panel;       // a leaf's columns of its rows (see elim_panel_in)
+    std::vector<std::uint64_t> took; // a leaf's steps that each of its rows took part in
     std::vector<double> pack;
     std::vector<int> lists;
     std::vector<elim_scratch> scratch; // one a thread, and one for a block factored beside
@@ -82,15 +82,20 @@ void sub_row(double* __restrict aj, const double* __restrict ai, double f, int f
         aj[k] = aj[k] - ai[k] * f;
 }
 
-// Exchanges rows i and p (p > i): the rows themselves, their right-hand sides and their bits.
-void exchange(elimination& e, int i, int p) {
+// Exchanges rows i and p (p > i): the rows themselves and their bits.
+void exchange_rows(elimination& e, int i, int p) {
     std::swap(e.a[p], e.a[i]);
     std::swap(e.row[p], e.row[i]);
-    std::swap(e.b[p], e.b[i]);
     if (!e.bits.empty())
         std::swap_ranges(e.bits.begin() + static_cast<std::size_t>(p) * e.words,
                          e.bits.begin() + static_cast<std::size_t>(p + 1) * e.words,
                          e.bits.begin() + static_cast<std::size_t>(i) * e.words);
+}
+
+// The same and their right-hand sides.
+void exchange(elimination& e, int i, int p) {
+    exchange_rows(e, i, p);
+    std::swap(e.b[p], e.b[i]);
 }
 
 // Step i's pivot: row exchange done; 1, or 0 for a zero or NaN pivot.
@@ -132,116 +137,42 @@ void eliminate_step(elimination& e, int i, int to) {
     }
 }
 
-typedef double pair_d __attribute__((vector_size(16)));
-
-// Panel row aj minus f times the pivot row ai on entries q+1..w-1, two at a time from the pair
-// that holds entry q: that entry is computed as well, but it is then overwritten by the factor.
-void sub_panel_row(double* __restrict aj, const double* __restrict ai, double f, int q, int w) {
-    const pair_d fv = {f, f};
-    int k = (q + 1) & ~1;
-    for (; k + 2 <= w; k += 2) {
-        pair_d x, y;
-        std::memcpy(&x, aj + k, sizeof x);
-        std::memcpy(&y, ai + k, sizeof y);
-        x = x - y * fv;
-        std::memcpy(aj + k, &x, sizeof x);
-    }
-    for (; k < w; k++)
-        aj[k] = aj[k] - ai[k] * f;
-}
-
-// Columns c0..c0+w-1 of rows c0..n-1 into the panel (in) or back into the rows; a full
-// width as a fixed-length copy, which the compiler keeps inline.
-void copy_panel(elimination& e, int c0, int w, bool in) {
-    double* p = e.panel.data();
-    for (int j = c0; j < e.n; j++, p += LEAF) {
-        double* const r = e.row[j] + c0;
-        double* const to = in ? p : r;
-        const double* const from = in ? r : p;
-        if (w == LEAF) {
-            double t[LEAF];
-            for (int q = 0; q < LEAF; q++)
-                t[q] = from[q];
-            for (int q = 0; q < LEAF; q++)
-                to[q] = t[q];
-        } else
-            std::copy(from, from + w, to);
-    }
-}
-
 // Columns c0..c1-1 (at most LEAF) eliminated step by step, as pivot and eliminate_step do, on
-// a copy of their entries in rows c0..n-1 held one row after the other (the rows themselves lie
-// far apart in memory), copied back at the end or at a zero pivot. Each step's loop over the
-// rows also looks for the next step's pivot, in the same row order and by the same comparison.
+// a copy of their entries in rows c0..n-1 and of the rows' right-hand sides held column by
+// column (the rows themselves lie far apart in memory; vectors run across rows there), copied
+// back at the end or at a zero pivot. The panel's rows are exchanged as its steps go; the rows
+// themselves and their bits afterwards, in the same order; small pivots are told afterwards.
 int factor_leaf(elimination& e, int c0, int c1) {
-    const int n = e.n, w = c1 - c0;
-    // at(j)[q]: row j's entry in column c0 + q.
-    auto at = [&](int j) { return e.panel.data() + static_cast<std::size_t>(j - c0) * LEAF; };
-    copy_panel(e, c0, w, true);
-    double* const b = e.b.data();
-    // Bit q of took[j - c0]: row j took part in step c0 + q (into the rows' bits at the end).
-    std::uint32_t* const took = e.took.data();
-    std::fill(took, took + (n - c0), 0u);
-    int p = c0;
-    double best = std::fabs(at(c0)[0]);
-    for (int j = c0 + 1; j < n; j++)
-        if (std::fabs(at(j)[0]) > best) {
-            p = j;
-            best = std::fabs(at(j)[0]);
-        }
-    int ok = 1;
-    for (int q = 0; q < w; q++) {
-        const int i = c0 + q;
-        if (!(best > 0.0)) {
-            ok = 0;
-            break;
-        }
-        if (best < 1e-10 && e.small_pivot) {
+    const int n = e.n, w = c1 - c0, m = n - c0, ld = (m + 7) / 8 * 8;
+    double* const p = e.panel.data();
+    // Bit q of took[t]: row c0 + t took part in step c0 + q (into the rows' bits at the end).
+    std::uint64_t* const took = e.took.data();
+    elim_panel_in(e.row.data() + c0, c0, m, w, e.b.data() + c0, p, ld);
+    std::fill(took, took + ld, 0ull);
+    int piv[LEAF], small = 0;
+    const int done = elim_factor_panel(p, ld, m, w, took, piv, &small);
+    for (int q = 0; q < done; q++)
+        if (piv[q] != q)
+            exchange_rows(e, c0 + q, c0 + piv[q]);
+    elim_panel_out(e.row.data() + c0, c0, m, w, e.b.data() + c0, p, ld);
+    if (e.small_pivot)
+        for (int k = 0; k < small; k++) {
             if (e.held_warnings)
                 ++*e.held_warnings;
             else
                 e.small_pivot();
         }
-        if (p != i) {
-            exchange(e, i, p);
-            std::swap_ranges(at(p), at(p) + w, at(i));
-            std::swap(took[p - c0], took[i - c0]);
-        }
-        const double* ai = at(i);
-        const double bi = b[i];
-        p = i + 1;
-        best = 0.0;
-        for (int j = i + 1; j < n; j++) {
-            double* aj = at(j);
-            if (aj[q] != 0.0) {
-                const double f = aj[q] / ai[q];
-                sub_panel_row(aj, ai, f, q, w);
-                aj[q] = f;
-                took[j - c0] |= 1u << q;
-                b[j] = b[j] - bi * f;
-            }
-            if (q + 1 < w) { // the next step's pivot search, entry by entry
-                if (j == i + 1)
-                    best = std::fabs(aj[q + 1]);
-                else if (std::fabs(aj[q + 1]) > best) {
-                    p = j;
-                    best = std::fabs(aj[q + 1]);
-                }
-            }
-        }
-    }
-    copy_panel(e, c0, w, false);
     for (int j = c0 + 1; j < n; j++)
-        if (const std::uint32_t t = took[j - c0]) {
+        if (const std::uint64_t t = took[j - c0]) {
             std::uint64_t* const bj = e.bits.data() + static_cast<std::size_t>(j) * e.words;
             if ((c0 & 63) + w <= 64) // the leaf's steps within one word (as leaves are placed)
-                bj[c0 >> 6] |= static_cast<std::uint64_t>(t) << (c0 & 63);
+                bj[c0 >> 6] |= t << (c0 & 63);
             else
                 for (int q = 0; q < w; q++)
                     if ((t >> q) & 1)
                         bj[(c0 + q) >> 6] |= 1ull << ((c0 + q) & 63);
         }
-    return ok;
+    return done == w;
 }
 
 // Rows r0..r1-1 take the steps s0..s1-1 on columns k0..k1-1; large blocks in parallel tasks of
@@ -697,8 +628,8 @@ bool prepare_grouping(elimination& e) {
     try {
         e.words = (e.n + 63) / 64;
         e.bits.assign(static_cast<std::size_t>(e.n) * e.words, 0);
-        e.panel.assign(static_cast<std::size_t>(e.n) * LEAF, 0.0);
-        e.took.assign(e.n, 0);
+        e.panel.assign(static_cast<std::size_t>(e.n + 8) * (LEAF + 1), 0.0);
+        e.took.assign(e.n + 8, 0);
         const std::size_t per = elim_pack_doubles() + 8; // 64-byte alignment
         const int spaces = e.threads > 1 ? e.threads + 1 : 1;
         e.pack.assign(per * spaces, 0.0);

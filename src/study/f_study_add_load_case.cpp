@@ -9,8 +9,10 @@
 
 int study_add_load_case(study_state* s, const std::string& name, const load_case& lc) {
     const size_t n = static_cast<size_t>(model.nodes_a);
-    std::vector<std::vector<int>> constr(n, std::vector<int>(6, 0));
-    table_d force(n, row_d(6, 0.0));
+    node_rows_c constr;
+    node_rows_d force;
+    constr.reset(n);
+    force.reset(n);
     for (const case_node_entry& e : lc.nodes)
         if (e.node >= 0 && e.node + 1 < model.nodes_a)
             for (int j = 0; j < 6; j++) {

@@ -37,8 +37,8 @@ const int indicators[9] = {MAIN_DD_X,     MAIN_DD_Y,    MAIN_DD_Z,   MAIN_DD_ALP
 // What a user sees of a load case.
 struct case_state {
     std::vector<std::string> rows;
-    std::vector<std::vector<int>> v_constr;
-    table_d v_force;
+    node_rows_c v_constr;
+    node_rows_d v_force;
     std::vector<double> v_acc, shown;
     int selected_node = -1, current = -1;
 };

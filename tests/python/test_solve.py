@@ -154,9 +154,10 @@ def test_results_share_the_bodys_mode_shapes_and_outlive_it(tmp_path):
         assert (tmp_path / "out.json").read_text() == js
 
 
-def test_reading_solving_and_writing_documents_leave_numpy_unimported(tmp_path):
+def test_reading_solving_and_writing_documents_leave_numpy_and_inspect_unimported(tmp_path):
     """numpy is imported when an array is first asked for, never by reading, solving, a study
-    or their documents (its import is a good part of such a process's memory)."""
+    or their documents (its import is a good part of such a process's memory); inspect and
+    textwrap only by whoever asks for a signature (the module's own import needs neither)."""
     import os
     import sys
     child = f"""
@@ -168,6 +169,7 @@ study = body.study({{"cases": [{{"name": "a", "nodes": [{{"index": 0, "hold": ["
                                                   {{"index": 3, "FZ": 5.0}}]}}]}}, 5.0)
 study.to_json({str(tmp_path / "s.json")!r})
 assert "numpy" not in sys.modules, "imported by the calls"
+assert not {{"inspect", "textwrap"}} & set(sys.modules), "imported by the module or the calls"
 assert res.q.dtype.name == "float64" and "numpy" in sys.modules
 """
     subprocess.run([sys.executable, "-c", child], check=True, env=dict(os.environ))

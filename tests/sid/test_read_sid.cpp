@@ -57,7 +57,7 @@ TEST_F(sid_reader, a_complete_file_fills_the_model_the_counts_and_both_lists) {
 
     EXPECT_EQ(model.body_mass, 706.5);
     EXPECT_EQ(model.pos_nodes, (table_d{{3.0, 6.0, 0.0}, {-0.15, 0.0, 0.0}, {2.5, 0.0, 0.0}}));
-    EXPECT_EQ(model.plot_nodes, model.pos_nodes);
+    EXPECT_EQ(model.plot_nodes, (table_d{model.pos_nodes[0], model.pos_nodes[1]}));
     // phi[d][m][n]; the m1 entry after the origin's m0 lines and the AP block are not read
     EXPECT_EQ(
         model.phi_nodes,
@@ -634,6 +634,121 @@ TEST_F(sid_reader, index_lines_read_in_one_pass_give_what_the_general_routines_g
     EXPECT_TRUE(headless_popups().empty());
 }
 
+// The numbers of a run of index lines are converted in batches, in integers (a 128-bit product
+// with a power of five): each is the correctly rounded double of its exact decimal. Where the
+// mantissa and the power of ten are exact doubles (up to 15 digits, scale within 10^22), that is
+// what one multiplication or division of them gives; beyond, what the general routine gives.
+// Numbers of every layout the batches read (1 to 15 fraction digits, exponents of 1 to 3
+// digits), random ones over every scale, and the edges: powers of ten, runs of nines, fives,
+// exact ties between two doubles (m * 10^s = odd 54-bit integer * 2^a) and decimals of 16 and
+// 17 digits next to the halfway points of random doubles.
+TEST(sid_numbers, batches_give_the_correctly_rounded_doubles_that_division_gives) {
+    std::mt19937_64 rng(29);
+    std::vector<char> buf(SID_RUN * 64 + SID_PAD, ' ');
+    long long compared = 0, by_division = 0;
+    auto pow10 = [](int k) {
+        double p = 1.0;
+        for (int i = 0; i < k; i++)
+            p *= 10.0; // exact up to 10^22
+        return p;
+    };
+    for (int exponent_digits = 1; exponent_digits <= 3; exponent_digits++)
+        for (int n = 1; n <= 15; n++) {
+            const int most_exponent = exponent_digits == 1 ? 9 : exponent_digits == 2 ? 99 : 340;
+            unsigned long long ten_n = 1; // 10^n
+            for (int k = 0; k < n; k++)
+                ten_n *= 10;
+            // a mantissa of 1 + n digits, the first not 0, and a scale: the text of m * 10^scale
+            auto text_at = [&](char* at, unsigned long long m, int exponent, bool negative) {
+                at[0] = '=';
+                at[1] = negative ? '-' : ' ';
+                const std::string digits = std::to_string(m);
+                at[2] = digits[0];
+                at[3] = '.';
+                std::memcpy(at + 4, digits.data() + 1, static_cast<size_t>(n));
+                char* e = at + 4 + n;
+                *e++ = "DEe"[rng() % 3];
+                *e++ = exponent < 0 ? '-' : '+';
+                std::snprintf(e, 8, "%0*d", exponent_digits, std::abs(exponent));
+                e[exponent_digits] = '\n';
+            };
+            auto mantissa = [&]() -> unsigned long long { // an edge or a random one
+                const unsigned long long top = 10 * ten_n; // 10^(n + 1)
+                switch (rng() % 8) {
+                case 0:
+                    return ten_n; // 1.000...
+                case 1:
+                    return top - 1; // 9.999...
+                case 2:
+                    return ten_n * (1 + rng() % 9) + (rng() % 2 ? 0 : ten_n / 2);
+                case 3: { // near a random double's halfway point, to 1 + n digits
+                    const double y =
+                        std::ldexp(1.0 + static_cast<double>(rng() >> 12) / 4503599627370496.0, 0);
+                    const double mid = y + (std::nextafter(y, 2.0) - y) / 2;
+                    const unsigned long long m = static_cast<unsigned long long>(
+                        std::llround(mid * static_cast<double>(ten_n)));
+                    return std::min(std::max(m, ten_n), top - 1);
+                }
+                default:
+                    return ten_n + rng() % (top - ten_n);
+                }
+            };
+            for (int round = 0; round < 4000; round++) {
+                struct number {
+                    unsigned long long m;
+                    int scale;
+                    bool negative;
+                } numbers[SID_RUN];
+                const char* eqs[SID_RUN];
+                for (int k = 0; k < SID_RUN; k++) {
+                    number& x = numbers[k];
+                    x.m = mantissa();
+                    x.negative = rng() % 2 == 0;
+                    int exponent = static_cast<int>(rng() % (2 * most_exponent + 1)) - most_exponent;
+                    if (rng() % 4 == 0) { // an exact tie: m = r * 2^a with r * 5^s odd, 54 bits
+                        const int s = 1 + static_cast<int>(rng() % 22);
+                        unsigned long long five = 1;
+                        for (int i = 0; i < s; i++)
+                            five *= 5;
+                        const unsigned long long low = (1ULL << 53) / five + 1, high = (1ULL << 54) / five;
+                        unsigned long long r = (low + rng() % (high - low + 1)) | 1;
+                        while (r < ten_n && r * 2 < 10 * ten_n)
+                            r *= 2;
+                        if (r >= ten_n && r < 10 * ten_n && exponent_digits >= 2) {
+                            x.m = r;
+                            exponent = s + n;
+                        }
+                    }
+                    x.scale = exponent - n;
+                    char* at = buf.data() + 64 * k;
+                    text_at(at, x.m, exponent, x.negative);
+                    eqs[k] = at;
+                }
+                sid_number_shape shape;
+                get_float_shaped(eqs[0], &shape);
+                ASSERT_TRUE(shape.known) << eqs[0];
+                double values[SID_RUN];
+                get_values_placed(eqs, SID_RUN, shape, values);
+                for (int k = 0; k < SID_RUN; k++) {
+                    const number& x = numbers[k];
+                    const double general = get_float_after(eqs[k]);
+                    ASSERT_EQ(std::memcmp(&values[k], &general, sizeof general), 0)
+                        << std::string(eqs[k], 32);
+                    if (n + 1 <= 15 && x.scale >= -22 && x.scale <= 22) {
+                        const double m = static_cast<double>(x.m);
+                        const double q = x.scale >= 0 ? m * pow10(x.scale) : m / pow10(-x.scale);
+                        const double divided = x.negative ? -q : q;
+                        ASSERT_EQ(std::memcmp(&values[k], &divided, sizeof divided), 0)
+                            << std::string(eqs[k], 32);
+                        by_division++;
+                    }
+                    compared++;
+                }
+            }
+        }
+    EXPECT_GT(by_division, compared / 4);
+}
+
 TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_end_a_block) {
     sid_parts p;
     p.node1 = "                new node        =    4\n"
@@ -667,7 +782,6 @@ TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_
     EXPECT_EQ(model.pos_nodes[0][0], 0.0);
     EXPECT_EQ(model.pos_nodes[1][0], 0.0);
     EXPECT_EQ(model.pos_nodes[2][0], 4.0);
-    EXPECT_EQ(model.plot_nodes[2][0], 4.0);
     EXPECT_EQ(
         model.phi_nodes,
         (table3_d{{{1.0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{6.0, 0.3, 0}, {0, 0, 0}}}));
@@ -795,6 +909,20 @@ TEST(format_e6, gives_the_bytes_of_printf_for_every_kind_of_double) {
             bits &= ~0xffffffull; // short mantissas: ties and near ties
         const double v = from_bits(bits);
         ASSERT_EQ(our_e6(v), printf_e6(v, c)) << std::hex << bits;
+    }
+    // the doubles from 10^-50 to 10^61 (rounded in integers): any mantissa, short ones (ties and
+    // near ties at every exponent), and the integers and halves of seven and eight digits
+    for (int round = 0; round < 1000000; round++) {
+        unsigned long long bits = rng();
+        bits = (bits & 0x800fffffffffffffull) |
+               static_cast<unsigned long long>(1023 - 170 + rng() % 376) << 52;
+        if (round % 3 == 1)
+            bits &= ~((1ull << (20 + rng() % 32)) - 1);
+        double v = from_bits(bits);
+        if (round % 3 == 2)
+            v = std::ldexp(static_cast<double>(1000000 + rng() % 99000000) + 0.5 * (rng() % 2),
+                           static_cast<int>(rng() % 9) - 4);
+        ASSERT_EQ(our_e6(v), printf_e6(v, c)) << std::hex << bits << " " << v;
     }
     // decimals as files write them, at and near the seventh digit's ties and carries (exact
     // ties among the integers below 2^53)

@@ -541,7 +541,7 @@ TEST_F(solver_audit, compute_gives_the_bits_of_an_independent_assembly_and_plain
                 (j < 3 ? model.phi_nodes[j] : model.psi_nodes[j - 3])[i][k] = u(rng);
         }
     }
-    model.v_constr[nodes].assign(6, 1);
+    model.v_constr[nodes] = {1, 1, 1, 1, 1, 1};
     hold_node(4);
     model.v_constr[0][2] = 1;
     model.v_constr[2][0] = 1;

@@ -146,9 +146,9 @@ TEST_F(ui_layer, a_list_filter_shows_rows_by_index_and_follows_the_rows) {
     // The tip of a row: kept with it, dropped when the row is replaced.
     InsertListItem(p, MAIN_MODE_LIST, -1, "tipped", 0);
     ASSERT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 0, "Mode 1: bending"), 0);
-    EXPECT_EQ(c->rows[0].tooltip.text(), "Mode 1: bending");
+    EXPECT_EQ(c->rows[0].tooltip, "Mode 1: bending");
     ReplaceListItem(p, MAIN_MODE_LIST, 0, "tipped", 0);
-    EXPECT_EQ(c->rows[0].tooltip.text(), "");
+    EXPECT_EQ(c->rows[0].tooltip, "");
     EXPECT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 1, "none"), UI_ERR_INDEX);
     ui_reset_panels(); // the bad calls above were meant
     ASSERT_EQ(init_panels(), 1);

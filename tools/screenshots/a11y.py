@@ -12,10 +12,14 @@ Exits 1 (and says why) when velmora shows no such control or it will not do it."
 import sys
 import time
 
-import gi
+try:
+    import gi
 
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Atspi, GLib
+except (ImportError, ValueError) as e:  # ValueError: gi without the Atspi typelib
+    sys.exit(f"a11y.py: GObject's Atspi cannot be loaded ({e}); Debian: python3-gi "
+             "gir1.2-atspi-2.0 at-spi2-core (tools/setup.sh --screenshots installs them)")
 
 
 def nodes(node, depth=0):

@@ -7,7 +7,8 @@
 # without a case), Compute > Check. Controls are found by their accessible names (a11y.py, over
 # the session bus the script starts for itself), never at guessed pixels, so the same steps work
 # at any scale factor, also where the window is larger than the screen. Needs xvfb, twm or
-# openbox, xdotool, imagemagick, dbus and gir1.2-atspi-2.0 (with python3-gi).
+# openbox, xdotool, imagemagick, dbus, at-spi2-core and gir1.2-atspi-2.0 (with python3-gi):
+# tools/setup.sh --screenshots installs them.
 # Usage: tools/screenshots/shell.sh WM SCALE OUT_PREFIX [MODEL [CASE]]
 #   WM twm|openbox, SCALE the QT_SCALE_FACTOR (1 or 2). Writes OUT_PREFIX-start.png without a
 #   model; with one -loaded.png, -names.png, -view2.png .. -view4.png and (without a case)
@@ -18,6 +19,15 @@ set -e
 top=$(cd "$(dirname "$0")/../.." && pwd)
 a11y() { /usr/bin/python3 -W ignore "$top/tools/screenshots/a11y.py" "$@"; }
 wm=$1 scale=$2 out=$3 modelfile=$4 casefile=$5
+# What it needs, said before anything starts (tools/setup.sh --screenshots installs it all).
+for tool in Xvfb "$wm" xdotool import compare dbus-daemon; do
+  command -v "$tool" >/dev/null ||
+    { echo "shell.sh: $tool is missing (tools/setup.sh --screenshots installs it)" >&2; exit 1; }
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] ||
+  { echo "shell.sh: the accessibility bus is missing (Debian: at-spi2-core; tools/setup.sh --screenshots installs it)" >&2; exit 1; }
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+  { /usr/bin/python3 "$top/tools/screenshots/a11y.py" list 2>&1 | head -1 >&2; exit 1; }
 export DISPLAY=${SCREENSHOT_DISPLAY:-:78}
 work=$(mktemp -d)
 # A session bus of its own (and through it an accessibility bus), ended with the run.

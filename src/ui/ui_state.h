@@ -131,6 +131,9 @@ struct plot_rec {
     std::vector<double> depth;
     std::vector<int> colors;
     std::vector<std::string> names;
+    // PLOT_XY: how many points it has, also when the backend keeps none of them (x, y and the
+    // shading then stay empty: ui_backend::keeps_plot_points).
+    int points = 0;
 };
 
 // A colour scale shown in a corner of a graph (SetGraphColorScale).
@@ -241,6 +244,11 @@ class ui_backend {
         (void)command;
         (void)fraction;
         return 1;
+    }
+    // Whether the graphs' point sets keep their points (x, y, depths, colours, names): a backend
+    // that draws them needs them; one that shows nothing may keep only how many there are.
+    virtual bool keeps_plot_points() {
+        return true;
     }
     virtual int run_loop() = 0;
     virtual void quit_loop(int result) = 0;

@@ -73,7 +73,9 @@ static bool build_body(int nodes, int modes, body_figures* f) {
     for (int k = 0; k < nodes; k++) {
         model.name_nodes[k] = std::to_string(1000 + k);
         for (int d = 0; d < 3; d++)
-            model.pos_nodes[d][k] = model.plot_nodes[d][k] = 10.0 * u(rng);
+            model.pos_nodes[d][k] = 10.0 * u(rng);
+        for (int d = 0; d < 2; d++)
+            model.plot_nodes[d][k] = model.pos_nodes[d][k];
         for (int d = 0; d < 3; d++)
             for (int i = 0; i < modes; i++) {
                 model.phi_nodes[d][i][k] = nonzero();

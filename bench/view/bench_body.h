@@ -34,7 +34,7 @@ inline bool bench_build_body(int file_nodes, int modes) {
             model.phi_nodes[2][m][n] = std::sin(k * x);
         }
     }
-    for (int d = 0; d < 3; d++)
+    for (int d = 0; d < 2; d++)
         model.plot_nodes[d] = model.pos_nodes[d];
     // A view that fills the graph: scaled and shifted into the 530 x 445 area.
     model.zoom_bas = 40.0;

@@ -193,16 +193,28 @@ node_pairs coincident_nodes(const double* const xyz[3],
         out++;
         i = j;
     }
-    groups.resize(out);
-    groups.shrink_to_fit();
+    // From here on a group is its lowest node and its size; its position is read from the rows
+    // (the grid's entries beside copies of every position would hold twice as much).
+    struct group_ref {
+        int k, w;
+    };
+    std::vector<group_ref> refs(out);
+    for (size_t g = 0; g < out; g++)
+        refs[g] = {groups[g].k, groups[g].w};
+    std::vector<node_point>().swap(groups);
+    const auto group = [&](size_t g) {
+        const int k = refs[g].k;
+        return node_point{{xyz[0][k], xyz[1][k], xyz[2][k]}, k, refs[g].w};
+    };
 
     if (tol > 0.0 && std::isfinite(tol)) {
         std::vector<grid_entry> grid;
-        grid.reserve(groups.size());
-        for (size_t g = 0; g < groups.size(); g++) {
+        grid.reserve(refs.size());
+        for (size_t g = 0; g < refs.size(); g++) {
+            const node_point at = group(g);
             cell c;
             for (int d = 0; d < 3; d++)
-                c[d] = static_cast<int64_t>(std::floor((groups[g].p[d] - lo[d]) / tol));
+                c[d] = static_cast<int64_t>(std::floor((at.p[d] - lo[d]) / tol));
             grid.push_back({c, static_cast<uint32_t>(g)});
         }
         std::sort(grid.begin(), grid.end(), grid_less);
@@ -216,7 +228,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
         for (const grid_entry& e : grid) {
             if (!walk_all && same.size() >= 64)
                 break;
-            const node_point& p = groups[e.g];
+            const node_point p = group(e.g);
             for (int dx = -1; dx <= 1; dx++)
                 for (int dy = -1; dy <= 1; dy++)
                     for (int dz = -1; dz <= 1; dz++) {
@@ -224,7 +236,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                         for (auto it = first_at(c); it != grid.end() && same_cell(it->c, c); ++it) {
                             if (it->g <= e.g)
                                 continue; // each pair of groups once
-                            const node_point& q = groups[it->g];
+                            const node_point q = group(it->g);
                             if (!within(p, q, tol))
                                 continue;
                             if (walk_all)
@@ -245,7 +257,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                 const cell& c0 = grid[i].c;
                 a.clear();
                 for (size_t t = i; t < j; t++)
-                    a.push_back(groups[grid[t].g]);
+                    a.push_back(group(grid[t].g));
                 r.count += self_pairs(a.data(), a.size(), tol);
                 for (int dx = 0; dx <= 1; dx++)
                     for (int dy = dx ? -1 : 0; dy <= 1; dy++) {
@@ -263,7 +275,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                             b.clear();
                             const cell c1 = it->c;
                             for (; it != grid.end() && same_cell(it->c, c1); ++it)
-                                b.push_back(groups[it->g]);
+                                b.push_back(group(it->g));
                             r.count += cross_pairs(a.data(), a.size(), b.data(), b.size(), tol);
                         }
                     }

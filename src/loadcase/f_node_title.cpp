@@ -3,11 +3,11 @@
 // shows it; the report builds its node fields from it.
 #include "loadcase/loadcase.h"
 
-std::string node_title(const std::string& label) {
+std::string node_title(std::string_view label) {
     size_t end = label.find(':');
-    if (end == std::string::npos)
+    if (end == std::string_view::npos)
         end = label.size();
     if (end > 20)
         end = 20;
-    return label.substr(0, end);
+    return std::string(label.substr(0, end));
 }

@@ -5,6 +5,7 @@
 #include "model/model.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 int click_node_list(
@@ -38,7 +39,7 @@ int save_case(
 
 // The node's title from its list row label: the text before the first ':' (the whole label
 // when it has none), at most its first 20 characters.
-std::string node_title(const std::string& label);
+std::string node_title(std::string_view label);
 // The list row of a node: `label`'s text through its first ':' (the "Node <name>:" title),
 // then the position part "\033p150lx: %1.6E\033p260ly: %1.6E\033p370lz: %1.6E" with x, y, z,
 // the held degrees of freedom (constr[0..5] non-zero, TX..RZ) after "\033p480l", and the loads

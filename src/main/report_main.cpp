@@ -314,6 +314,7 @@ static int run(int argc, char** argv) {
     headless_print_popups(PRINT_ERRORS_ONLY);
     headless_print_progress(true); // on a terminal, for work that lasts more than a second
     headless_quiet_popups(batch_note_popup); // worded as notes, after each command's messages
+    headless_keep_plot_points(false); // no graph is shown: only how many points each plot has
     if (!init_panels())
         return 1;
     res_keep_on_open(false); // no panel is shown: a curve only for the outputs that need one

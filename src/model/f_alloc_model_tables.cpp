@@ -59,7 +59,7 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
     const int m = model.modes_a;
     try {
         model.pos_nodes.resize(3);
-        model.plot_nodes.resize(3);
+        model.plot_nodes.resize(2);
         model.v_force.reset(n);
         model.v_constr.reset(n);
         model.m_ke.resize(m);
@@ -79,7 +79,8 @@ int alloc_model_tables(bool fill_shapes, bool ke_rows) {
             model.phi_nodes[d].resize(m);
             model.psi_nodes[d].resize(m);
             model.pos_nodes[d].assign(n, 0.0);
-            model.plot_nodes[d].assign(n, 0.0);
+            if (d < 2)
+                model.plot_nodes[d].assign(n, 0.0);
         }
         // The mode-shape rows hold almost all the memory. They are obtained here, on this
         // thread, and zero-filled afterwards, on several threads for a large model: filling new

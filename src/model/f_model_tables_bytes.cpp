@@ -12,7 +12,7 @@ double model_tables_bytes() {
     // while the file is read.
     const double row = 40.0;
     const double list_row = 200.0;
-    return 6.0 * n * sizeof(double) + 6.0 * m * n * sizeof(double) +
+    return 5.0 * n * sizeof(double) + 6.0 * m * n * sizeof(double) +
            6.0 * n * (sizeof(double) + sizeof(signed char)) + m * (12.0 + m) * sizeof(double) +
-           (8.0 + 4.0 * m + 6.0 * m) * row + list_row * n;
+           (7.0 + 4.0 * m + 6.0 * m) * row + list_row * n;
 }

@@ -93,7 +93,7 @@ struct model_state {
 
     // body (created by the reader, released by free_memory)
     table_d pos_nodes;  // [3][nodes_a]: x, y, z in the body's reference frame
-    table_d plot_nodes; // [3][nodes_a]: rows 0, 1 graph x, y; row 2 unused
+    table_d plot_nodes; // [2][nodes_a]: graph x, y
     table3_d phi_nodes; // [3][modes_a][nodes_a]: translational mode shapes
     table3_d psi_nodes; // [3][modes_a][nodes_a]: rotational mode shapes
     table_d m_ct;       // [modes_a][3]

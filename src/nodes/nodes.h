@@ -3,6 +3,7 @@
 // for load-case files that select nodes by geometry.
 #pragma once
 
+#include "files/files.h"
 #include "model/model.h"
 
 #include <string>
@@ -12,9 +13,14 @@
 // node in file order (0-based index, the name made valid UTF-8 and quoted as csv_field does,
 // the position written as the results' CSV writes numbers, a value that is not finite empty).
 std::string node_table_csv(const model_state& m);
+// The same table handed to `put` in pieces of about NODE_TABLE_PIECE bytes, in order.
+void node_table_csv(const model_state& m, const report_sink& put);
+const size_t NODE_TABLE_PIECE = 64 * 1024;
 // The same as a JSON document: {"format": "velmora-nodes", "version": 1, "nodes": [{"index",
 // "name", "x", "y", "z"}, ...]}, each top-level key on a line of its own, one node a line.
 std::string node_table_json(const model_state& m);
+// The same document handed to `put` in pieces of about NODE_TABLE_PIECE bytes, in order.
+void node_table_json(const model_state& m, const report_sink& put);
 // velmora-report --list-nodes, after the model has been loaded: the CSV table on stdout and,
 // when `json_path` is not empty, the JSON document there ("-": on stdout in place of the
 // table). Returns the exit status: 0, or 5 when the JSON file could not be written.

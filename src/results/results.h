@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,9 @@ class node_labels {
     node_labels(const std::vector<std::string>& labels) : vector_(&labels) {}
     node_labels(const list_labels& labels) : list_(&labels) {}
     size_t size() const { return vector_ ? vector_->size() : list_->size(); }
-    const std::string& operator[](size_t k) const { return vector_ ? (*vector_)[k] : (*list_)[k]; }
+    std::string_view operator[](size_t k) const {
+        return vector_ ? std::string_view((*vector_)[k]) : (*list_)[k];
+    }
 
   private:
     const std::vector<std::string>* vector_ = nullptr;

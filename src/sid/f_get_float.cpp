@@ -244,6 +244,35 @@ static bool binary_decimal(unsigned long long m, long scale, double* out) {
 #endif
 }
 
+#if defined(__SIZEOF_INT128__)
+// binary_decimal's value with the product of the high half of r(scale) alone (one
+// multiplication), for m not 0 and |scale| up to 55, giving the double's bits: w * r / 2^64 then
+// lies in [t, t + 2^64 + 1), and after the shift to 128 bits in [t, t + 2^65 + 2), which moves
+// the 75 bits below the double's by less than 3 units of their top 11. Those settle the rounding
+// unless they lie from 0x3FD to 0x400 (with the rest 0): *sure is false there, about one number
+// in 500 (binary_decimal then decides). With |scale| up to 55 and m below 2^64 the value is a
+// normal double. No branch: the numbers of a run are converted one behind the other.
+static inline unsigned long long binary_high(unsigned long long m, long scale, bool* sure) {
+    const int at = static_cast<int>(scale) + MOST_SCALE;
+    const int lz = __builtin_clzll(m);
+    const u128 t = static_cast<u128>(m << lz) * powers_of_five.hi[at];
+    const unsigned long long high = static_cast<unsigned long long>(t >> 64);
+    const unsigned long long low = static_cast<unsigned long long>(t);
+    const unsigned long long top = high >> 63, shift = top ^ 1;
+    const unsigned long long kept = (high << shift) | ((low >> 63) & shift);
+    const unsigned long long below = low << shift;
+    const unsigned rest = static_cast<unsigned>(kept & 0x7FF);
+    *sure = !((rest - 0x3FDu <= 2u) | ((rest == 0x400u) & (below == 0)));
+    unsigned long long mantissa = (kept >> 11) + ((kept >> 10) & 1);
+    const unsigned long long carry = mantissa >> 53; // rounded up to 2^53
+    mantissa >>= carry;
+    const long exponent =
+        190 + static_cast<long>(top + carry) + scale - lz - powers_of_five.shift[at];
+    return static_cast<unsigned long long>(exponent + 1023) << 52 |
+           (mantissa & ((1ULL << 52) - 1));
+}
+#endif
+
 double get_float(const char* line) {
     const char* eq = std::strchr(line, '=');
     if (!eq) {
@@ -476,38 +505,107 @@ double sid_decimal_value(const sid_decimal& d) {
     return decimal_value(d);
 }
 
+// The fields that decimal_value converts of numbers written as a shape of N fraction digits, an
+// exponent sign and two exponent digits (the Fortran "D-03") says: as place_decimal gives them,
+// with every place known when compiled. The digits count 1 + N.
+template <int N>
+static void place_fields(const char* const* eq,
+                         int count,
+                         unsigned long long* mantissa,
+                         long* scale,
+                         bool* negative) {
+    for (int k = 0; k < count; k++) {
+        const char* p = eq[k] + 1;
+        unsigned long long w[2];
+        std::memcpy(w, p + 3, sizeof w);
+        unsigned long long value;
+        if (N <= 8)
+            value = word_digits(w[0], N);
+        else
+            value = word_digits(w[0], 8) * ten_to[N > 8 ? N - 8 : 0] +
+                    word_digits(w[1], N > 8 ? N - 8 : 1);
+        const char* e = p + 5 + N;
+        const int exponent = (e[0] - '0') * 10 + (e[1] - '0');
+        negative[k] = p[0] == '-';
+        mantissa[k] = static_cast<unsigned long long>(p[1] - '0') * ten_to[N] + value;
+        // the exponent's sign without a branch: it changes from number to number at random
+        const long minus = -static_cast<long>(p[4 + N] == '-');
+        scale[k] = -N + ((static_cast<long>(exponent) ^ minus) - minus);
+    }
+}
+
 void get_values_placed(const char* const* eq,
                        int count,
                        const sid_number_shape& shape,
                        double* value) {
     // all the fields first, then all the values: each loop is short, so that the processor
     // works on several numbers at once
-    sid_decimal d[SID_RUN];
+    unsigned long long mantissa[SID_RUN];
+    long scale[SID_RUN];
+    bool negative[SID_RUN];
     count = count < SID_RUN ? count : SID_RUN;
-    if (shape.end - 4 - shape.fraction - shape.exponent_sign == 2) // the usual exponent
-        for (int k = 0; k < count; k++)
-            place_decimal<2>(eq[k], shape, &d[k]);
-    else
-        for (int k = 0; k < count; k++)
-            place_decimal<0>(eq[k], shape, &d[k]);
+    const int digits = 1 + shape.fraction;
+    if (shape.exponent_sign && shape.end - 4 - shape.fraction - shape.exponent_sign == 2) {
+        // the usual exponent
+        using placer = void (*)(const char* const*, int, unsigned long long*, long*, bool*);
+        static const placer by_fraction[16] = {
+            nullptr,         place_fields<1>,  place_fields<2>,  place_fields<3>,
+            place_fields<4>, place_fields<5>,  place_fields<6>,  place_fields<7>,
+            place_fields<8>, place_fields<9>,  place_fields<10>, place_fields<11>,
+            place_fields<12>, place_fields<13>, place_fields<14>, place_fields<15>};
+        by_fraction[shape.fraction](eq, count, mantissa, scale, negative);
+    } else {
+        for (int k = 0; k < count; k++) {
+            sid_decimal d;
+            place_decimal<0>(eq[k], shape, &d);
+            mantissa[k] = d.mantissa;
+            scale[k] = d.scale;
+            negative[k] = d.negative;
+        }
+    }
     // The numbers that one exact operation gives (most of them) are converted without a
     // branch on their scale, which changes from number to number at random; the others are
-    // noted as they go and converted the long way afterwards. The same operations as
-    // decimal_value's, so the same values.
+    // noted as they go and converted afterwards. The same operations as decimal_value's, so
+    // the same values.
     int others[SID_RUN];
     int n_others = 0;
     for (int k = 0; k < count; k++) {
-        const sid_decimal& e = d[k];
-        const bool one = e.digits <= 15 && e.scale >= -22 && e.scale <= 22;
-        const long at = std::min(std::max(e.scale, -22L), 22L) + 22;
+        const bool one = digits <= 15 && scale[k] >= -22 && scale[k] <= 22;
+        const long at = std::min(std::max(scale[k], -22L), 22L) + 22;
         // (converted as signed, which needs no branch: a mantissa of that size is not `one`)
-        const double m = static_cast<double>(static_cast<long long>(e.mantissa & ~(1ULL << 63)));
-        value[k] = (1.0 - 2.0 * e.negative) * (m * scale_up[at] / scale_down[at]);
+        const double m = static_cast<double>(static_cast<long long>(mantissa[k] & ~(1ULL << 63)));
+        value[k] = (1.0 - 2.0 * negative[k]) * (m * scale_up[at] / scale_down[at]);
         others[n_others] = k;
         n_others += !one;
     }
-    for (int i = 0; i < n_others; i++)
-        value[others[i]] = decimal_value(d[others[i]]);
+#if defined(__SIZEOF_INT128__)
+    // Those of at most 19 digits and a scale within 10^55 (mostly scales below 10^-22) in
+    // integers, with one product (binary_high); those it does not settle, and any others, by
+    // decimal_value afterwards.
+    int unsettled[SID_RUN];
+    int n_unsettled = 0;
+    for (int i = 0; i < n_others; i++) {
+        const int k = others[i];
+        const long within = std::min(std::max(scale[k], -long{MOST_SCALE}), long{MOST_SCALE});
+        bool sure = false;
+        const unsigned long long bits =
+            binary_high(mantissa[k] | (mantissa[k] == 0), within, &sure) |
+            static_cast<unsigned long long>(negative[k]) << 63;
+        std::memcpy(&value[k], &bits, sizeof bits);
+        unsettled[n_unsettled] = k;
+        n_unsettled +=
+            !(sure & (mantissa[k] != 0) & (digits <= 19) & (within == scale[k]));
+    }
+#else
+    const int* unsettled = others;
+    const int n_unsettled = n_others;
+#endif
+    for (int i = 0; i < n_unsettled; i++) { // the long way, from all the fields
+        const int k = unsettled[i];
+        sid_decimal d;
+        place_decimal<0>(eq[k], shape, &d);
+        value[k] = decimal_value(d);
+    }
 }
 
 static bool get_float_known(const char* eq, const sid_number_shape& shape, double* out) {

@@ -126,11 +126,10 @@ static void learn(sid_line_layout* shape, int m0, int a0, int a1, int b0, int b1
     shape->stop_bits = 1ULL << eq;
 }
 
-// Whether the line at `line` has the layout of `s`: blanks up to "m0", the same digit runs with
-// no "=" or NUL (or line end) before them, and the first "=" or NUL where its "=" was, an "="
-// again. The usual walk then finds the same places.
-static bool has_layout(const char* line, const sid_line_layout& s, bool line_ends) {
-    const line_bits b = classify(line, line_ends);
+// Whether the line at `line`, of bits `b` (classify), has the layout of `s`: blanks up to "m0",
+// the same digit runs with no "=" or NUL (or line end) before them, and the first "=" or NUL
+// where its "=" was, an "=" again. The usual walk then finds the same places.
+static bool has_layout(const char* line, const line_bits& b, const sid_line_layout& s) {
     return (b.blank & s.blank_mask) == s.blank_bits && (b.digit & s.digit_mask) == s.digit_bits &&
            (b.stop & s.stop_mask) == s.stop_bits && line[s.m0] == 'm' && line[s.m0 + 1] == '0' &&
            line[s.eq] == '=';
@@ -200,6 +199,14 @@ struct pattern_vectors {
 #endif
 };
 
+// The test of a line against a pattern is inlined into the loop over the run's lines (the
+// compiler leaves it a call of its own otherwise).
+#if defined(__GNUC__)
+#define SID_INLINE inline __attribute__((always_inline))
+#else
+#define SID_INLINE inline
+#endif
+
 static bool plain_only = false;
 
 void sid_test_plain(bool on) {
@@ -215,9 +222,26 @@ static bool has_pattern(const sid_line_layout& l) {
     return l.known && l.number.known && l.pattern_known && l.pattern_for == l.number.learned;
 }
 
+// Whether the line at `line` (with 96 bytes left in the data) fits layout `shape`'s pattern and
+// ends behind its number. `pattern` is the shape's; the signs are tested without a branch each:
+// they change from line to line at random.
+static SID_INLINE bool
+fits_layout(const char* line, const sid_line_layout& shape, const pattern_vectors& pattern) {
+    const int end = shape.eq + 1 + shape.number.end;
+    const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
+    const char sign = line[p], e_sign = line[es], last = line[end];
+    const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
+                      (!shape.number.exponent_sign | (e_sign == '-') | (e_sign == '+')) &
+                      ((last == '\n') | (last == '\r'));
+    return fits && pattern.fits(line);
+}
+
 // The lines from s + *at that fit layout `shape`'s pattern, as long as `count` stays below
-// `most` and 96 bytes are left: their indices and values go to i, j and value from `count` on.
-// Returns the new count; *at moves behind the lines taken.
+// `most` and 96 bytes are left: their indices go to i and j and the places of their "=" to eqs
+// from `count` on (the numbers are converted afterwards). Returns the new count; *at moves
+// behind the lines taken. V is the pattern's count of 16-byte vectors (with SSE2; 0 without):
+// the pattern is then held in registers for the whole run.
+template <int V>
 static int lines_of_pattern(const char* s,
                             size_t avail,
                             size_t* at_,
@@ -226,17 +250,22 @@ static int lines_of_pattern(const char* s,
                             int most,
                             int* i,
                             int* j,
-                            double* value) {
+                            const char** eqs) {
     // the pattern holds all but the number's signs, its first digit and the line end; the
     // places are held in locals: the stores into i and j could otherwise change them
     const int end = shape.eq + 1 + shape.number.end;
+    const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
     const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
     const bool exponent_sign = shape.number.exponent_sign != 0;
-    const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
+#if defined(__SSE2__)
+    __m128i pattern[V], slack[V];
+    for (int k = 0; k < V; k++) {
+        pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + 16 * k));
+        slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + 16 * k));
+    }
+#else
     const pattern_vectors pattern(shape, end);
-    const char* eqs[SID_RUN]; // the first `count - first` are set
-    eqs[0] = nullptr;
-    const int first = count;
+#endif
     size_t at = *at_;
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
@@ -245,17 +274,56 @@ static int lines_of_pattern(const char* s,
         const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
                           (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
                           ((last == '\n') | (last == '\r'));
+#if defined(__SSE2__)
+        __m128i bad = _mm_setzero_si128();
+        for (int k = 0; k < V; k++) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
+        }
+        if (!fits || _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
+            break;
+#else
         if (!fits || !pattern.fits(line))
             break;
-        eqs[count - first] = line + eq;
+#endif
+        eqs[count] = line + eq;
         i[count] = digits_at(line, a0, a1);
         j[count] = digits_at(line, b0, b1);
         at += end + 1;
         at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
     }
-    get_values_placed(eqs, count - first, shape.number, value + first);
     *at_ = at;
     return count;
+}
+
+// lines_of_pattern for the layout's count of vectors.
+static int lines_of_layout(const char* s,
+                           size_t avail,
+                           size_t* at,
+                           const sid_line_layout& shape,
+                           int count,
+                           int most,
+                           int* i,
+                           int* j,
+                           const char** eqs) {
+#if defined(__SSE2__)
+    using lines = int (*)(const char*, size_t, size_t*, const sid_line_layout&, int, int, int*,
+                          int*, const char**);
+    // the pattern's bytes up to its line end, below 96
+    static const lines by_vectors[6] = {lines_of_pattern<1>, lines_of_pattern<2>,
+                                        lines_of_pattern<3>, lines_of_pattern<4>,
+                                        lines_of_pattern<5>, lines_of_pattern<6>};
+    const int end = shape.eq + 1 + shape.number.end;
+    return by_vectors[(end + 15) / 16 - 1](s, avail, at, shape, count, most, i, j, eqs);
+#else
+    return lines_of_pattern<0>(s, avail, at, shape, count, most, i, j, eqs);
+#endif
+}
+
+// Whether two number layouts read their numbers alike (get_values_placed gives the same values
+// with either).
+static bool same_number_layout(const sid_number_shape& a, const sid_number_shape& b) {
+    return a.fraction == b.fraction && a.exponent_sign == b.exponent_sign && a.end == b.end;
 }
 
 int get_index_lines_at(const char* s,
@@ -272,23 +340,40 @@ int get_index_lines_at(const char* s,
         most = 0;
     most = std::min(most, static_cast<int>(SID_RUN));
     if (most > 0 && has_pattern(shapes.now())) {
-        // by the patterns of the layouts kept: a line that fits none of them ends the run
+        // by the patterns of the layouts kept: a line that fits none of them ends the run; the
+        // numbers of lines that follow each other with the same number layout are converted
+        // together afterwards (index lines change their layout as an index gains a digit, their
+        // numbers mostly not)
+        const char* eqs[SID_RUN];
+        // lines from[g] .. from[g + 1] - 1 have layout[g]; every group but the first has a line
+        int from[SID_RUN + 2], layout[SID_RUN + 1]; // (set before they are read)
+        int groups = 0;
         for (;;) {
-            count = lines_of_pattern(s, avail, &at, shapes.now(), count, most, i, j, value);
+            layout[groups] = shapes.at;
+            from[groups] = count;
+            count = lines_of_layout(s, avail, &at, shapes.now(), count, most, i, j, eqs);
+            groups++;
             if (count == most || avail - at < 96)
                 break;
             int next = -1;
             for (int r = 0; r < 4 && next < 0; r++)
-                if (r != shapes.at && has_pattern(shapes.all[r])) {
-                    int ni = 0, nj = 0;
-                    double nv = 0.0;
-                    size_t nat = at;
-                    if (lines_of_pattern(s, avail, &nat, shapes.all[r], 0, 1, &ni, &nj, &nv) == 1)
-                        next = r;
-                }
+                if (r != shapes.at && has_pattern(shapes.all[r]) &&
+                    fits_layout(s + at, shapes.all[r],
+                                pattern_vectors(shapes.all[r],
+                                                shapes.all[r].eq + 1 + shapes.all[r].number.end)))
+                    next = r;
             if (next < 0)
                 break;
             shapes.at = next;
+        }
+        from[groups] = count;
+        for (int g = 0; g < groups;) {
+            const sid_number_shape& number = shapes.all[layout[g]].number;
+            int h = g + 1;
+            while (h < groups && same_number_layout(shapes.all[layout[h]].number, number))
+                h++;
+            get_values_placed(eqs + from[g], from[h] - from[g], number, value + from[g]);
+            g = h;
         }
         *length = at;
         return count;
@@ -299,7 +384,7 @@ int get_index_lines_at(const char* s,
     sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        if (!has_layout(line, shape, true) || (line[end] != '\n' && line[end] != '\r') ||
+        if (!has_layout(line, classify(line, true), shape) || (line[end] != '\n' && line[end] != '\r') ||
             !get_decimal_known(line + shape.eq, shape.number, &d[count]))
             break;
         i[count] = digits_at(line, shape.a0, shape.a1);
@@ -324,9 +409,10 @@ bool get_index_line(const char* line, int* i, int* j, double* value, sid_line_sh
     if (plain_only)
         shapes = nullptr;
     if (shapes && shapes->now().known) {
-        int hit = has_layout(line, shapes->now(), false) ? shapes->at : -1;
+        const line_bits bits = classify(line); // once for all the layouts tried
+        int hit = has_layout(line, bits, shapes->now()) ? shapes->at : -1;
         for (int r = 0; r < 4 && hit < 0; r++)
-            if (r != shapes->at && shapes->all[r].known && has_layout(line, shapes->all[r], false))
+            if (r != shapes->at && shapes->all[r].known && has_layout(line, bits, shapes->all[r]))
                 hit = r;
         if (hit >= 0) {
             shapes->at = hit;

@@ -1,6 +1,6 @@
 // get_vector: stores one index line of a one-column block. Inputs: the line, the node index
-// p and the destination code: 0 = position of node p (pos_nodes and plot_nodes, direction
-// 1 to 3), 1 = mdCM (1 to 3), 2 = J (1 to 6, the six entries of the symmetric inertia tensor,
+// p and the destination code: 0 = position of node p (pos_nodes, direction 1 to 3, and the
+// graph's x and y in plot_nodes, directions 1 and 2), 1 = mdCM (1 to 3), 2 = J (1 to 6, the six entries of the symmetric inertia tensor,
 // off-diagonal ones written with their mirror). Lines outside those ranges are ignored.
 #include "model/model.h"
 #include "sid/sid.h"
@@ -18,7 +18,8 @@ void store_vector(int i, double value, int p, int code) {
         case 0:
             if (i >= 1 && i <= 3 && p >= 0 && p < model.nodes_a) {
                 model.pos_nodes[i - 1][p] = value;
-                model.plot_nodes[i - 1][p] = value;
+                if (i <= 2)
+                    model.plot_nodes[i - 1][p] = value;
             }
             break;
         case 1:

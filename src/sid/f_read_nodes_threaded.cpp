@@ -459,7 +459,8 @@ int read_nodes_threaded(sid_file* f, int p, int count, int threads) {
         };
         for (int d = 0; d < 3; d++) {
             put(model.pos_nodes[d].data() + q0, d);
-            put(model.plot_nodes[d].data() + q0, d);
+            if (d < 2)
+                put(model.plot_nodes[d].data() + q0, d);
             for (int m = 0; m < modes; m++) {
                 put(model.phi_nodes[d][m].data() + q0, 3 + d * modes + m);
                 put(model.psi_nodes[d][m].data() + q0, 3 + 3 * modes + d * modes + m);

@@ -37,10 +37,11 @@ int PlotXY(int panel,
         return ui_last_error();
     if (x_type != VAL_DOUBLE || y_type != VAL_DOUBLE || count < 0 || (count > 0 && (!x || !y)))
         return ui_bad_call("PlotXY", panel, control, "data do not fit", UI_ERR_TYPE);
+    const bool keep = ui_backend_now().keeps_plot_points();
     plot_rec rec{0,
                  PLOT_XY,
-                 std::vector<double>(x, x + count),
-                 std::vector<double>(y, y + count),
+                 keep ? std::vector<double>(x, x + count) : std::vector<double>(),
+                 keep ? std::vector<double>(y, y + count) : std::vector<double>(),
                  plot_style,
                  point_style,
                  line_style,
@@ -49,7 +50,8 @@ int PlotXY(int panel,
                  {},
                  {},
                  {},
-                 {}};
+                 {},
+                 count};
     return add_plot(*p, *c, std::move(rec));
 }
 

@@ -14,7 +14,7 @@ struct kept_ctrl {
     int ival;
     std::string sval, label;
     int dimmed, visible;
-    std::vector<list_row> rows;
+    list_rows rows;
     int current;
     bool filtered;
     std::vector<int> shown;

@@ -71,7 +71,7 @@ int InsertListItem(int panel, int control, int index, const char* label, int val
         index = n;
     if (index < 0 || index > n || !label)
         return ui_bad_call("InsertListItem", panel, control, "index out of range", UI_ERR_INDEX);
-    c->rows.insert(c->rows.begin() + index, list_row{label, value, {}});
+    c->rows.insert(static_cast<size_t>(index), label, value);
     if (c->filtered) {
         auto at = std::lower_bound(c->shown.begin(), c->shown.end(), index);
         for (auto i = at; i != c->shown.end(); ++i)
@@ -98,7 +98,7 @@ int DeleteListItem(int panel, int control, int index, int count) {
         return ui_bad_call("DeleteListItem", panel, control, "index out of range", UI_ERR_INDEX);
     if (count < 0 || index + count > n)
         count = n - index;
-    c->rows.erase(c->rows.begin() + index, c->rows.begin() + index + count);
+    c->rows.erase(static_cast<size_t>(index), static_cast<size_t>(count));
     if (c->filtered) {
         auto from = std::lower_bound(c->shown.begin(), c->shown.end(), index);
         auto to = std::lower_bound(from, c->shown.end(), index + count);
@@ -168,9 +168,7 @@ int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
         return ui_last_error();
     if (index < 0 || index >= ui_row_count(*c))
         return ui_bad_call("GetLabelFromIndex", panel, control, "index out of range", UI_ERR_INDEX);
-    std::string cut;
-    const std::string& l = ui_row_label(*c, index, &cut);
-    *label = &l == &cut ? std::move(cut) : l;
+    label->assign(ui_row_label(*c, index));
     return 0;
 }
 
@@ -184,11 +182,11 @@ int GetListLabels(int panel, int control, list_labels* labels) {
 }
 
 size_t list_labels::size() const {
-    return rows_ ? static_cast<const std::vector<list_row>*>(rows_)->size() : 0;
+    return rows_ ? static_cast<const list_rows*>(rows_)->size() : 0;
 }
 
-const std::string& list_labels::operator[](size_t k) const {
-    return (*static_cast<const std::vector<list_row>*>(rows_))[k].label;
+std::string_view list_labels::operator[](size_t k) const {
+    return static_cast<const list_rows*>(rows_)->label(k);
 }
 
 int GetValueFromIndex(int panel, int control, int index, int* value) {
@@ -211,7 +209,7 @@ int ReplaceListItem(int panel, int control, int index, const char* label, int va
         return not_own("ReplaceListItem", panel, control);
     if (index < 0 || index >= static_cast<int>(c->rows.size()) || !label)
         return ui_bad_call("ReplaceListItem", panel, control, "index out of range", UI_ERR_INDEX);
-    c->rows[index] = list_row{label, value, {}};
+    c->rows.replace(static_cast<size_t>(index), label, value);
     rows_changed(*p, *c);
     return 0;
 }
@@ -227,7 +225,7 @@ int SetListItemTooltip(int panel, int control, int index, const char* text) {
         return ui_bad_call("SetListItemTooltip", panel, control, "index out of range",
                            UI_ERR_INDEX);
     // The backend reads the tip from the row when the pointer rests on it.
-    c->rows[index].tooltip = text;
+    c->rows.set_tooltip(static_cast<size_t>(index), text);
     return 0;
 }
 

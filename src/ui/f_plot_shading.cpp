@@ -1,6 +1,7 @@
 // Per-point shading of a graph's point sets (depth, colours, names) and the graph's colour
 // scale: kept with the plot (or the graph) in the ui layer, so both backends hold the same; the
-// desktop graph draws them, the headless backend only keeps them.
+// desktop graph draws them, the headless backend only keeps them (and the batch command's not
+// even that: keeps_plot_points).
 #include "ui/ui.h"
 #include "ui/ui_state.h"
 
@@ -26,7 +27,7 @@ plot_rec* point_set(const char* op, int panel, int control, int plot_handle, int
                 ui_bad_call(op, panel, control, "not a point set", UI_ERR_TYPE);
                 return nullptr;
             }
-            if (count != 0 && count != static_cast<int>(r.x.size())) {
+            if (count != 0 && count != r.points) {
                 ui_bad_call(op, panel, control, "not one value a point", UI_ERR_TYPE);
                 return nullptr;
             }
@@ -46,7 +47,8 @@ int set_per_point(const char* op, int panel, int control, int plot_handle, const
     plot_rec* r = point_set(op, panel, control, plot_handle, count, &p, &c);
     if (!r)
         return ui_last_error();
-    (r->*member).assign(values, values + count);
+    if (ui_backend_now().keeps_plot_points())
+        (r->*member).assign(values, values + count);
     ui_backend_now().ctrl_changed(*p, *c, CH_SHADING);
     return 0;
 }

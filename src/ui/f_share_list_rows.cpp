@@ -17,7 +17,7 @@ int ShareListRows(int panel, int control, int from_panel, int from_control, int 
     if (from == c || from->shared.from || count < 0 || cut < 0)
         return ui_bad_call("ShareListRows", panel, control,
                            "needs another list of its own rows, a count and a cut", UI_ERR_INDEX);
-    std::vector<list_row>().swap(c->rows);
+    c->rows = list_rows();
     c->shared = {from, count, static_cast<size_t>(cut)};
     c->current = count > 0 ? 0 : -1;
     c->filtered = false;
@@ -30,22 +30,20 @@ int ui_row_count(const ui_ctrl& c) {
     return c.shared.from ? c.shared.count : static_cast<int>(c.rows.size());
 }
 
-const std::string& ui_row_label(const ui_ctrl& c, int k, std::string* scratch) {
+std::string_view ui_row_label(const ui_ctrl& c, int k) {
     if (!c.shared.from)
-        return c.rows[k].label;
-    const std::vector<list_row>& from = c.shared.from->rows;
+        return c.rows.label(static_cast<size_t>(k));
+    const list_rows& from = c.shared.from->rows;
     if (k < static_cast<int>(from.size()))
-        scratch->assign(from[k].label, 0, c.shared.cut);
-    else
-        scratch->clear();
-    return *scratch;
+        return from.label(static_cast<size_t>(k)).substr(0, c.shared.cut);
+    return {};
 }
 
 int ui_row_value(const ui_ctrl& c, int k) {
-    return c.shared.from ? k : c.rows[k].value;
+    return c.shared.from ? k : c.rows.value(static_cast<size_t>(k));
 }
 
 const std::string& ui_row_tooltip(const ui_ctrl& c, int k) {
     static const std::string none;
-    return c.shared.from ? none : c.rows[k].tooltip.text();
+    return c.shared.from ? none : c.rows.tooltip(static_cast<size_t>(k));
 }

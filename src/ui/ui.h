@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Event codes passed to control callbacks.
@@ -130,7 +131,7 @@ int GetLabelFromIndex(int panel, int control, int index, std::string* label);
 class list_labels {
   public:
     size_t size() const;
-    const std::string& operator[](size_t k) const;
+    std::string_view operator[](size_t k) const;
 
   private:
     const void* rows_ = nullptr;

@@ -6,9 +6,11 @@
 #include "ui/chart_data.h"
 #include "ui/panels.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A list row's tip, held apart from the row: most rows have none, and a list of a million rows
@@ -41,10 +43,79 @@ class row_tip {
     std::unique_ptr<std::string> text_;
 };
 
-struct list_row {
-    std::string label;
+// A list's row as read: its label, value and tip ("" for none), valid while the list is
+// unchanged.
+struct list_row_view {
+    std::string_view label;
     int value;
-    row_tip tooltip; // "" for none
+    const std::string& tooltip;
+};
+
+// A list's rows: their labels are kept one after another in a few large blocks of text, not
+// one heap block a label, and each row is a 16-byte record of where its label is and its
+// value; a tip (most rows have none) is kept apart. A deleted or replaced label leaves its text
+// behind until that text outweighs the rest, and then the labels are packed again.
+class list_rows {
+  public:
+    list_rows() = default;
+    list_rows(const list_rows& o);
+    list_rows(list_rows&& o) noexcept; // o is left with no rows
+    list_rows& operator=(const list_rows& o);
+    list_rows& operator=(list_rows&& o) noexcept;
+
+    size_t size() const {
+        return rows_.size();
+    }
+    bool empty() const {
+        return rows_.empty();
+    }
+    std::string_view label(size_t k) const {
+        return {rows_[k].text, rows_[k].length};
+    }
+    int value(size_t k) const {
+        return rows_[k].value;
+    }
+    const std::string& tooltip(size_t k) const {
+        return tips_.empty() ? row_tip().text() : tips_[k].text();
+    }
+    list_row_view operator[](size_t k) const {
+        return {label(k), value(k), tooltip(k)};
+    }
+    // Room for `count` rows in all (the labels' text grows by blocks, it is never moved).
+    void reserve(size_t count);
+    // Row `at` (0..size()) becomes a row of `label` and `value` with no tip; on a lack of memory
+    // (std::bad_alloc) the rows stay as they were.
+    void insert(size_t at, std::string_view label, int value);
+    void erase(size_t from, size_t count);
+    // Row k gets `label` and `value` and loses its tip; the same guarantee as insert.
+    void replace(size_t k, std::string_view label, int value);
+    void set_tooltip(size_t k, const char* text);
+    // No rows (the room for them is kept, the labels' text is given back).
+    void clear();
+    // The bytes of the blocks the labels' text takes.
+    size_t text_bytes() const {
+        return held_;
+    }
+
+  private:
+    struct row {
+        const char* text;
+        uint32_t length;
+        int value;
+    };
+    // A copy of `label` in the blocks, where it stays until the labels are packed.
+    const char* keep_text(std::string_view label);
+    void drop_text(size_t length);
+    void pack();
+
+    std::vector<row> rows_;
+    std::vector<row_tip> tips_; // empty while no row has a tip, else one per row
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;   // the unused end of the last block ...
+    size_t room_ = 0;        // ... and its length
+    size_t next_block_ = 0;  // the length of the next block
+    size_t live_ = 0, dead_ = 0; // bytes of the rows' labels, of labels no row has any more
+    size_t held_ = 0;            // bytes of the blocks
 };
 
 enum plot_kind { PLOT_XY, PLOT_POINT, PLOT_LINE, PLOT_TEXT };
@@ -60,6 +131,9 @@ struct plot_rec {
     std::vector<double> depth;
     std::vector<int> colors;
     std::vector<std::string> names;
+    // PLOT_XY: how many points it has, also when the backend keeps none of them (x, y and the
+    // shading then stay empty: ui_backend::keeps_plot_points).
+    int points = 0;
 };
 
 // A colour scale shown in a corner of a graph (SetGraphColorScale).
@@ -88,7 +162,7 @@ struct ui_ctrl {
     std::string menu;    // ATTR_MENU_ITEMS
     int dimmed = 0;
     int visible = 1;
-    std::vector<list_row> rows;
+    list_rows rows;
     shared_rows shared;     // lists: the rows shown from another list (none: from is null)
     int current = -1;       // current list row, -1 when the list is empty
     bool held = false;         // lists: row changes are kept from the backend (HoldListRows) ...
@@ -171,6 +245,11 @@ class ui_backend {
         (void)fraction;
         return 1;
     }
+    // Whether the graphs' point sets keep their points (x, y, depths, colours, names): a backend
+    // that draws them needs them; one that shows nothing may keep only how many there are.
+    virtual bool keeps_plot_points() {
+        return true;
+    }
     virtual int run_loop() = 0;
     virtual void quit_loop(int result) = 0;
     virtual void process_events() = 0;
@@ -241,9 +320,9 @@ ui_panel* ui_panel_of(int handle);
 // nullptr when either is missing.
 ui_ctrl* ui_ctrl_of(const char* op, int panel, int control, ui_panel** panel_out = nullptr);
 // A list's rows as shown, its own or another list's (shared_rows): how many, row k's label
-// (a reference to the row's own label, or to *scratch holding the shared row's), value and tip.
+// (read in place, valid while the rows it is read from are unchanged), value and tip.
 int ui_row_count(const ui_ctrl& c);
-const std::string& ui_row_label(const ui_ctrl& c, int k, std::string* scratch);
+std::string_view ui_row_label(const ui_ctrl& c, int k);
 int ui_row_value(const ui_ctrl& c, int k);
 const std::string& ui_row_tooltip(const ui_ctrl& c, int k);
 // Reports a bad call on stderr and counts it; returns `code`.

@@ -40,6 +40,36 @@ TEST_F(diagnostics_batch, list_nodes_writes_the_node_table_as_csv_and_json) {
     EXPECT_EQ(r.out, doc);
 }
 
+// A table of many nodes is written in pieces as it is made: every node once, in order, the
+// same on stdout and in the file.
+TEST_F(diagnostics_batch, list_nodes_writes_every_node_of_a_table_longer_than_a_piece) {
+    sid_body_spec body = small_body();
+    body.nodes.resize(5000);
+    for (size_t k = 4; k < body.nodes.size(); k++)
+        body.nodes[k] = {"n" + std::to_string(k), {0.5 * static_cast<double>(k), -1.0, 1e-3}, {}, {}};
+    const std::string big = write_temp_file("big.SID_FEM", sid_text(body));
+    const std::string json_path = dir + "/nodes.json";
+    run_result r = run_report("--list-nodes --json " + shq(json_path) + " " + shq(big), dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_GT(r.out.size(), 64 * 1024u) << "more than one piece";
+    std::string want = "index,name,x,y,z\n0,1,0,0,0\n1,2,1,0,0\n2,2,2,0,0\n3,tip,3,0,0\n";
+    for (size_t k = 4; k < body.nodes.size(); k++)
+        want += std::to_string(k) + ",n" + std::to_string(k) + "," + std::to_string(k / 2) +
+                (k % 2 ? ".5" : "") + ",-1,0.001\n";
+    EXPECT_EQ(r.out, want);
+    const std::string doc = read_file(json_path);
+    const nlohmann::ordered_json nodes = nlohmann::ordered_json::parse(doc)["nodes"];
+    ASSERT_EQ(nodes.size(), body.nodes.size());
+    for (size_t k = 0; k < nodes.size(); k++) {
+        ASSERT_EQ(nodes[k]["index"], k);
+        ASSERT_EQ(nodes[k]["name"], body.nodes[k].name);
+        ASSERT_EQ(nodes[k]["x"].get<double>(), body.nodes[k].pos[0]);
+    }
+    r = run_report("--list-nodes --json - " + shq(big), dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, doc);
+}
+
 TEST_F(diagnostics_batch, list_nodes_refuses_a_case_and_a_missing_model) {
     const std::string case_path = write_temp_file("case.json", "{}");
     for (const std::string& extra :

@@ -145,7 +145,7 @@ TEST_F(example_model, loads_with_every_node_and_mode_and_sound_modal_data) {
     EXPECT_EQ(model.nodes_a, 206);
     EXPECT_EQ(model.modes_a, 10);
     EXPECT_EQ(headless_ctrl(model.main_pnl, MAIN_NODE_LIST)->rows.size(), 205u);
-    const std::vector<list_row>& modes = headless_ctrl(model.main_pnl, MAIN_MODE_LIST)->rows;
+    const list_rows& modes = headless_ctrl(model.main_pnl, MAIN_MODE_LIST)->rows;
     ASSERT_EQ(modes.size(), 10u);
     int n = model.modes_a;
     for (int i = 0; i < n; i++) {
@@ -153,7 +153,7 @@ TEST_F(example_model, loads_with_every_node_and_mode_and_sound_modal_data) {
         double w2 = model.m_ke[i][i];
         size_t at = modes[i].label.find("\033p40l");
         ASSERT_NE(at, std::string::npos);
-        double hz = std::strtod(modes[i].label.c_str() + at + 5, nullptr);
+        double hz = std::strtod(std::string(modes[i].label.substr(at + 5)).c_str(), nullptr);
         EXPECT_NEAR(hz, std::sqrt(w2) / (2.0 * 3.14159265358979323846), 1e-4 * hz) << i;
         if (i > 0) {
             EXPECT_GT(w2, model.m_ke[i - 1][i - 1]);

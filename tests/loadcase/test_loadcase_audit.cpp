@@ -51,8 +51,9 @@ class loadcase_audit : public ui_test {
                 std::snprintf(buf, sizeof buf, " %a %d d%d v%d cur%d plots%zu |", c.dval, c.ival,
                               c.dimmed, c.visible, c.current, c.plots.size());
                 s += buf + c.sval + "|" + c.label + "\n";
-                for (const list_row& r : c.rows)
-                    s += "  " + r.label + " " + std::to_string(r.value) + "\n";
+                for (size_t k = 0; k < c.rows.size(); k++)
+                    s += "  " + std::string(c.rows.label(k)) + " " +
+                         std::to_string(c.rows.value(k)) + "\n";
             }
         }
         s += "active " + std::to_string(headless_active_panel()) + "\n";

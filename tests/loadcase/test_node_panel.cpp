@@ -335,7 +335,7 @@ TEST(node_filter, finds_names_that_contain_the_text_whatever_the_case_of_its_let
 TEST_F(node_panel, the_filter_field_lists_the_nodes_whose_names_hold_the_text) {
     const int m = main_pnl();
     const ui_ctrl* list = headless_ctrl(m, MAIN_NODE_LIST);
-    const std::vector<list_row> rows_before = list->rows;
+    const list_rows rows_before = list->rows;
     ASSERT_EQ(user_set_text(m, MAIN_NODE_FILTER, "B"), 0);
     EXPECT_TRUE(list->filtered);
     EXPECT_EQ(list->shown, std::vector<int>({1, 2}));

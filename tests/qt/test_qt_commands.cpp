@@ -50,7 +50,7 @@ std::string export_data(const char* name) {
 }
 
 // The rows a list holds now, as stored behind the widget.
-const std::vector<list_row>& rows_of(int panel, int control) {
+const list_rows& rows_of(int panel, int control) {
     return ui_panel_of(panel)->find(control)->rows;
 }
 
@@ -240,7 +240,7 @@ TEST_F(qt_commands, node_panel_and_acceleration_panel_take_what_the_user_types) 
     EXPECT_TRUE(qt_test_window(main)->isEnabled());
     EXPECT_EQ(model.v_constr[k], (std::vector<int>{1, 0, 0, 0, 0, 1}));
     EXPECT_EQ(model.v_force[k], (std::vector<double>{0, -250.5, 0, 0, 0, 0}));
-    const std::string& row = rows_of(main, MAIN_NODE_LIST)[k].label;
+    const std::string row(rows_of(main, MAIN_NODE_LIST)[k].label);
     EXPECT_NE(row.find("\033p480l  TX  RZ"), std::string::npos) << row;
     EXPECT_NE(row.find("FY=-250.5"), std::string::npos) << row;
     std::vector<std::string> shown = qt_test_column_text(main, MAIN_NODE_LIST, k);
@@ -312,8 +312,9 @@ TEST_F(qt_commands, results_panel_after_the_example_case_changes_node_and_limit_
         std::vector<std::vector<std::string>> all;
         for (int l : lists) {
             all.emplace_back();
-            for (const list_row& r : rows_of(res, l))
-                all.back().push_back(r.label);
+            const list_rows& rows = rows_of(res, l);
+            for (size_t k = 0; k < rows.size(); k++)
+                all.back().emplace_back(rows.label(k));
         }
         return all;
     };

@@ -877,7 +877,7 @@ TEST_F(qt_desktop, a_mode_row_of_the_results_shows_the_mode_title_as_its_tip) {
         QHelpEvent tip(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(view->viewport(), &tip);
         // The mode that the row names ("Nr. 2:", then "M<mode>"), and its title as the tip.
-        const std::string label = ui_panel_of(res)->find(list)->rows[1].label;
+        const std::string label(ui_panel_of(res)->find(list)->rows[1].label);
         const int mode = std::atoi(label.c_str() + label.find('M') + 1);
         ASSERT_TRUE(mode >= 1 && mode <= 10) << label;
         // The overall ranking's tip also gives the mode's share of the strain energy.
@@ -915,7 +915,7 @@ TEST_F(qt_desktop, typing_in_the_filter_narrows_the_node_list_and_rows_act_on_th
     const int all = model.nodes_a - 1;
     qt_test_sync_lists();
     ASSERT_EQ(view->model()->rowCount(), all);
-    const std::vector<list_row> rows = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows;
+    const list_rows rows = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows;
 
     field->setFocus();
     QTest::keyClicks(field, "510");

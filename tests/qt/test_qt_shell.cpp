@@ -434,7 +434,7 @@ TEST_F(qt_shell_test, lists_have_headers_over_their_columns) {
     ASSERT_NE(header, nullptr);
     EXPECT_TRUE(header->isVisible());
     EXPECT_LE(header->geometry().bottom(), nodes->viewport()->geometry().top());
-    const std::string row = ui_panel_of(main)->find(MAIN_NODE_LIST)->rows[0].label;
+    const std::string row(ui_panel_of(main)->find(MAIN_NODE_LIST)->rows[0].label);
     EXPECT_EQ(row.rfind("Node ", 0), 0u) << "the row text is as before";
     auto* overall = static_cast<list_view*>(qt_test_widget(model.res_pnl, RES_OVERALL_LIST));
     ASSERT_EQ(overall->header().size(), 3u);

@@ -101,7 +101,7 @@ TEST_F(res_save_test, report_and_panel_print_numbers_in_the_c_locale_whatever_th
         GTEST_SKIP() << "no locale with a decimal comma can be made here (localedef de_DE failed)";
     make_small_model();
     open_results(10.0);
-    const std::string overall = headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows[0].label;
+    const std::string overall(headless_ctrl(model.res_pnl, RES_OVERALL_LIST)->rows[0].label);
     const std::string path = temp_dir() + "/small.MPF";
     save_to(path);
     std::setlocale(LC_NUMERIC, "C");

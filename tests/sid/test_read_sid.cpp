@@ -57,7 +57,7 @@ TEST_F(sid_reader, a_complete_file_fills_the_model_the_counts_and_both_lists) {
 
     EXPECT_EQ(model.body_mass, 706.5);
     EXPECT_EQ(model.pos_nodes, (table_d{{3.0, 6.0, 0.0}, {-0.15, 0.0, 0.0}, {2.5, 0.0, 0.0}}));
-    EXPECT_EQ(model.plot_nodes, model.pos_nodes);
+    EXPECT_EQ(model.plot_nodes, (table_d{model.pos_nodes[0], model.pos_nodes[1]}));
     // phi[d][m][n]; the m1 entry after the origin's m0 lines and the AP block are not read
     EXPECT_EQ(
         model.phi_nodes,
@@ -782,7 +782,6 @@ TEST_F(sid_reader, index_lines_outside_their_ranges_are_ignored_and_other_lines_
     EXPECT_EQ(model.pos_nodes[0][0], 0.0);
     EXPECT_EQ(model.pos_nodes[1][0], 0.0);
     EXPECT_EQ(model.pos_nodes[2][0], 4.0);
-    EXPECT_EQ(model.plot_nodes[2][0], 4.0);
     EXPECT_EQ(
         model.phi_nodes,
         (table3_d{{{1.0, 0, 0}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{6.0, 0.3, 0}, {0, 0, 0}}}));

@@ -92,7 +92,6 @@ TEST_F(sid_audit, every_line_holding_m0_is_an_index_line_and_one_column_blocks_i
     EXPECT_EQ(model.pos_nodes[0][1], 6.0);
     EXPECT_EQ(model.pos_nodes[1][1], 5.0);
     EXPECT_EQ(model.pos_nodes[2][1], 3.0);
-    EXPECT_EQ(model.plot_nodes[2][1], 3.0);
     EXPECT_EQ(model.phi_nodes[0][1][1], 7.0);
     EXPECT_EQ(model.phi_nodes[1][0][1], 0.0) << "psi, not phi";
     EXPECT_EQ(model.psi_nodes[1][0][1], 8.0);

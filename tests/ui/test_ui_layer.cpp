@@ -146,9 +146,9 @@ TEST_F(ui_layer, a_list_filter_shows_rows_by_index_and_follows_the_rows) {
     // The tip of a row: kept with it, dropped when the row is replaced.
     InsertListItem(p, MAIN_MODE_LIST, -1, "tipped", 0);
     ASSERT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 0, "Mode 1: bending"), 0);
-    EXPECT_EQ(c->rows[0].tooltip.text(), "Mode 1: bending");
+    EXPECT_EQ(c->rows[0].tooltip, "Mode 1: bending");
     ReplaceListItem(p, MAIN_MODE_LIST, 0, "tipped", 0);
-    EXPECT_EQ(c->rows[0].tooltip.text(), "");
+    EXPECT_EQ(c->rows[0].tooltip, "");
     EXPECT_EQ(SetListItemTooltip(p, MAIN_MODE_LIST, 1, "none"), UI_ERR_INDEX);
     ui_reset_panels(); // the bad calls above were meant
     ASSERT_EQ(init_panels(), 1);
@@ -222,6 +222,36 @@ TEST_F(ui_layer, graphs_record_plots_until_deleted) {
     DeleteGraphPlot(p, MAIN_GRAPH, -1, 1);
     EXPECT_TRUE(g->plots.empty());
     EXPECT_EQ(headless_ctrl(p, MAIN_AXES)->plots.size(), 1u);
+}
+
+// Without keeping points (the batch command), a point set keeps only how many it has: the same
+// handles, the same checks of its shading's counts, nothing of its points or shading held.
+TEST_F(ui_layer, a_backend_that_keeps_no_points_keeps_only_their_count) {
+    const int p = main_pnl();
+    double x[3] = {1, 2, 3}, y[3] = {4, 5, 6}, depth[3] = {0, 0.5, 1};
+    const int colors[3] = {1, 2, 3};
+    const std::string names[3] = {"a", "b", "c"};
+    for (const bool keep : {true, false}) {
+        headless_keep_plot_points(keep);
+        DeleteGraphPlot(p, MAIN_GRAPH, -1, 1);
+        const int h = PlotXY(p, MAIN_GRAPH, x, y, 3, VAL_DOUBLE, VAL_DOUBLE, VAL_SCATTER,
+                             VAL_SOLID_SQUARE, VAL_SOLID, 1, 0x000000);
+        ASSERT_GT(h, 0) << keep;
+        EXPECT_EQ(SetPlotPointDepth(p, MAIN_GRAPH, h, depth, 3), 0) << keep;
+        EXPECT_EQ(SetPlotPointColors(p, MAIN_GRAPH, h, colors, 3), 0) << keep;
+        EXPECT_EQ(SetPlotPointNames(p, MAIN_GRAPH, h, names, 3), 0) << keep;
+        EXPECT_EQ(SetPlotPointDepth(p, MAIN_GRAPH, h, depth, 2), UI_ERR_TYPE) << keep;
+        const plot_rec& r = headless_ctrl(p, MAIN_GRAPH)->plots.at(0);
+        EXPECT_EQ(r.points, 3) << keep;
+        EXPECT_EQ(r.x, keep ? std::vector<double>(x, x + 3) : std::vector<double>()) << keep;
+        EXPECT_EQ(r.y.size(), keep ? 3u : 0u) << keep;
+        EXPECT_EQ(r.depth.size(), keep ? 3u : 0u) << keep;
+        EXPECT_EQ(r.colors.size(), keep ? 3u : 0u) << keep;
+        EXPECT_EQ(r.names.size(), keep ? 3u : 0u) << keep;
+    }
+    headless_keep_plot_points(true);
+    ui_reset_panels(); // the bad calls above were meant
+    ASSERT_EQ(init_panels(), 1);
 }
 
 TEST_F(ui_layer, popups_and_file_dialogs_are_scripted_and_recorded) {

@@ -75,7 +75,8 @@ class run_mode_test : public ui_test {
         for (int n = 0; n < 3; n++)
             for (int d = 0; d < 3; d++) {
                 model.pos_nodes[d][n] = pos[n][d];
-                model.plot_nodes[d][n] = pos[n][d];
+                if (d < 2)
+                    model.plot_nodes[d][n] = pos[n][d];
                 for (int m = 0; m < 2; m++)
                     model.phi_nodes[d][m][n] = phi[m][n][d];
             }

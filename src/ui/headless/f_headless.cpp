@@ -28,6 +28,7 @@ struct headless_state {
     int line_percent = -1;
     bool quit = false;
     int quit_result = 0;
+    bool keep_points = true;
 };
 
 headless_state& hs() {
@@ -85,6 +86,9 @@ class headless_ui final : public ui_backend {
             return 0;
         *chosen = answer;
         return 1;
+    }
+    bool keeps_plot_points() override {
+        return hs().keep_points;
     }
     int run_loop() override {
         headless_state& s = hs();
@@ -169,6 +173,10 @@ void headless_cancel_progress_at(int call) {
 
 void headless_print_progress(bool on) {
     hs().print_progress = on;
+}
+
+void headless_keep_plot_points(bool keep) {
+    hs().keep_points = keep;
 }
 
 void headless_print_popups(popup_print mode) {

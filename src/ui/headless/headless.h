@@ -69,6 +69,9 @@ void headless_cancel_progress_at(int call);
 // a terminal and the work has lasted more than a second; it is erased when the work ends, so
 // that nothing of it stays in the other output. Off by default (tests).
 void headless_print_progress(bool on);
+// Off: the graphs' point sets keep only how many points they have, none of them nor their
+// shading (for the batch command, which shows no graph). On by default (tests read them).
+void headless_keep_plot_points(bool keep);
 
 ui_panel* headless_panel(int handle);
 ui_ctrl* headless_ctrl(int panel, int control);

@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 
-QString qt_text(const std::string& bytes) {
+QString qt_text(std::string_view bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString s = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (!utf8.hasError())

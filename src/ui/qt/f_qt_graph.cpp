@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include <QApplication>
 #include <QCursor>
@@ -187,15 +188,18 @@ static QColor rgb(int color) {
     return QColor((color >> 16) & 0xff, (color >> 8) & 0xff, color & 0xff);
 }
 
-// Filled squares go straight into the canvas' pixels: a hundred thousand of them in a few
-// milliseconds, where a paint call per square (or even one batched call) costs far more.
-static void fill_squares(QImage& canvas, const std::vector<QRect>& marks, QRgb color) {
+// Filled squares of `side` pixels go straight into the canvas' pixels, their top left corners
+// `at(0)` .. `at(count - 1)`: a hundred thousand of them in a few milliseconds, where a paint
+// call per square (or even one batched call) costs far more.
+template <class At>
+static void fill_squares(QImage& canvas, size_t count, At at, int side, QRgb color) {
     const int w = canvas.width(), h = canvas.height();
     uchar* bits = canvas.bits();
     const qsizetype stride = canvas.bytesPerLine();
-    for (const QRect& r : marks) {
-        int x0 = std::max(r.left(), 0), x1 = std::min(r.right(), w - 1);
-        int y0 = std::max(r.top(), 0), y1 = std::min(r.bottom(), h - 1);
+    for (size_t k = 0; k < count; k++) {
+        const auto r = at(k);
+        int x0 = std::max(r.x, 0), x1 = std::min(r.x + side - 1, w - 1);
+        int y0 = std::max(r.y, 0), y1 = std::min(r.y + side - 1, h - 1);
         for (int y = y0; y <= y1; y++) {
             QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
             for (int x = x0; x <= x1; x++)
@@ -238,10 +242,11 @@ static QImage disc_sprite(int side, QColor color) {
     return sprite;
 }
 
-// Blends `sprite` onto the canvas at every mark (its top left corner there): only the sprite's
-// inked pixels are touched, so thousands of marks cost a millisecond or so, where a smooth
-// paint call per mark costs many.
-static void stamp(QImage& canvas, const std::vector<QRect>& marks, const QImage& sprite) {
+// Blends `sprite` onto the canvas at every mark (its top left corner `at(k)` there): only the
+// sprite's inked pixels are touched, so thousands of marks cost a millisecond or so, where a
+// smooth paint call per mark costs many.
+template <class At>
+static void stamp(QImage& canvas, size_t count, At at, const QImage& sprite) {
     struct ink {
         int dx, dy;
         QRgb rgb; // premultiplied
@@ -254,9 +259,10 @@ static void stamp(QImage& canvas, const std::vector<QRect>& marks, const QImage&
     const int w = canvas.width(), h = canvas.height();
     uchar* bits = canvas.bits();
     const qsizetype stride = canvas.bytesPerLine();
-    for (const QRect& r : marks)
+    for (size_t k = 0; k < count; k++) {
+        const auto r = at(k);
         for (const ink& i : inked) {
-            const int x = r.left() + i.dx, y = r.top() + i.dy;
+            const int x = r.x + i.dx, y = r.y + i.dy;
             if (x < 0 || y < 0 || x >= w || y >= h)
                 continue;
             QRgb& d = reinterpret_cast<QRgb*>(bits + y * stride)[x];
@@ -264,6 +270,7 @@ static void stamp(QImage& canvas, const std::vector<QRect>& marks, const QImage&
             d = qRgb(qRed(i.rgb) + qRed(d) * keep / 255, qGreen(i.rgb) + qGreen(d) * keep / 255,
                      qBlue(i.rgb) + qBlue(d) * keep / 255);
         }
+    }
 }
 
 void graph_widget::paintEvent(QPaintEvent*) {
@@ -332,15 +339,17 @@ void graph_widget::paintEvent(QPaintEvent*) {
         marks_.clear();
         marks_.reserve(n);
         mark_point_.clear();
+        if (shaded)
+            mark_point_.reserve(n);
         for (size_t i = 0; i < n; i++) {
             double px = ox + plot.x[i] * su, py = oy - plot.y[i] * su;
             if (!(px > lo_x && px < hi_x && py > lo_y && py < hi_y))
                 continue; // outside (or not a number): clipped
             int ix = static_cast<int>(std::floor(px)) - side / 2;
             int iy = static_cast<int>(std::floor(py)) - side / 2;
-            marks_.emplace_back(ix, iy, side, side);
+            marks_.push_back({ix, iy});
             if (shaded)
-                mark_point_.push_back(i);
+                mark_point_.push_back(static_cast<uint32_t>(i));
             if (plot.names.size() == n && !plot.names[i].empty()) // clear of a chosen marker
                 names.push_back({plot.depth.size() == n ? plot.depth[i] : 0.0, px + side + 2 * dpr,
                                  py, &plot.names[i]});
@@ -351,22 +360,27 @@ void graph_widget::paintEvent(QPaintEvent*) {
             paint_shaded(plot, side);
             continue;
         }
+        const auto mark = [this](size_t k) { return marks_[k]; };
         if (style == VAL_SOLID_SQUARE && side >= 3) { // round and smooth where it shows
-            stamp(canvas_, marks_, disc_sprite(side, color));
+            stamp(canvas_, marks_.size(), mark, disc_sprite(side, color));
             continue;
         }
         if (!hollow) {
-            fill_squares(canvas_, marks_, color.rgb());
+            fill_squares(canvas_, marks_.size(), mark, side, color.rgb());
             continue;
         }
         if (ring) {
-            stamp(canvas_, marks_, ring_sprite(style, side, color, dpr));
+            stamp(canvas_, marks_.size(), mark, ring_sprite(style, side, color, dpr));
             continue;
         }
+        std::vector<QRect> rects; // hollow squares: the few marked nodes
+        rects.reserve(marks_.size());
+        for (const mark_at& m : marks_)
+            rects.emplace_back(m.x, m.y, side, side);
         QPainter p(&canvas_);
         p.setPen(QPen(color, 2.0 * dpr, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawRects(marks_.data(), static_cast<int>(marks_.size()));
+        p.drawRects(rects.data(), static_cast<int>(rects.size()));
     }
     paint_names(names);
     if (c && c->scale.shown)
@@ -376,22 +390,37 @@ void graph_widget::paintEvent(QPaintEvent*) {
 }
 
 // The filled markers of a shaded point set (marks_ and mark_point_ filled): grouped by their
-// colour after the fade of their depth, the farthest group first.
+// colour after the fade of their depth, the farthest group first, each group's marks in their
+// order. The groups are a counting sort of the marks (mark_order_), not copies of them.
 void graph_widget::paint_shaded(const plot_rec& plot, int side) {
     const QColor bg = background();
-    std::map<quint64, std::vector<QRect>> groups; // (levels - 1 - level, rgb) -> marks
-    for (size_t k = 0; k < marks_.size(); k++) {
-        const size_t i = mark_point_[k];
+    const auto key_of = [&plot](size_t i) { // (levels - 1 - level, rgb) of point i
         const int rgb = plot.colors.empty() ? plot.color : plot.colors[i];
         int level = 0;
         if (!plot.depth.empty()) {
             const double d = plot.depth[i];
             level = d > 0.0 ? std::min(DEPTH_LEVELS - 1, static_cast<int>(d * DEPTH_LEVELS)) : 0;
         }
-        const quint64 key = (quint64(DEPTH_LEVELS - 1 - level) << 32) | quint32(rgb & 0xffffff);
-        groups[key].push_back(marks_[k]);
+        return (quint64(DEPTH_LEVELS - 1 - level) << 32) | quint32(rgb & 0xffffff);
+    };
+    std::map<quint64, size_t> groups; // key -> the number of its marks, then its first place
+    for (size_t k = 0; k < marks_.size(); k++)
+        groups[key_of(mark_point_[k])]++;
+    size_t place = 0;
+    for (auto& g : groups)
+        place += std::exchange(g.second, place);
+    mark_order_.resize(marks_.size());
+    {
+        std::map<quint64, size_t> next = groups;
+        for (size_t k = 0; k < marks_.size(); k++)
+            mark_order_[next[key_of(mark_point_[k])]++] = static_cast<uint32_t>(k);
     }
-    for (const auto& [key, marks] : groups) {
+    for (auto g = groups.begin(); g != groups.end(); ++g) {
+        const quint64 key = g->first;
+        const size_t first = g->second;
+        const size_t count = (std::next(g) == groups.end() ? marks_.size() : std::next(g)->second) -
+                             first;
+        const auto mark = [this, first](size_t k) { return marks_[mark_order_[first + k]]; };
         const int level = DEPTH_LEVELS - 1 - static_cast<int>(key >> 32);
         // Own colours are read against the colour scale: depth only orders them then.
         const double keep = !plot.colors.empty()
@@ -402,9 +431,9 @@ void graph_widget::paint_shaded(const plot_rec& plot, int side) {
                            qRound(base.green() * keep + bg.green() * (1 - keep)),
                            qRound(base.blue() * keep + bg.blue() * (1 - keep)));
         if (plot.point_style == VAL_SOLID_SQUARE && side >= 3)
-            stamp(canvas_, marks, disc_sprite(side, color));
+            stamp(canvas_, count, mark, disc_sprite(side, color));
         else
-            fill_squares(canvas_, marks, color.rgb());
+            fill_squares(canvas_, count, mark, side, color.rgb());
     }
 }
 

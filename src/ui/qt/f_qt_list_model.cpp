@@ -63,7 +63,7 @@ std::vector<list_column> list_columns(const QString& label, const QFontMetrics* 
 
 // Pixel extent of a row: the furthest end of any of its columns, measured with a table of
 // fractional character advances (one lookup a byte, fast enough for every row of a big list).
-static int row_extent(const std::string& s, const double* adv) {
+static int row_extent(std::string_view s, const double* adv) {
     double extent = 0, width = 0;
     int start = 0;
     for (size_t i = 0; i < s.size(); i++) {
@@ -102,8 +102,7 @@ QString list_model::column_text(int row, int column) const {
     const ui_ctrl* c = qt_stored_ctrl(panel_, control_);
     if (!c || row < 0 || row >= ui_row_count(*c) || column < 0)
         return QString();
-    std::string cut;
-    const QString label = qt_text(ui_row_label(*c, row, &cut));
+    const QString label = qt_text(ui_row_label(*c, row));
     QString cells[NODE_CELLS];
     if (table_ && node_row_cells(label, cells))
         return column < NODE_CELLS ? cells[column] : QString();
@@ -220,8 +219,7 @@ QVariant list_model::data(const QModelIndex& index, int role) const {
         const std::string& tip = ui_row_tooltip(*c, row);
         return tip.empty() ? QVariant() : QVariant(qt_text(tip));
     }
-    std::string cut;
-    return qt_text(ui_row_label(*c, row, &cut));
+    return qt_text(ui_row_label(*c, row));
 }
 
 Qt::ItemFlags list_model::flags(const QModelIndex& index) const {
@@ -254,9 +252,8 @@ bool list_model::sync() {
     extent_ = 0;
     cell_w_.clear();
     int widths[NODE_CELLS];
-    std::string cut;
     for (int row = 0, n = c ? ui_row_count(*c) : 0; row < n; row++) {
-        const std::string& label = ui_row_label(*c, row, &cut);
+        const std::string_view label = ui_row_label(*c, row);
         if (table_ && node_cell_widths(label, adv, widths)) {
             cell_w_.resize(NODE_CELLS, 0);
             for (int k = 0; k < NODE_CELLS; k++)

@@ -158,7 +158,7 @@ bool node_row_cells(const std::string& label, std::string cells[NODE_CELLS]) {
     return texts_of(label, cells);
 }
 
-bool node_cell_widths(const std::string& label, const double* advance, int widths[NODE_CELLS]) {
+bool node_cell_widths(std::string_view label, const double* advance, int widths[NODE_CELLS]) {
     span at[NODE_CELLS], extra[MOST_PIECES];
     const int extras = cells_of(label, at, extra);
     if (extras < 0)

@@ -6,6 +6,7 @@
 
 #include "ui/ui_state.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <string>
@@ -25,7 +26,7 @@ void qt_report_escape(const char* what);
 // The stored control of (panel handle, control id), or nullptr once its panel is gone.
 ui_ctrl* qt_stored_ctrl(int panel, int control);
 // Text of a stored label: UTF-8 when it is valid UTF-8, else Latin-1 (files from other tools).
-QString qt_text(const std::string& bytes);
+QString qt_text(std::string_view bytes);
 
 // A list row split at its column escapes "\033p<pixels>l": each piece with the pixel x at which
 // it starts (the text before the first escape starts at 0). Given the font's metrics, a column
@@ -42,7 +43,7 @@ const int NODE_CELLS = 6;
 bool node_row_cells(const QString& label, QString cells[NODE_CELLS]);
 bool node_row_cells(const std::string& label, std::string cells[NODE_CELLS]);
 // The cells' widths in pixels (rounded up) by `advance`, the advance of each byte.
-bool node_cell_widths(const std::string& label, const double* advance, int widths[NODE_CELLS]);
+bool node_cell_widths(std::string_view label, const double* advance, int widths[NODE_CELLS]);
 // The space between the node table's columns, pixels.
 const int NODE_CELL_GAP = 12;
 
@@ -206,8 +207,16 @@ class graph_widget final : public QWidget {
     int button_ = 0;            // graph_button held down, 0 for none
     bool dragging_ = false;     // moved beyond the drag distance since the press
     bool after_double_ = false; // the release that ends a double click is no click
-    std::vector<QRect> marks_;  // reused between paints
-    std::vector<size_t> mark_point_; // a shaded plot's point of each mark
+    // The marks of the plot being painted, reused between paints: each one's top left corner
+    // (every mark of a plot has the plot's side), a shaded plot's point of each, and the marks
+    // of a shaded plot in the order of their colour groups. Compact, as a body may have a
+    // million nodes.
+    struct mark_at {
+        int x, y;
+    };
+    std::vector<mark_at> marks_;
+    std::vector<uint32_t> mark_point_;
+    std::vector<uint32_t> mark_order_;
     std::vector<QRect> names_written_;
     QImage canvas_;
 };

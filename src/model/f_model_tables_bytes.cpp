@@ -7,9 +7,10 @@ double model_tables_bytes() {
     const int m = model.modes_a;
     if (n < 2 || m < 1)
         return 0.0;
-    // A row costs its vector (24 bytes) and the allocator's header (16) beside its data (the
-    // load-case tables are one block each); each node also gets a list row of about 200 bytes
-    // while the file is read.
+    // A row costs its vector (24 bytes) and the allocator's header (16) beside its data; the
+    // load-case tables are counted as a case that sets every node would fill them (their pages
+    // are made as they are set); each node also gets a list row of about 200 bytes while the
+    // file is read.
     const double row = 40.0;
     const double list_row = 200.0;
     return 5.0 * n * sizeof(double) + 6.0 * m * n * sizeof(double) +

@@ -1,74 +1,180 @@
 // The model state shared by every command: the loaded body, the load case, the view, the
 // solution, the flags, the selections and the panel handles. One global instance, `model`.
-// Tables are vectors of separately held rows (the per-node load-case tables one block of rows
-// each), zero-filled when created, so an entry that no input sets is 0; the index orders are
+// Tables are vectors of separately held rows (the per-node load-case tables in pages made as
+// they are set), zero-filled when created, so an entry that no input sets is 0; the index orders are
 // those given with each member.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using row_d = std::vector<double>;
 using table_d = std::vector<row_d>;
 using table3_d = std::vector<table_d>;
 
-// Row k of a node_rows table: its 6 entries in place, t[k][j] reads and writes entry j.
-// Assigning a list of values sets the entries (those past the list's end to 0); a row cannot be
-// rebound to another row.
-template <typename T> class row6 {
+// Tables of rows of 6 entries, one row per node (the load-case tables), held in pages of
+// node_rows_page consecutive rows: a page is made when one of its entries is first set to
+// anything but 0, so a case of a few nodes of a million-node body takes a few pages. An entry
+// never set reads 0, as in a zero-filled table; t[k][j] reads and writes entry j of row k.
+template <typename T> class node_rows;
+
+constexpr size_t node_rows_page = 4096;
+
+// Whether v reads the same as an entry never set (0, for a floating-point value not -0).
+template <typename T> bool node_rows_zero(T v) {
+    if constexpr (std::is_floating_point_v<T>)
+        return v == T() && !std::signbit(v);
+    else
+        return v == T();
+}
+
+// Row k of a const table, read in place.
+template <typename T> class row6_view {
 public:
-    using value_type = std::remove_const_t<T>;
-    using iterator = T*;
+    using value_type = T;
+    using iterator = const T*;
     using const_iterator = const T*;
-    explicit row6(T* p) : p_(p) {}
-    row6(const row6&) = default;
-    row6& operator=(const row6&) = delete;
-    const row6& operator=(std::initializer_list<value_type> v) const {
-        size_t j = 0;
-        for (auto it = v.begin(); it != v.end() && j < 6; ++it)
-            p_[j++] = *it;
-        for (; j < 6; j++)
-            p_[j] = value_type();
-        return *this;
-    }
-    T& operator[](size_t j) const { return p_[j]; }
-    T* data() const { return p_; }
+    explicit row6_view(const T* p) : p_(p) {}
+    const T& operator[](size_t j) const { return p_[j]; }
+    const T* data() const { return p_; }
     static constexpr size_t size() { return 6; }
-    T* begin() const { return p_; }
-    T* end() const { return p_ + 6; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + 6; }
     template <typename U> bool operator==(const std::vector<U>& v) const {
         return v.size() == 6 && std::equal(begin(), end(), v.begin());
     }
     template <typename U> bool operator!=(const std::vector<U>& v) const { return !(*this == v); }
 
 private:
-    T* p_;
+    const T* p_;
 };
 
-// A table of rows of 6 entries, one row per node, held in one block (a million nodes take
-// 6 x 10^6 entries and no row headers).
-template <typename T> class node_rows {
+// Entry j of row k of a table: reads as its value, and an assignment sets it.
+template <typename T> class entry_ref {
 public:
-    row6<T> operator[](size_t k) { return row6<T>(d_.data() + 6 * k); }
-    row6<const T> operator[](size_t k) const { return row6<const T>(d_.data() + 6 * k); }
-    size_t size() const { return d_.size() / 6; }
-    bool empty() const { return d_.empty(); }
-    // Bytes held by the entries.
-    size_t bytes() const { return d_.capacity() * sizeof(T); }
-    // Makes the table `rows` rows of zeros.
-    void reset(size_t rows) { d_.assign(6 * rows, T()); }
-    void clear() { d_.clear(); }
-    void shrink_to_fit() { d_.shrink_to_fit(); }
-    void swap(node_rows& o) noexcept { d_.swap(o.d_); }
-    bool operator==(const node_rows& o) const { return d_ == o.d_; }
-    bool operator!=(const node_rows& o) const { return d_ != o.d_; }
+    entry_ref(node_rows<T>* t, size_t k, size_t j) : t_(t), k_(k), j_(j) {}
+    entry_ref(const entry_ref&) = default;
+    operator T() const { return t_->get(k_, j_); }
+    entry_ref& operator=(T v) {
+        t_->put(k_, j_, v);
+        return *this;
+    }
+    entry_ref& operator=(const entry_ref& o) { return *this = static_cast<T>(o); }
 
 private:
-    std::vector<T> d_;
+    node_rows<T>* t_;
+    size_t k_, j_;
+};
+
+// Row k of a table: t[k][j] is entry j; assigning a list of values sets the entries (those
+// past the list's end to 0); data() and the iterators read it in place (until an entry of its
+// page is first set). A row cannot be rebound to another row.
+template <typename T> class row_ref {
+public:
+    using value_type = T;
+    using iterator = const T*;
+    using const_iterator = const T*;
+    row_ref(node_rows<T>* t, size_t k) : t_(t), k_(k) {}
+    row_ref(const row_ref&) = default;
+    row_ref& operator=(const row_ref&) = delete;
+    const row_ref& operator=(std::initializer_list<T> v) const {
+        size_t j = 0;
+        for (auto it = v.begin(); it != v.end() && j < 6; ++it)
+            t_->put(k_, j++, *it);
+        for (; j < 6; j++)
+            t_->put(k_, j, T());
+        return *this;
+    }
+    entry_ref<T> operator[](size_t j) const { return entry_ref<T>(t_, k_, j); }
+    const T* data() const { return t_->row_data(k_); }
+    static constexpr size_t size() { return 6; }
+    const T* begin() const { return data(); }
+    const T* end() const { return data() + 6; }
+    template <typename U> bool operator==(const std::vector<U>& v) const {
+        return row6_view<T>(data()) == v;
+    }
+    template <typename U> bool operator!=(const std::vector<U>& v) const { return !(*this == v); }
+
+private:
+    node_rows<T>* t_;
+    size_t k_;
+};
+
+template <typename T> class node_rows {
+public:
+    row_ref<T> operator[](size_t k) { return row_ref<T>(this, k); }
+    row6_view<T> operator[](size_t k) const { return row6_view<T>(row_data(k)); }
+    size_t size() const { return rows_; }
+    bool empty() const { return rows_ == 0; }
+    // Row k's entries (a row of zeros while its page is not made).
+    const T* row_data(size_t k) const {
+        const std::vector<T>& p = pages_[k / node_rows_page];
+        return p.empty() ? zeros() : p.data() + 6 * (k % node_rows_page);
+    }
+    T get(size_t k, size_t j) const { return row_data(k)[j]; }
+    // Sets entry j of row k to v, making its page unless v reads as an entry never set.
+    void put(size_t k, size_t j, T v) {
+        std::vector<T>& p = pages_[k / node_rows_page];
+        if (p.empty()) {
+            if (node_rows_zero(v))
+                return;
+            const size_t first = k / node_rows_page * node_rows_page;
+            p.assign(6 * std::min(node_rows_page, rows_ - first), T());
+        }
+        p[6 * (k % node_rows_page) + j] = v;
+    }
+    // Bytes held: the pages made and their headers.
+    size_t bytes() const {
+        size_t b = pages_.capacity() * sizeof(std::vector<T>);
+        for (const std::vector<T>& p : pages_)
+            b += p.capacity() * sizeof(T);
+        return b;
+    }
+    // Makes the table `rows` rows of zeros (no page made).
+    void reset(size_t rows) {
+        pages_.clear();
+        pages_.resize((rows + node_rows_page - 1) / node_rows_page);
+        rows_ = rows;
+    }
+    void clear() {
+        pages_.clear();
+        rows_ = 0;
+    }
+    void shrink_to_fit() { pages_.shrink_to_fit(); }
+    void swap(node_rows& o) noexcept {
+        pages_.swap(o.pages_);
+        std::swap(rows_, o.rows_);
+    }
+    // Equal when every entry is (a page not made holds zeros).
+    bool operator==(const node_rows& o) const {
+        if (rows_ != o.rows_)
+            return false;
+        for (size_t i = 0; i < pages_.size(); i++) {
+            const std::vector<T>&a = pages_[i], &b = o.pages_[i];
+            if (a.empty() && b.empty())
+                continue;
+            const std::vector<T>& made = a.empty() ? b : a;
+            for (size_t e = 0; e < made.size(); e++)
+                if ((a.empty() ? T() : a[e]) != (b.empty() ? T() : b[e]))
+                    return false;
+        }
+        return true;
+    }
+    bool operator!=(const node_rows& o) const { return !(*this == o); }
+
+private:
+    static const T* zeros() {
+        static const T z[6] = {};
+        return z;
+    }
+    std::vector<std::vector<T>> pages_;
+    size_t rows_ = 0;
 };
 using node_rows_c = node_rows<signed char>;
 using node_rows_d = node_rows<double>;

@@ -206,11 +206,8 @@ static constexpr const sid_five_powers& powers_of_five = sid_powers_of_five;
 // than 1, w < 2^64), of 127 or 128 bits; t is then shifted to 128 bits (the value in
 // [t, t + 4)). Its top 53 bits rounded by the 75 below them give the double, unless those lie
 // within 4 of the halfway point, where the error could decide: false then, and the number is
-// read the long way. (Inlined where the numbers of a run are converted.)
-#if defined(__GNUC__)
-__attribute__((always_inline))
-#endif
-static inline bool binary_decimal(unsigned long long m, long scale, double* out) {
+// read the long way.
+static bool binary_decimal(unsigned long long m, long scale, double* out) {
 #if defined(__SIZEOF_INT128__)
     if (m == 0 || scale < -MOST_SCALE || scale > MOST_SCALE)
         return false;
@@ -246,6 +243,35 @@ static inline bool binary_decimal(unsigned long long m, long scale, double* out)
     return false;
 #endif
 }
+
+#if defined(__SIZEOF_INT128__)
+// binary_decimal's value with the product of the high half of r(scale) alone (one
+// multiplication), for m not 0 and |scale| up to 55, giving the double's bits: w * r / 2^64 then
+// lies in [t, t + 2^64 + 1), and after the shift to 128 bits in [t, t + 2^65 + 2), which moves
+// the 75 bits below the double's by less than 3 units of their top 11. Those settle the rounding
+// unless they lie from 0x3FD to 0x400 (with the rest 0): *sure is false there, about one number
+// in 500 (binary_decimal then decides). With |scale| up to 55 and m below 2^64 the value is a
+// normal double. No branch: the numbers of a run are converted one behind the other.
+static inline unsigned long long binary_high(unsigned long long m, long scale, bool* sure) {
+    const int at = static_cast<int>(scale) + MOST_SCALE;
+    const int lz = __builtin_clzll(m);
+    const u128 t = static_cast<u128>(m << lz) * powers_of_five.hi[at];
+    const unsigned long long high = static_cast<unsigned long long>(t >> 64);
+    const unsigned long long low = static_cast<unsigned long long>(t);
+    const unsigned long long top = high >> 63, shift = top ^ 1;
+    const unsigned long long kept = (high << shift) | ((low >> 63) & shift);
+    const unsigned long long below = low << shift;
+    const unsigned rest = static_cast<unsigned>(kept & 0x7FF);
+    *sure = !((rest - 0x3FDu <= 2u) | ((rest == 0x400u) & (below == 0)));
+    unsigned long long mantissa = (kept >> 11) + ((kept >> 10) & 1);
+    const unsigned long long carry = mantissa >> 53; // rounded up to 2^53
+    mantissa >>= carry;
+    const long exponent =
+        190 + static_cast<long>(top + carry) + scale - lz - powers_of_five.shift[at];
+    return static_cast<unsigned long long>(exponent + 1023) << 52 |
+           (mantissa & ((1ULL << 52) - 1));
+}
+#endif
 
 double get_float(const char* line) {
     const char* eq = std::strchr(line, '=');
@@ -552,16 +578,33 @@ void get_values_placed(const char* const* eq,
         others[n_others] = k;
         n_others += !one;
     }
+#if defined(__SIZEOF_INT128__)
+    // Those of at most 19 digits and a scale within 10^55 (mostly scales below 10^-22) in
+    // integers, with one product (binary_high); those it does not settle, and any others, by
+    // decimal_value afterwards.
+    int unsettled[SID_RUN];
+    int n_unsettled = 0;
     for (int i = 0; i < n_others; i++) {
         const int k = others[i];
-        double v;
-        if (mantissa[k] != 0 && binary_decimal(mantissa[k], scale[k], &v)) {
-            value[k] = negative[k] ? -v : v;
-        } else { // the long way, from all the fields
-            sid_decimal d;
-            place_decimal<0>(eq[k], shape, &d);
-            value[k] = decimal_value(d);
-        }
+        const long within = std::min(std::max(scale[k], -long{MOST_SCALE}), long{MOST_SCALE});
+        bool sure = false;
+        const unsigned long long bits =
+            binary_high(mantissa[k] | (mantissa[k] == 0), within, &sure) |
+            static_cast<unsigned long long>(negative[k]) << 63;
+        std::memcpy(&value[k], &bits, sizeof bits);
+        unsettled[n_unsettled] = k;
+        n_unsettled +=
+            !(sure & (mantissa[k] != 0) & (digits <= 19) & (within == scale[k]));
+    }
+#else
+    const int* unsettled = others;
+    const int n_unsettled = n_others;
+#endif
+    for (int i = 0; i < n_unsettled; i++) { // the long way, from all the fields
+        const int k = unsettled[i];
+        sid_decimal d;
+        place_decimal<0>(eq[k], shape, &d);
+        value[k] = decimal_value(d);
     }
 }
 

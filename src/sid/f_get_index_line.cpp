@@ -239,7 +239,9 @@ fits_layout(const char* line, const sid_line_layout& shape, const pattern_vector
 // The lines from s + *at that fit layout `shape`'s pattern, as long as `count` stays below
 // `most` and 96 bytes are left: their indices go to i and j and the places of their "=" to eqs
 // from `count` on (the numbers are converted afterwards). Returns the new count; *at moves
-// behind the lines taken.
+// behind the lines taken. V is the pattern's count of 16-byte vectors (with SSE2; 0 without):
+// the pattern is then held in registers for the whole run.
+template <int V>
 static int lines_of_pattern(const char* s,
                             size_t avail,
                             size_t* at_,
@@ -253,12 +255,37 @@ static int lines_of_pattern(const char* s,
     // places are held in locals: the stores into i and j could otherwise change them
     const int end = shape.eq + 1 + shape.number.end;
     const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
+    const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
+    const bool exponent_sign = shape.number.exponent_sign != 0;
+#if defined(__SSE2__)
+    __m128i pattern[V], slack[V];
+    for (int k = 0; k < V; k++) {
+        pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + 16 * k));
+        slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + 16 * k));
+    }
+#else
     const pattern_vectors pattern(shape, end);
+#endif
     size_t at = *at_;
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        if (!fits_layout(line, shape, pattern))
+        // the signs tested without a branch each: they change from line to line at random
+        const char sign = line[p], e_sign = line[es], last = line[end];
+        const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
+                          (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
+                          ((last == '\n') | (last == '\r'));
+#if defined(__SSE2__)
+        __m128i bad = _mm_setzero_si128();
+        for (int k = 0; k < V; k++) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
+        }
+        if (!fits || _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
             break;
+#else
+        if (!fits || !pattern.fits(line))
+            break;
+#endif
         eqs[count] = line + eq;
         i[count] = digits_at(line, a0, a1);
         j[count] = digits_at(line, b0, b1);
@@ -267,6 +294,30 @@ static int lines_of_pattern(const char* s,
     }
     *at_ = at;
     return count;
+}
+
+// lines_of_pattern for the layout's count of vectors.
+static int lines_of_layout(const char* s,
+                           size_t avail,
+                           size_t* at,
+                           const sid_line_layout& shape,
+                           int count,
+                           int most,
+                           int* i,
+                           int* j,
+                           const char** eqs) {
+#if defined(__SSE2__)
+    using lines = int (*)(const char*, size_t, size_t*, const sid_line_layout&, int, int, int*,
+                          int*, const char**);
+    // the pattern's bytes up to its line end, below 96
+    static const lines by_vectors[6] = {lines_of_pattern<1>, lines_of_pattern<2>,
+                                        lines_of_pattern<3>, lines_of_pattern<4>,
+                                        lines_of_pattern<5>, lines_of_pattern<6>};
+    const int end = shape.eq + 1 + shape.number.end;
+    return by_vectors[(end + 15) / 16 - 1](s, avail, at, shape, count, most, i, j, eqs);
+#else
+    return lines_of_pattern<0>(s, avail, at, shape, count, most, i, j, eqs);
+#endif
 }
 
 // Whether two number layouts read their numbers alike (get_values_placed gives the same values
@@ -300,7 +351,7 @@ int get_index_lines_at(const char* s,
         for (;;) {
             layout[groups] = shapes.at;
             from[groups] = count;
-            count = lines_of_pattern(s, avail, &at, shapes.now(), count, most, i, j, eqs);
+            count = lines_of_layout(s, avail, &at, shapes.now(), count, most, i, j, eqs);
             groups++;
             if (count == most || avail - at < 96)
                 break;

@@ -66,9 +66,7 @@ struct elimination {
     std::vector<elim_scratch> scratch; // one a thread, and one for a block factored beside
     int serial = 0;                    // the scratch that one-thread updates use
     int* held_warnings = nullptr;      // not null: small pivots counted there, not told
-    std::vector<double*> row_ahead{};  // what the updates beside a block's factoring read
-    std::vector<std::uint64_t> bits_ahead{};
-    struct crew* help = nullptr;       // not null: a block's own updates shared with idle threads
+    struct schedule* help = nullptr;   // not null: a block's own updates shared with waiting threads
     const std::function<bool(double)>* go_on = nullptr; // null: never asked
     double done = 0.0, total = 1.0, unasked = 0.0;      // work, in entries times steps
     bool stopped = false;
@@ -239,22 +237,37 @@ void update_pivot_rows(elimination& e, int s0, int s1, int k0, int k1) {
     });
 }
 
-// Threads that have no task left in the loop of a block factored beside the updates help
-// with the block's own updates between its leaves: the block's thread posts each of them as
-// jobs of row groups and takes jobs itself as well, so it never waits for a thread that has
-// not come, only for jobs already taken; a thread without a job waits asleep.
-struct crew {
+// On several threads the blocks of columns are factored one after the other, each on one
+// thread, while the other threads apply the earlier blocks' steps right of them (see
+// factor_ahead). A schedule holds what is done and what may be taken; a thread with nothing
+// to take waits asleep on one condition variable. While a block is factored, its thread posts
+// its own updates between its leaves as jobs of row groups; waiting threads take them, and the
+// block's thread takes jobs itself as well, so it never waits for a thread that has not come,
+// only for jobs already taken.
+struct schedule {
     std::mutex m;
-    std::condition_variable posted, finished;
+    std::condition_variable changed, jobs_done;
     const std::function<void(int, elim_scratch&)>* job = nullptr; // the jobs posted now
     int jobs = 0, next = 0, done = 0;
-    bool over = false; // the block is factored: nothing more will be posted
-    int threads = 1;   // threads that may help
+    int threads = 1;
+    // col[j]: block j's columns take the steps of block k now (k < j; k = j: they have taken
+    // all, and the block may be factored): first the pivot rows of block k in strips, then
+    // the rows below them in groups; tasks of each, handed out, and still to finish.
+    struct columns {
+        int k = 0;
+        int strips = 0, strips_out = 0, strips_left = 0;
+        int groups = 0, groups_out = 0, groups_left = 0;
+    };
+    std::vector<columns> col;
+    int factored = 0;       // blocks 0 .. factored-1 are factored
+    bool factoring = false; // block `factored` is being factored
+    int warnings = 0;       // small pivots of the blocks factored, not yet told
+    bool stopped = false, zero = false;
 };
 
-// Takes the jobs posted on c one at a time until none is left to take; scratch w.
-void take_jobs(crew& c, elim_scratch& w) {
-    std::unique_lock<std::mutex> lock(c.m);
+// Takes the jobs posted one at a time until none is left to take (lock held on entry and exit);
+// scratch w.
+void take_jobs(schedule& c, std::unique_lock<std::mutex>& lock, elim_scratch& w) {
     while (c.job && c.next < c.jobs) {
         const int t = c.next++;
         const auto* const job = c.job;
@@ -262,43 +275,27 @@ void take_jobs(crew& c, elim_scratch& w) {
         (*job)(t, w);
         lock.lock();
         if (++c.done == c.jobs)
-            c.finished.notify_all();
+            c.jobs_done.notify_all();
     }
 }
 
 // Runs job(t, scratch) for t = 0 .. jobs-1, on this thread (scratch w) and on those that take
 // some, and returns when all are done.
-void share_jobs(crew& c, int jobs, const std::function<void(int, elim_scratch&)>& job,
+void share_jobs(schedule& c, int jobs, const std::function<void(int, elim_scratch&)>& job,
                 elim_scratch& w) {
-    {
-        std::lock_guard<std::mutex> lock(c.m);
-        c.job = &job;
-        c.jobs = jobs;
-        c.next = 0;
-        c.done = 0;
-    }
-    c.posted.notify_all();
-    take_jobs(c, w);
     std::unique_lock<std::mutex> lock(c.m);
-    c.finished.wait(lock, [&] { return c.done == c.jobs; });
+    c.job = &job;
+    c.jobs = jobs;
+    c.next = 0;
+    c.done = 0;
+    c.changed.notify_all();
+    take_jobs(c, lock, w);
+    c.jobs_done.wait(lock, [&] { return c.done == c.jobs; });
     c.job = nullptr;
 }
 
-// A thread with no task left: takes the jobs posted until the block is factored.
-void stand_by(crew& c, elim_scratch& w) {
-    std::unique_lock<std::mutex> lock(c.m);
-    for (;;) {
-        c.posted.wait(lock, [&] { return c.over || (c.job && c.next < c.jobs); });
-        if (c.over)
-            return;
-        lock.unlock();
-        take_jobs(c, w);
-        lock.lock();
-    }
-}
-
 // The block's pivot rows c0..mid-1 and then its rows mid..n-1 take the steps c0..mid-1 on
-// columns mid..c1-1, the rows in groups shared with the crew when the work is large enough.
+// columns mid..c1-1, the rows in jobs shared with waiting threads when the work is large enough.
 void update_shared(elimination& e, int c0, int mid, int c1) {
     const elim_rows er = e.rows();
     elim_scratch& own = e.scratch[e.serial];
@@ -398,127 +395,233 @@ int eliminate_plain(elimination& e) {
     return 1;
 }
 
-// The steps c0..c1-1 applied right of c1, and columns c1..c2-1 then eliminated, in one loop
-// of tasks, in this order: the pivot rows c0..c1-1 on columns c1..c2-1 in strips; rows
-// c1..n-1 on those columns in groups; the pivot rows on the columns right of c2; columns
-// c1..c2-1 eliminated on one thread; rows c1..n-1 right of c2 in strips and groups. A task
-// that needs the tasks of a kind before it done waits (asleep) until they are: they have all
-// been handed out before it, so the wait is short. So the block is eliminated while the other
-// threads update the rest. Its row exchanges move rows while they are updated, so the updates
-// reach the rows through a copy of the row pointers and bits taken before; the block and the
-// updates write different columns. Its small pivots are told afterwards, on the calling
-// thread (the user may be told there). 1, or 0 at a zero pivot.
-int factor_beside(elimination& e, int c0, int c1, int c2) {
-    const int n = e.n, threads = e.threads;
-    std::copy(e.row.begin() + c0, e.row.end(), e.row_ahead.begin() + c0);
-    std::copy(e.bits.begin() + static_cast<std::size_t>(c0) * e.words, e.bits.end(),
-              e.bits_ahead.begin() + static_cast<std::size_t>(c0) * e.words);
-    const elim_rows er = {e.row_ahead.data(), e.bits_ahead.data(), e.words};
-    const int strip = 64; // pivot rows' columns per task
-    const int near = (c2 - c1 + strip - 1) / strip, far = (n - c2 + strip - 1) / strip;
-    const int first = std::max(1, std::min(2 * threads, (n - c1) / 64));
-    const int first_per = (n - c1 + first - 1) / first;
-    const int strips = (n - c2 + PARALLEL_STRIP - 1) / PARALLEL_STRIP;
-    int groups = (4 * threads + strips - 1) / strips;
-    groups = std::max(1, std::min(std::max(groups, (n - c1) / TRAIL_ROWS), (n - c1) / 32));
-    const int rows_per = (n - c1 + groups - 1) / groups;
-    // Tasks of each kind, in the order they are handed out, and how many of each are done.
-    const int kinds[6] = {near, first, far, 1, strips * groups, threads - 1};
-    int done[6] = {0, 0, 0, 0, 0, 0};
-    crew helpers;
-    helpers.threads = threads;
-    std::mutex m;
-    std::condition_variable finished;
-    auto wait_for = [&](int kind) {
-        std::unique_lock<std::mutex> lock(m);
-        finished.wait(lock, [&] { return done[kind] == kinds[kind]; });
-    };
-    const std::function<bool(double)>* const go_on = e.go_on;
-    int ok = 1, warnings = 0;
-    e.threads = 1;
-    e.serial = threads;
-    e.go_on = nullptr;
-    e.held_warnings = &warnings;
-    parallel_for(near + first + far + 1 + strips * groups + threads - 1, threads, [&](int t,
-                                                                                   int worker) {
-        int kind = 0;
-        while (t >= kinds[kind])
-            t -= kinds[kind++];
-        elim_scratch& w = e.scratch[worker];
-        if (kind == 0 || kind == 2) {
-            const int x0 = (kind == 0 ? c1 : c2) + t * strip;
-            pivot_rows_alone(er, c0, c1, x0, std::min(kind == 0 ? c2 : n, x0 + strip), w);
-        } else if (kind == 1) {
-            wait_for(0);
-            const int g0 = c1 + t * first_per;
-            elim_update_rows(er, g0, std::min(n, g0 + first_per), c0, c1, c1, c2, w);
-        } else if (kind == 3) {
-            wait_for(1);
-            e.help = &helpers;
-            ok = factor(e, c1, c2);
-            e.help = nullptr;
-            {
-                std::lock_guard<std::mutex> lock(helpers.m);
-                helpers.over = true;
-            }
-            helpers.posted.notify_all();
-        } else if (kind == 5) {
-            stand_by(helpers, w);
-        } else {
-            take_jobs(helpers, w);
-            wait_for(2);
-            const int x0 = c2 + (t % strips) * PARALLEL_STRIP;
-            const int g0 = c1 + (t / strips) * rows_per;
-            elim_update_rows(er, g0, std::min(n, g0 + rows_per), c0, c1, x0,
-                             std::min(n, x0 + PARALLEL_STRIP), w);
-        }
-        std::lock_guard<std::mutex> lock(m);
-        if (++done[kind] == kinds[kind])
-            finished.notify_all();
-    });
-    e.threads = threads;
-    e.serial = 0;
-    e.go_on = go_on;
-    e.held_warnings = nullptr;
-    for (int i = 0; i < warnings; i++)
-        e.small_pivot();
-    return ok;
-}
-
 // The width of the next block on `threads` threads with `rows` rows left: BLOCK, narrower
-// once the rows left are few, so that the block's elimination on one thread takes no longer
-// than the other threads' update of the rest beside it.
+// once the rows left are few, so that the block's elimination takes no longer than the other
+// threads' update of the rest beside it.
 int block_width(int rows, int threads) {
     const int fit = rows / (threads - 1) / LEAF * LEAF;
     return std::max(2 * LEAF, std::min(BLOCK, fit));
 }
 
-// On several threads: blocks of BLOCK columns from the left, each block's steps applied to
-// the columns right of it, the next block's columns first, so that the next block is
-// eliminated (on one thread) while the other threads update the rest. 1, 0 at a zero pivot,
-// -1 when go_on stopped it (asked after each block).
-int factor_ahead(elimination& e) {
-    const int n = e.n;
-    int c0 = 0, c1 = std::min(n, BLOCK);
-    int ok = factor(e, c0, c1);
-    while (ok == 1 && c1 < n) {
-        const int c2 = std::min(n, c1 + block_width(n - c1, e.threads));
-        const double steps = c1 - c0, rows = n - c1;
-        double work = steps * steps / 2 * rows + steps * rows * rows;
-        if (c2 < n) {
-            ok = factor_beside(e, c0, c1, c2);
-            work += rows * (c2 - c1) * (c2 - c1) / 2;
-        } else {
-            update_pivot_rows(e, c0, c1, c1, n);
-            update_rows(e, c1, n, c0, c1, c1, c2);
-            ok = factor(e, c1, c2); // counts its own work
-        }
-        if (ok == 1 && e.go_on && !carry_on(e, work))
-            return -1;
-        c0 = c1;
-        c1 = c2;
+// What the updates of a block's steps read: the row order, and the rows' bits of those steps,
+// as they were when the block had been factored (the next blocks' row exchanges move the rows
+// meanwhile). Row j's bit of step s is in bits[j * words + s / 64], for the block's steps.
+struct snapshot {
+    std::vector<double*> row;
+    std::vector<std::uint64_t> bits;
+    int words = 0;
+
+    elim_rows rows() const {
+        return {row.data(), bits.data(), words};
     }
-    return ok;
+};
+
+// Takes the rows from c0 on as they are now, and their bits of the steps s.words cover from c0.
+void take_snapshot(const elimination& e, int c0, snapshot& s) {
+    const int w0 = c0 >> 6;
+    std::copy(e.row.begin() + c0, e.row.end(), s.row.begin() + c0);
+    for (int j = c0; j < e.n; j++) {
+        const std::uint64_t* from = e.bits.data() + static_cast<std::size_t>(j) * e.words + w0;
+        std::copy(from, from + s.words,
+                  s.bits.begin() + static_cast<std::size_t>(j) * s.words + w0);
+    }
+}
+
+// A task of factor_ahead: the pivot rows of block k take its steps on strip i of block j's
+// columns; the rows below block k take them on block j's columns, row group i; or block k is
+// factored (j = k).
+enum task_kind : char { PIVOT_ROWS, ROWS, FACTOR };
+struct block_task {
+    task_kind kind;
+    int k, j, i;
+};
+
+// The next task that may be taken (lock held): the next block once its columns have taken
+// all earlier steps, else the columns furthest left that have a task ready, so that the next
+// blocks' columns come first; false when none is ready now.
+bool next_task(schedule& c, block_task& q) {
+    const int f = c.factored, blocks = static_cast<int>(c.col.size());
+    if (f < blocks && !c.factoring && c.col[f].k == f) {
+        c.factoring = true;
+        q = {FACTOR, f, f, 0};
+        return true;
+    }
+    for (int j = f; j < blocks; j++) {
+        schedule::columns& s = c.col[j];
+        if (s.k == j)
+            continue;
+        if (s.strips_out < s.strips) {
+            if (s.k < f) {
+                q = {PIVOT_ROWS, s.k, j, s.strips_out++};
+                return true;
+            }
+        } else if (s.strips_left == 0 && s.groups_out < s.groups) {
+            q = {ROWS, s.k, j, s.groups_out++};
+            return true;
+        }
+    }
+    return false;
+}
+
+// On several threads: blocks of columns from the left (block_width), the first one factored
+// with all threads, then every thread takes tasks (next_task) until all blocks are factored:
+// block k's steps applied to each later block's columns (the pivot rows in strips, then the
+// rows below them in groups), and each block factored (on one thread, helped with its own
+// updates by the threads that wait) as soon as its columns have taken all earlier steps. A
+// task is taken only once what it needs is done (the factors of its block, the earlier steps
+// on its columns), so no thread waits while work is ready, and a block waits for the updates
+// of its own columns only, not for the whole update of the one before. Every entry still takes
+// its steps in order from the same factors. Small pivots are told, and go_on is asked after
+// each block, on the calling thread (the user may be told there). 1, 0 at a zero pivot, -1
+// when go_on stopped it.
+int factor_ahead(elimination& e) {
+    const int n = e.n, threads = e.threads;
+    std::vector<int> edge{0, std::min(n, BLOCK)};
+    while (edge.back() < n)
+        edge.push_back(std::min(n, edge.back() + block_width(n - edge.back(), threads)));
+    const int blocks = static_cast<int>(edge.size()) - 1;
+    const int strip = 64; // pivot rows' columns per task
+    schedule c;
+    std::vector<snapshot> snap;
+    std::vector<int> per_near(blocks), per_far(blocks), near(blocks), far(blocks);
+    try {
+        snap.resize(blocks - 1);
+        for (int k = 0; k + 1 < blocks; k++) {
+            snapshot& s = snap[k];
+            s.words = ((edge[k + 1] - 1) >> 6) - (edge[k] >> 6) + 1;
+            s.row.assign(n, nullptr);
+            s.bits.assign(static_cast<std::size_t>(n) * s.words + (edge[k] >> 6), 0);
+        }
+        c.col.resize(blocks);
+    } catch (const std::bad_alloc&) {
+        return factor(e, 0, n);
+    }
+    // Rows per group: the next block's columns in groups for all threads, later blocks' in
+    // groups of about TRAIL_ROWS rows (or fewer groups of more rows, four a thread).
+    for (int k = 0; k + 1 < blocks; k++) {
+        const int rows = n - edge[k + 1], later = std::max(1, blocks - k - 2);
+        near[k] = std::max(1, std::min(2 * threads, rows / 64));
+        far[k] = std::max(
+            1, std::min(std::max((4 * threads + later - 1) / later, rows / TRAIL_ROWS), rows / 32));
+        per_near[k] = (rows + near[k] - 1) / near[k];
+        per_far[k] = (rows + far[k] - 1) / far[k];
+    }
+    // Block j's columns start on block 0's steps.
+    auto start = [&](int k, int j) {
+        schedule::columns& s = c.col[j];
+        s.k = k;
+        if (k == j)
+            return;
+        s.strips = s.strips_left = (edge[j + 1] - edge[j] + strip - 1) / strip;
+        s.groups = s.groups_left = j == k + 1 ? near[k] : far[k];
+        s.strips_out = s.groups_out = 0;
+    };
+    for (int j = 1; j < blocks; j++)
+        start(0, j);
+    int ok = factor(e, 0, edge[1]);
+    if (ok != 1)
+        return ok;
+    take_snapshot(e, 0, snap[0]);
+    c.threads = threads;
+    c.factored = 1;
+    const std::function<bool(double)>* const go_on = e.go_on;
+    const double cube = static_cast<double>(n) * n * n;
+    double share = std::min(e.done / e.total, 1.0);
+    int asked = 1, held = 0;
+    // On the calling thread: the small pivots counted so far, then go_on once for each block
+    // factored since it was last asked (each block is heard, however the threads ran); false
+    // once it said stop.
+    bool go = true;
+    auto report = [&](int tell, int factored) {
+        for (int i = 0; i < tell; i++)
+            e.small_pivot();
+        for (; go && go_on && asked < factored; asked++) {
+            const double left = n - edge[asked + 1];
+            share = std::max(share, std::min((cube - left * left * left) / 3.0 / e.total, 1.0));
+            go = (*go_on)(share);
+        }
+        return go;
+    };
+    e.threads = 1;
+    e.serial = threads;
+    e.go_on = nullptr;
+    e.held_warnings = &held;
+    e.help = &c;
+    auto run = [&](const block_task& q, elim_scratch& w) {
+        if (q.kind == PIVOT_ROWS) {
+            const int x0 = edge[q.j] + q.i * strip;
+            pivot_rows_alone(snap[q.k].rows(), edge[q.k], edge[q.k + 1], x0,
+                             std::min(edge[q.j + 1], x0 + strip), w);
+        } else if (q.kind == ROWS) {
+            const int per = q.j == q.k + 1 ? per_near[q.k] : per_far[q.k];
+            const int r0 = std::min(n, edge[q.k + 1] + q.i * per), r1 = std::min(n, r0 + per);
+            if (r0 < r1)
+                elim_update_rows(snap[q.k].rows(), r0, r1, edge[q.k], edge[q.k + 1], edge[q.j],
+                                 edge[q.j + 1], w);
+        } else {
+            if (factor(e, edge[q.k], edge[q.k + 1]) != 1)
+                return false;
+            if (q.k + 1 < blocks)
+                take_snapshot(e, edge[q.k], snap[q.k]);
+        }
+        return true;
+    };
+    parallel_for(threads, threads, [&](int, int worker) {
+        elim_scratch& w = e.scratch[worker];
+        std::unique_lock<std::mutex> lock(c.m);
+        for (;;) {
+            take_jobs(c, lock, w);
+            if (c.stopped || c.factored == blocks)
+                return;
+            block_task q;
+            if (!next_task(c, q)) {
+                c.changed.wait(lock);
+                continue;
+            }
+            lock.unlock();
+            const bool fine = run(q, w);
+            lock.lock();
+            schedule::columns& s = c.col[q.j];
+            if (q.kind == PIVOT_ROWS) {
+                if (--s.strips_left == 0)
+                    c.changed.notify_all();
+            } else if (q.kind == ROWS) {
+                if (--s.groups_left == 0) {
+                    start(q.k + 1, q.j);
+                    c.changed.notify_all();
+                }
+            } else {
+                c.factoring = false;
+                c.factored++;
+                c.warnings += held;
+                held = 0;
+                if (!fine)
+                    c.zero = c.stopped = true;
+                c.changed.notify_all();
+            }
+            if (worker != 0)
+                continue;
+            const int tell = c.warnings, factored = c.factored;
+            c.warnings = 0;
+            lock.unlock();
+            const bool more = c.zero || report(tell, factored);
+            lock.lock();
+            if (!more) {
+                c.stopped = true;
+                c.changed.notify_all();
+            }
+        }
+    });
+    e.threads = threads;
+    e.serial = 0;
+    e.go_on = go_on;
+    e.held_warnings = nullptr;
+    e.help = nullptr;
+    if (c.zero) {
+        report(c.warnings, 0);
+        return 0;
+    }
+    return report(c.warnings, c.stopped ? 0 : blocks) ? 1 : -1;
 }
 
 bool prepare_grouping(elimination& e) {
@@ -532,10 +635,6 @@ bool prepare_grouping(elimination& e) {
         e.pack.assign(per * spaces, 0.0);
         e.lists.assign(static_cast<std::size_t>(e.n) * spaces, 0);
         e.scratch.resize(spaces);
-        if (e.threads > 1) {
-            e.row_ahead.assign(e.n, nullptr);
-            e.bits_ahead.assign(e.bits.size(), 0);
-        }
         for (int t = 0; t < spaces; t++) {
             double* p = e.pack.data() + per * t;
             while (reinterpret_cast<std::uintptr_t>(p) % 64 != 0)

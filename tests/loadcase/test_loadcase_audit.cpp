@@ -65,7 +65,8 @@ class loadcase_audit : public ui_test {
         }
         for (int k = 0; k < model.nodes_a; k++)
             for (int j = 0; j < 6; j++) {
-                std::snprintf(buf, sizeof buf, "%d:%a ", model.v_constr[k][j], model.v_force[k][j]);
+                std::snprintf(buf, sizeof buf, "%d:%a ", static_cast<int>(model.v_constr[k][j]),
+                              static_cast<double>(model.v_force[k][j]));
                 s += buf;
             }
         return s;

@@ -266,13 +266,22 @@ node_pairs coincident_nodes(const double* const xyz[3],
         // The count, cell by cell: the pairs within each cell, then those with each
         // neighbour cell that comes after it in grid order.
         if (!walk_all) {
+            // Copies of a cell's groups, made room for at their exact size: a dense cell holds
+            // many, and growing by doubling would hold the old copy beside the new.
             std::vector<node_point> a, b;
+            const auto room = [](std::vector<node_point>& v, size_t n) {
+                v.clear();
+                if (v.capacity() < n) {
+                    std::vector<node_point>().swap(v);
+                    v.reserve(n);
+                }
+            };
             for (size_t i = 0; i < grid.size();) {
                 size_t j = i + 1;
                 while (j < grid.size() && same_cell(grid[j].c, grid[i].c))
                     j++;
                 const cell& c0 = grid[i].c;
-                a.clear();
+                room(a, j - i);
                 for (size_t t = i; t < j; t++)
                     a.push_back(group(grid[t].g));
                 const box ba = box_of(a.data(), a.size());
@@ -290,9 +299,12 @@ node_pairs coincident_nodes(const double* const xyz[3],
                                 ++it;
                                 continue;
                             }
-                            b.clear();
                             const cell c1 = it->c;
-                            for (; it != grid.end() && same_cell(it->c, c1); ++it)
+                            auto end = it;
+                            while (end != grid.end() && same_cell(end->c, c1))
+                                ++end;
+                            room(b, static_cast<size_t>(end - it));
+                            for (; it != end; ++it)
                                 b.push_back(group(it->g));
                             r.count += cross_pairs(a.data(), a.size(), ba, b.data(), b.size(),
                                                box_of(b.data(), b.size()), tol);

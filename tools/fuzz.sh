@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-behaviour sanitizers) in
-# ./build-fuzz and runs them all at once for SECONDS each (default 60), starting from the seed
-# corpora in tests/fuzz/corpus with the format's dictionaries. New inputs are kept in
-# build-fuzz/corpus/<target>, findings (crashes, leaks, timeouts, memory outs) in
-# build-fuzz/findings/<target>/. Prints per target its executions, coverage and findings;
-# exits 1 when any target found something.
+# the sanitizers' tree ./build-asan (configured by tools/sanitize.sh, whose core they link: after
+# tools/sanitize.sh they are built already) and runs them all at once for SECONDS each (default
+# 60), starting from the seed corpora in tests/fuzz/corpus with the format's dictionaries. New
+# inputs are kept in build-asan/corpus/<target>, findings (crashes, leaks, timeouts, memory
+# outs) in build-asan/findings/<target>/. Prints per target its executions, coverage and
+# findings; exits 1 when any target found something.
 #   tools/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
-build=build-fuzz
+build=build-asan
 targets=(fuzz_read_sid fuzz_read_body fuzz_load_case fuzz_pipeline fuzz_study)
 declare -A corpus=([fuzz_read_sid]=read_sid [fuzz_read_body]=read_body [fuzz_load_case]=load_case [fuzz_pipeline]=pipeline
                    [fuzz_study]=study)
@@ -21,9 +22,7 @@ if ! command -v clang++ >/dev/null; then
     exit 2
 fi
 jobs="${FUZZ_BUILD_JOBS:-$(nproc)}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-    -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_WITH_QT=OFF -DVELMORA_BUILD_TESTS=OFF \
-    -DVELMORA_BUILD_BENCH=OFF -DVELMORA_WITH_PYTHON=OFF >/dev/null
+tools/sanitize.sh --configure
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >/dev/null
 
 pids=()

@@ -7,108 +7,47 @@
 // with the nodes measured and dropped (what the model check does).
 // Usage: bench_read_body [nodes [modes [rounds [--first-order]]]]; --first-order also writes
 // the first-order terms of origin (phi) and AP (skew(psi)) of every node.
+#include "bench_common.h"
 #include "body/body.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
-
-static double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-static long peak_kib() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-// A number as Fortran writes it: " 1.23456789012D-03" or "-1.23456789012D-03".
-static void fortran(char* out, size_t size, unsigned* seed) {
-    *seed = *seed * 1103515245u + 12345u;
-    double mantissa = 1.0 + (*seed >> 8) % 900000000 / 100000000.0;
-    int exponent = static_cast<int>((*seed >> 4) % 31) - 20;
-    std::snprintf(out, size, "%s%.11fD%+03d", (*seed & 1) ? "-" : " ", mantissa, exponent);
-}
 
 static bool write_model(const std::string& path, int nodes, int modes, bool first_order) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    unsigned seed = 1;
-    char v[32];
-    auto header = [&](const char* name, int order, int rows, int cols, const char* indent) {
-        std::fprintf(f, "%s%s\n", indent, name);
-        std::fprintf(f,
-                     "%s     order     = %4d\n%s     nrow      = %4d\n%s     ncol      = %4d\n"
-                     "%s     nq        = %4d\n%s     nqn       =    0\n%s     structure =    3\n",
-                     indent, order, indent, rows, indent, cols, indent, modes, indent, indent);
-    };
-    auto block = [&](const char* name, int rows, int cols, const char* indent) {
-        header(name, 0, rows, cols, indent);
-        for (int i = 1; i <= rows; i++)
-            for (int j = 1; j <= cols; j++) {
-                fortran(v, sizeof v, &seed);
-                std::fprintf(f, "          m0(%2d,%3d) =%s\n", i, j, v);
-            }
-        std::fprintf(f, "%send %s\n", indent, name);
-    };
-    auto first = [&](const char* name, int rows, int cols, const char* indent) {
-        header(name, 1, rows, cols, indent);
-        for (int i = 1; i <= rows; i++)
-            for (int k = 1; k <= modes; k++)
-                for (int j = 1; j <= cols; j++)
-                    if (cols == 1 || i != j) {
-                        fortran(v, sizeof v, &seed);
-                        std::fprintf(f, "          m1(%2d,%3d,%2d) =%s\n", i, k, j, v);
-                    }
-        std::fprintf(f, "%send %s\n", indent, name);
-    };
+    synthetic_sid w(f, modes, true);
     const char* in = "                     ";
-    std::fprintf(f, "%5d %4d    :No. nodes, No. modes:synthetic benchmark body\n", nodes, modes);
-    std::fprintf(f, " part\n      new modal                 =\n           refmod\n");
-    std::fprintf(f, "                mass            = 7.06500000000D+02\n");
-    std::fprintf(f, "                nelastq         = %5d\n", modes);
-    for (int m = 1; m <= modes; m++)
-        std::fprintf(f, "                ielastq (%4d)  = Eigen Mode %4d : %12.3f Hz\n", m, m,
-                     3.0 * m);
-    std::fprintf(f, "           end refmod\n           frame\n");
+    w.begin(nodes, "7.06500000000D+02");
     for (int n = 0; n < nodes; n++) {
-        std::fprintf(f, "                new node        = %6d\n", 10 * n + 1);
-        std::fprintf(f, "                     rframe     =    body ref\n");
+        w.node(n);
         if (first_order)
-            first("origin", 3, 1, in);
+            w.first_order(in, "origin", 3, 1);
         else
-            block("origin", 3, 1, in);
-        block("phi", 3, modes, in);
-        block("psi", 3, modes, in);
+            w.block(in, "origin", 3, 1);
+        w.block(in, "phi", 3, modes);
+        w.block(in, "psi", 3, modes);
         if (first_order)
-            first("AP", 3, 3, in);
-        std::fprintf(f, "                end node\n");
+            w.first_order(in, "AP", 3, 3);
+        w.end_node();
     }
-    std::fprintf(f, "           end frame\n");
+    w.end_frame();
     const char* b = "           ";
-    block("mdCM", 3, 1, b);
-    block("J", 6, 1, b);
-    block("Ct", modes, 3, b);
-    block("Cr", modes, 3, b);
-    block("Me", modes, modes, b);
-    block("Gr", 3, 3 * modes, b);
-    block("Ge", modes, 3 * modes, b);
-    block("Oe", modes, 6, b);
-    block("Ke", modes, modes, b);
-    std::fprintf(f, "      end modal\n end part\n");
+    w.block(b, "mdCM", 3, 1);
+    w.block(b, "J", 6, 1);
+    w.block(b, "Ct", modes, 3);
+    w.block(b, "Cr", modes, 3);
+    w.block(b, "Me", modes, modes);
+    w.block(b, "Gr", 3, 3 * modes);
+    w.block(b, "Ge", modes, 3 * modes);
+    w.block(b, "Oe", modes, 6);
+    w.block(b, "Ke", modes, modes);
+    w.end();
     return std::fclose(f) == 0;
-}
-
-static double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 int main(int argc, char** argv) {
@@ -122,10 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 0, SEEK_END);
-    const double mb = std::ftell(f) / 1e6;
-    std::fclose(f);
+    const double mb = file_mb(path);
     const double dense = 2.0 * 3.0 * modes * (double)nodes * sizeof(double);
 
     // the first read: the peak it adds to the process (nothing read before it)
@@ -154,10 +90,7 @@ int main(int argc, char** argv) {
             for (const body_block& b : d.blocks)
                 held += b.bytes();
         }
-        const auto w0 = std::chrono::steady_clock::now();
-        const int wc = std::system(("wc -l < '" + path + "' > /dev/null").c_str());
-        wcs.push_back(seconds_since(w0));
-        (void)wc;
+        wcs.push_back(wc_l_seconds(path));
         ratios.push_back(times.back() / wcs.back());
     }
     // nodes measured and dropped

@@ -5,7 +5,8 @@
 // resident memory while the command ran (VmHWM, reset before it through /proc/self/clear_refs)
 // and the resident memory after it, beside the shape tables (phi and psi, 48 bytes a node and
 // mode) as the yardstick. The events are let through after each command, as the event loop
-// would, so that the lists and the graph are brought up to date and painted.
+// would, so that the lists and the graph are brought up to date and painted. LOAD also says how
+// long it went on after the last moment it let events through (its last progress report).
 // Usage: bench_gui_memory_qt MODEL.SID_FEM CASE.json OUT_DIR [--no-check]
 #include "main/app.h"
 #include "model/model.h"
@@ -21,6 +22,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QTimer>
 
 namespace {
 
@@ -86,7 +88,21 @@ int main(int argc, char** argv) {
     std::printf("start: %.1f MB resident\n", status_kib("VmRSS:") * 1.024 / 1000.0);
     qt_test_answer_files({model_path});
     reset_peak();
+    // The last moment that LOAD let events through (its progress reports do): what comes after
+    // it, the program does without a word.
+    using clock_type = std::chrono::steady_clock;
+    const clock_type::time_point load_start = clock_type::now();
+    clock_type::time_point last_events = load_start;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] { last_events = clock_type::now(); });
+    probe.start();
     user_commit(model.main_pnl, MAIN_LOAD);
+    probe.stop();
+    const clock_type::time_point load_end = clock_type::now();
+    std::printf("LOAD: %.2f s, the last %.2f s of it without events\n",
+                std::chrono::duration<double>(load_end - load_start).count(),
+                std::chrono::duration<double>(load_end - last_events).count());
     tables_mb = 48.0 * (model.nodes_a - 1) * model.modes_a / 1e6;
     std::printf("%d nodes x %d modes: shape tables %.1f MB (1.3x: %.1f MB)\n", model.nodes_a - 1,
                 model.modes_a, tables_mb, 1.3 * tables_mb);

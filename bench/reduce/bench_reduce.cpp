@@ -6,10 +6,10 @@
 // rounds of each round's ratio to that round's read, so that a change of the machine's load
 // between rounds does not enter a ratio.
 // Usage: bench_reduce [nodes [modes [rounds]]]
+#include "bench_common.h"
 #include "body/body.h"
 #include "reduce/reduce.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,10 +19,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 double number(unsigned* seed) {
     *seed = *seed * 1103515245u + 12345u;
@@ -35,61 +31,42 @@ bool write_model(const std::string& path, int nodes, int modes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
+    synthetic_sid w(f, modes, true);
     unsigned seed = 1;
     const char* in = "                     ";
-    auto head = [&](const char* indent, const char* name, int order, int rows, int cols, int code) {
-        std::fprintf(f,
-                     "%s%s\n%s     order     = %4d\n%s     nrow      = %4d\n"
-                     "%s     ncol      = %4d\n%s     nq        = %4d\n%s     nqn       =    0\n"
-                     "%s     structure = %4d\n",
-                     indent, name, indent, order, indent, rows, indent, cols, indent, modes, indent,
-                     indent, code);
-    };
     auto entry = [&](int i, int j, double v) {
         std::fprintf(f, "      m0(%2d,%3d) = %.11E\n", i, j, v);
     };
     auto full = [&](const char* indent, const char* name, int rows, int cols) {
-        head(indent, name, 0, rows, cols, 3);
+        w.head(indent, name, 0, rows, cols, 3);
         for (int i = 1; i <= rows; i++)
             for (int j = 1; j <= cols; j++)
                 entry(i, j, number(&seed));
-        std::fprintf(f, "%send %s\n", indent, name);
+        w.tail(indent, name);
     };
-    std::fprintf(f, "%5d %4d    :No. nodes, No. modes:synthetic benchmark body\n", nodes, modes);
-    std::fprintf(f, " part\n      new modal                 =\n           refmod\n");
-    std::fprintf(f, "                mass            = 7.06500000000E+02\n");
-    std::fprintf(f, "                nelastq         = %5d\n", modes);
-    for (int m = 1; m <= modes; m++)
-        std::fprintf(f, "                ielastq (%4d)  = Eigen Mode %4d : %12.3f Hz\n", m, m,
-                     3.0 * m);
-    std::fprintf(f, "           end refmod\n           frame\n");
+    w.begin(nodes, "7.06500000000E+02");
     for (int n = 0; n < nodes; n++) {
-        std::fprintf(f, "                new node        = %6d\n", 10 * n + 1);
-        std::fprintf(f, "                     rframe     = body ref\n");
+        w.node(n, " body ref");
         full(in, "origin", 3, 1);
         full(in, "phi", 3, modes);
         full(in, "psi", 3, modes);
-        std::fprintf(f, "                end node\n");
+        w.end_node();
     }
-    std::fprintf(f, "           end frame\n");
+    w.end_frame();
     const char* top = "           ";
     full(top, "mdCM", 3, 1);
     full(top, "J", 6, 1);
     full(top, "Ct", modes, 3);
     full(top, "Cr", modes, 3);
-    head(top, "Me", 0, modes, modes, 4);
-    std::fprintf(f, "%send Me\n", top);
+    w.head(top, "Me", 0, modes, modes, 4);
+    w.tail(top, "Me");
     full(top, "Oe", modes, 6);
-    head(top, "Ke", 0, modes, modes, 1);
+    w.head(top, "Ke", 0, modes, modes, 1);
     for (int m = 1; m <= modes; m++)
         entry(m, m, std::pow(2.0 * M_PI * 3.0 * m, 2));
-    std::fprintf(f, "%send Ke\n      end modal\n end part\n", top);
+    w.tail(top, "Ke");
+    w.end();
     return std::fclose(f) == 0;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 } // namespace
@@ -104,10 +81,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 0, SEEK_END);
-    const double mb = std::ftell(f) / 1e6;
-    std::fclose(f);
+    const double mb = file_mb(path);
     std::printf("body: %d nodes, %d modes, %.1f MB\n", nodes, modes, mb);
 
     std::vector<int> keep(10);

@@ -6,6 +6,7 @@
 // written for this run and removed after it; a named file is kept, and --reuse reads it as it
 // is. --once reads it once, as a freshly started program does (tables obtained and first
 // touched during the read), and prints that time and the peak memory only.
+#include "bench_common.h"
 #include "main/app.h"
 #include "model/model.h"
 #include "sid/sid.h"
@@ -16,76 +17,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
-
-static double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// CPU seconds (user and system) this process has used.
-static double cpu_seconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-           u.ru_stime.tv_usec / 1e6;
-}
-
-static long peak_kib() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
-}
-
-// A number as Fortran writes it: " 1.23456789012D-03" or "-1.23456789012D-03".
-static void fortran(char* out, size_t size, unsigned* seed) {
-    *seed = *seed * 1103515245u + 12345u;
-    double mantissa = 1.0 + (*seed >> 8) % 900000000 / 100000000.0;
-    int exponent = static_cast<int>((*seed >> 4) % 31) - 20;
-    std::snprintf(out, size, "%s%.11fD%+03d", (*seed & 1) ? "-" : " ", mantissa, exponent);
-}
 
 static bool write_model(const std::string& path, int nodes, int modes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    unsigned seed = 1;
-    char v[32];
-    auto block = [&](const char* name, int rows, int cols, const char* indent) {
-        std::fprintf(f, "%s%s\n", indent, name);
-        std::fprintf(f, "%s     order     =    0\n%s     nrow      = %4d\n", indent, indent, rows);
-        for (int i = 1; i <= rows; i++)
-            for (int j = 1; j <= cols; j++) {
-                fortran(v, sizeof v, &seed);
-                std::fprintf(f, "          m0(%2d,%3d) =%s\n", i, j, v);
-            }
-        std::fprintf(f, "%send %s\n", indent, name);
-    };
-    std::fprintf(f, "%5d %4d    :No. nodes, No. modes:synthetic benchmark body\n", nodes, modes);
-    std::fprintf(f, " part\n      new modal                 =\n           refmod\n");
-    std::fprintf(f, "                mass            = 7.06500000000D+02\n");
-    std::fprintf(f, "                nelastq         = %5d\n", modes);
-    for (int m = 1; m <= modes; m++)
-        std::fprintf(f, "                ielastq (%4d)  = Eigen Mode %4d : %12.3f Hz\n", m, m,
-                     3.0 * m);
-    std::fprintf(f, "           end refmod\n           frame\n");
+    synthetic_sid w(f, modes, false);
+    const char* in = "                     ";
+    w.begin(nodes, "7.06500000000D+02");
     for (int n = 0; n < nodes; n++) {
-        std::fprintf(f, "                new node        = %6d\n", 10 * n + 1);
-        std::fprintf(f, "                     rframe     =    body ref\n");
-        block("origin", 3, 1, "                     ");
-        block("phi", 3, modes, "                     ");
-        block("psi", 3, modes, "                     ");
-        std::fprintf(f, "                end node\n");
+        w.node(n);
+        w.block(in, "origin", 3, 1);
+        w.block(in, "phi", 3, modes);
+        w.block(in, "psi", 3, modes);
+        w.end_node();
     }
-    std::fprintf(f, "           end frame\n");
-    block("mdCM", 3, 1, "           ");
-    block("J", 6, 1, "           ");
-    block("Ct", modes, 3, "           ");
-    block("Cr", modes, 3, "           ");
-    block("Oe", modes, 6, "           ");
-    block("Ke", modes, modes, "           ");
-    std::fprintf(f, "      end modal\n end part\n");
+    w.end_frame();
+    const char* top = "           ";
+    w.block(top, "mdCM", 3, 1);
+    w.block(top, "J", 6, 1);
+    w.block(top, "Ct", modes, 3);
+    w.block(top, "Cr", modes, 3);
+    w.block(top, "Oe", modes, 6);
+    w.block(top, "Ke", modes, modes);
+    w.end();
     return std::fclose(f) == 0;
 }
 
@@ -125,10 +82,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    std::fseek(f, 0, SEEK_END);
-    double mb = std::ftell(f) / 1e6;
-    std::fclose(f);
+    const double mb = file_mb(path);
 
     headless_reset();
     headless_print_popups(PRINT_ERRORS_ONLY);
@@ -174,9 +128,8 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::sort(cpu_times.begin(), cpu_times.end());
 
-    auto t0 = std::chrono::steady_clock::now();
-    int wc = std::system(("wc -l < '" + path + "' > /dev/null").c_str());
-    double wc_s = seconds_since(t0);
+    bool wc_ok = false;
+    const double wc_s = wc_l_seconds(path, &wc_ok);
 
     double added = (read_peak_kib - base_kib) * 1024.0;
     std::printf("file            %s: %.1f MB, %d nodes, %d modes\n", path.c_str(), mb, nodes,
@@ -186,7 +139,7 @@ int main(int argc, char** argv) {
     std::printf("read_sid (CPU)  best %.3f s (%.0f MB/s), median %.3f s (%.0f MB/s)\n",
                 cpu_times[0], mb / cpu_times[0], cpu_times[2], mb / cpu_times[2]);
     std::printf("wc -l           %.3f s (%.0f MB/s)%s\n", wc_s, mb / wc_s,
-                wc == 0 ? "" : " (failed)");
+                wc_ok ? "" : " (failed)");
     std::printf("model tables    %.1f MB\n", tables / 1e6);
     std::printf("peak memory     %.1f MB before the first read, %.1f MB after it: the read "
                 "added %.1f MB = %.3f x the tables\n",

@@ -146,8 +146,10 @@ check_item check_nodes(const model_state& m, const std::vector<std::string>& nam
 // Pairs of nodes at the same position: how many, and the four lowest of the first 64 found
 // (each pair lower index first). `xyz` are the coordinate rows, `finite` the indices of the
 // nodes whose coordinates are all finite, `lo` their least coordinates; positions within `tol`
-// of each other count where `tol` is positive and finite. `pairwise` compares every pair of
-// neighbouring nodes (the plain form); otherwise clusters are counted as a whole.
+// of each other count where `tol` is positive and finite (and at least 1e-12 of the diagonal of
+// their box, as the node check takes it, so that every cell of the grid is an integer).
+// `pairwise` compares every pair of neighbouring nodes (the plain form); otherwise clusters
+// are counted as a whole.
 struct node_pairs {
     long long count = 0;
     std::vector<std::pair<int, int>> examples;

@@ -40,6 +40,7 @@ check_item check_nodes(const model_state& m, const std::vector<std::string>& nam
     std::vector<const std::string*>().swap(sorted_names);
 
     std::vector<int> finite;
+    finite.reserve(nodes > 0 ? nodes : 0);
     double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     for (int k = 0; k < nodes; k++) {
         const double p[3] = {m.pos_nodes[0][k], m.pos_nodes[1][k], m.pos_nodes[2][k]};

@@ -12,7 +12,7 @@
 //
 // The count comes from each cell and each of its neighbours after it, compared as a whole
 // where the boxes of their groups decide it (all pairs within the tolerance, or none) and split
-// at a median where they do not, so a cluster of many nodes within the tolerance costs no
+// where they do not, so a cluster of many nodes within the tolerance costs no
 // comparison of every pair. `pairwise` compares every pair of neighbouring groups instead
 // (and collects its examples from that walk): the plain form, which the fast one must match.
 #include "check/check.h"
@@ -86,8 +86,12 @@ int decide(const box& a, const box& b, double tol) {
     double far[3], gap[3];
     bool far_finite = true;
     for (int d = 0; d < 3; d++) {
-        far[d] = std::fmax(a.hi[d] - b.lo[d], b.hi[d] - a.lo[d]);
-        gap[d] = std::fmax(0.0, std::fmax(b.lo[d] - a.hi[d], a.lo[d] - b.hi[d]));
+        // No NaN here: the ends are finite, a difference at most overflows.
+        const double f1 = a.hi[d] - b.lo[d], f2 = b.hi[d] - a.lo[d];
+        const double g1 = b.lo[d] - a.hi[d], g2 = a.lo[d] - b.hi[d];
+        far[d] = f1 > f2 ? f1 : f2;
+        gap[d] = g1 > g2 ? g1 : g2;
+        gap[d] = gap[d] > 0.0 ? gap[d] : 0.0;
         if (std::isinf(gap[d]))
             return -1;
         far_finite = far_finite && std::isfinite(far[d]);
@@ -103,12 +107,20 @@ bool within(const node_point& a, const node_point& b, double tol) {
     return check_distance(a.p.data(), b.p.data()) <= tol;
 }
 
-// Splits [a, a + n) at its median along the box's longest side; returns the first half's size.
+// Splits [a, a + n) across the middle of the box's longest side (where that leaves a side empty,
+// at the median along it); returns the first part's size. The middle, not the median: a cluster
+// with a few far points around it is cut from them at once, and its own box soon decides.
 size_t split(node_point* a, size_t n, const box& b) {
     int axis = 0;
     for (int d = 1; d < 3; d++)
         if (b.hi[d] - b.lo[d] > b.hi[axis] - b.lo[axis])
             axis = d;
+    const double middle = b.lo[axis] + 0.5 * (b.hi[axis] - b.lo[axis]);
+    const size_t cut = static_cast<size_t>(
+        std::partition(a, a + n, [axis, middle](const node_point& x) { return x.p[axis] < middle; }) -
+        a);
+    if (cut > 0 && cut < n)
+        return cut;
     const size_t half = n / 2;
     std::nth_element(a, a + half, a + n, [axis](const node_point& x, const node_point& y) {
         return x.p[axis] < y.p[axis];
@@ -116,8 +128,8 @@ size_t split(node_point* a, size_t n, const box& b) {
     return half;
 }
 
-long long cross_pairs(node_point* a, size_t na, node_point* b, size_t nb, double tol) {
-    const box ba = box_of(a, na), bb = box_of(b, nb);
+long long cross_pairs(
+    node_point* a, size_t na, const box& ba, node_point* b, size_t nb, const box& bb, double tol) {
     const int d = decide(ba, bb, tol);
     if (d != 0)
         return d > 0 ? ba.w * bb.w : 0;
@@ -131,16 +143,17 @@ long long cross_pairs(node_point* a, size_t na, node_point* b, size_t nb, double
     }
     if (na >= nb) {
         const size_t h = split(a, na, ba);
-        return cross_pairs(a, h, b, nb, tol) + cross_pairs(a + h, na - h, b, nb, tol);
+        return cross_pairs(a, h, box_of(a, h), b, nb, bb, tol) +
+               cross_pairs(a + h, na - h, box_of(a + h, na - h), b, nb, bb, tol);
     }
     const size_t h = split(b, nb, bb);
-    return cross_pairs(a, na, b, h, tol) + cross_pairs(a, na, b + h, nb - h, tol);
+    return cross_pairs(a, na, ba, b, h, box_of(b, h), tol) +
+           cross_pairs(a, na, ba, b + h, nb - h, box_of(b + h, nb - h), tol);
 }
 
-long long self_pairs(node_point* a, size_t n, double tol) {
+long long self_pairs(node_point* a, size_t n, const box& b, double tol) {
     if (n < 2)
         return 0;
-    const box b = box_of(a, n);
     if (decide(b, b, tol) > 0)
         return (b.w * b.w - b.ww) / 2;
     if (n <= 8) {
@@ -152,8 +165,9 @@ long long self_pairs(node_point* a, size_t n, double tol) {
         return count;
     }
     const size_t h = split(a, n, b);
-    return self_pairs(a, h, tol) + self_pairs(a + h, n - h, tol) +
-           cross_pairs(a, h, a + h, n - h, tol);
+    const box b1 = box_of(a, h), b2 = box_of(a + h, n - h);
+    return self_pairs(a, h, b1, tol) + self_pairs(a + h, n - h, b2, tol) +
+           cross_pairs(a, h, b1, a + h, n - h, b2, tol);
 }
 
 } // namespace
@@ -230,35 +244,48 @@ node_pairs coincident_nodes(const double* const xyz[3],
                 break;
             const node_point p = group(e.g);
             for (int dx = -1; dx <= 1; dx++)
-                for (int dy = -1; dy <= 1; dy++)
-                    for (int dz = -1; dz <= 1; dz++) {
-                        const cell c = {e.c[0] + dx, e.c[1] + dy, e.c[2] + dz};
-                        for (auto it = first_at(c); it != grid.end() && same_cell(it->c, c); ++it) {
-                            if (it->g <= e.g)
-                                continue; // each pair of groups once
-                            const node_point q = group(it->g);
-                            if (!within(p, q, tol))
-                                continue;
-                            if (walk_all)
-                                r.count += static_cast<long long>(p.w) * q.w;
-                            example(p.k, q.k);
-                        }
+                for (int dy = -1; dy <= 1; dy++) {
+                    // The cells (dx, dy, -1), (dx, dy, 0), (dx, dy, 1) lie together in grid
+                    // order, each cell's groups in their order: one search for the three.
+                    const int64_t x = e.c[0] + dx, y = e.c[1] + dy, z_last = e.c[2] + 1;
+                    for (auto it = first_at({x, y, e.c[2] - 1});
+                         it != grid.end() && it->c[0] == x && it->c[1] == y && it->c[2] <= z_last;
+                         ++it) {
+                        if (it->g <= e.g)
+                            continue; // each pair of groups once
+                        const node_point q = group(it->g);
+                        if (!within(p, q, tol))
+                            continue;
+                        if (walk_all)
+                            r.count += static_cast<long long>(p.w) * q.w;
+                        example(p.k, q.k);
                     }
+                }
         }
 
         // The count, cell by cell: the pairs within each cell, then those with each
         // neighbour cell that comes after it in grid order.
         if (!walk_all) {
+            // Copies of a cell's groups, made room for at their exact size: a dense cell holds
+            // many, and growing by doubling would hold the old copy beside the new.
             std::vector<node_point> a, b;
+            const auto room = [](std::vector<node_point>& v, size_t n) {
+                v.clear();
+                if (v.capacity() < n) {
+                    std::vector<node_point>().swap(v);
+                    v.reserve(n);
+                }
+            };
             for (size_t i = 0; i < grid.size();) {
                 size_t j = i + 1;
                 while (j < grid.size() && same_cell(grid[j].c, grid[i].c))
                     j++;
                 const cell& c0 = grid[i].c;
-                a.clear();
+                room(a, j - i);
                 for (size_t t = i; t < j; t++)
                     a.push_back(group(grid[t].g));
-                r.count += self_pairs(a.data(), a.size(), tol);
+                const box ba = box_of(a.data(), a.size());
+                r.count += self_pairs(a.data(), a.size(), ba, tol);
                 for (int dx = 0; dx <= 1; dx++)
                     for (int dy = dx ? -1 : 0; dy <= 1; dy++) {
                         // Cells (c0 + dx, c0 + dy, c0 + dz) for dz -1 .. 1 lie together in
@@ -272,11 +299,15 @@ node_pairs coincident_nodes(const double* const xyz[3],
                                 ++it;
                                 continue;
                             }
-                            b.clear();
                             const cell c1 = it->c;
-                            for (; it != grid.end() && same_cell(it->c, c1); ++it)
+                            auto end = it;
+                            while (end != grid.end() && same_cell(end->c, c1))
+                                ++end;
+                            room(b, static_cast<size_t>(end - it));
+                            for (; it != end; ++it)
                                 b.push_back(group(it->g));
-                            r.count += cross_pairs(a.data(), a.size(), b.data(), b.size(), tol);
+                            r.count += cross_pairs(a.data(), a.size(), ba, b.data(), b.size(),
+                                               box_of(b.data(), b.size()), tol);
                         }
                     }
                 i = j;

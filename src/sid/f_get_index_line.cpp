@@ -384,7 +384,8 @@ int get_index_lines_at(const char* s,
     sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        if (!has_layout(line, classify(line, true), shape) || (line[end] != '\n' && line[end] != '\r') ||
+        if (!has_layout(line, classify(line, true), shape) ||
+            (line[end] != '\n' && line[end] != '\r') ||
             !get_decimal_known(line + shape.eq, shape.number, &d[count]))
             break;
         i[count] = digits_at(line, shape.a0, shape.a1);

@@ -40,11 +40,13 @@ static const double CHECK_WORK = 1 << 27;
 static const int SLICE = 256;
 // On several threads, columns are eliminated in blocks of this many (see factor_ahead).
 static const int BLOCK = 256;
-// The update right of the next block goes in tasks of about this many rows (or fewer tasks of
-// more rows, four a thread), small enough that the threads finish it at about the same time.
-static const int TRAIL_ROWS = 192;
-// A block's own updates are shared with idle threads in jobs of at least this many rows and
-// this much work (entries times steps).
+// A block's steps on the columns right of the next block go in tasks of about this many rows
+// (or of fewer rows, four tasks a thread): large enough that packing the pivot rows for each
+// task costs little, small enough that a thread soon comes back for the next block's tasks.
+static const int TRAIL_ROWS = 768;
+// A block's own updates are shared with waiting threads in jobs of at least this many rows
+// and this much work (entries times steps), at most eight a thread, so that the block's
+// thread, which waits for the last job taken, waits little.
 static const int SHARED_ROWS = 64;
 static const double SHARED_WORK = 1 << 19;
 
@@ -303,7 +305,7 @@ void update_shared(elimination& e, int c0, int mid, int c1) {
     const int rows = e.n - mid;
     const double work = static_cast<double>(rows) * (mid - c0) * (c1 - mid);
     const int jobs = std::min({rows / SHARED_ROWS, static_cast<int>(work / SHARED_WORK),
-                               2 * e.help->threads});
+                               8 * e.help->threads});
     if (jobs <= 1) {
         elim_update_rows(er, mid, e.n, c0, mid, mid, c1, own);
         return;
@@ -497,7 +499,8 @@ int factor_ahead(elimination& e) {
         return factor(e, 0, n);
     }
     // Rows per group: the next block's columns in groups for all threads, later blocks' in
-    // groups of about TRAIL_ROWS rows (or fewer groups of more rows, four a thread).
+    // groups of about TRAIL_ROWS rows (more, of fewer rows, where few blocks are left, so
+    // that there are four tasks a thread).
     for (int k = 0; k + 1 < blocks; k++) {
         const int rows = n - edge[k + 1], later = std::max(1, blocks - k - 2);
         near[k] = std::max(1, std::min(2 * threads, rows / 64));

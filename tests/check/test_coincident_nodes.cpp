@@ -108,9 +108,12 @@ TEST(coincident_nodes, the_benchmark_bodys_coordinates_and_odd_tolerances_agree)
     same_both_ways(tiny, 0.0, "exact only");
     same_both_ways(tiny, INFINITY, "no measure");
 
-    body huge; // coordinates whose differences overflow
+    body huge; // coordinates near the largest double, their box's diagonal still finite
     for (int k = 0; k < 300; k++)
-        huge.add((k % 3 - 1) * 1.7e308, 1e300 * (k % 5), 0.0);
-    same_both_ways(huge, 1e296, "overflowing");
-    same_both_ways(huge, -1.0, "overflowing box");
+        huge.add((k % 3 - 1) * 5e307, 1e300 * (k % 5) + 1e296 * (k % 7), 0.0);
+    same_both_ways(huge, -1.0, "near overflow");
+    body over; // coordinates whose differences overflow: a box without a measure
+    for (int k = 0; k < 300; k++)
+        over.add((k % 3 - 1) * 1.7e308, 1e300 * (k % 5), 0.0);
+    same_both_ways(over, -1.0, "overflowing box");
 }

@@ -92,9 +92,8 @@ int main(int argc, char** argv) {
             t0 = std::chrono::steady_clock::now();
             const node_pairs plain = coincident_nodes(xyz, finite, lo, tol, true);
             std::printf("; every pair compared: %.3f s (%s)", seconds_since(t0),
-                        plain.count == fast.count && plain.examples == fast.examples
-                            ? "the same"
-                            : "DIFFERENT");
+                        plain.count == fast.count && plain.examples == fast.examples ? "the same"
+                                                                                     : "DIFFERENT");
         }
         std::printf("\n");
     }

@@ -1,12 +1,12 @@
 // bench_gui_memory_qt: the memory of the desktop program's commands on a large body, in the Qt
 // backend (offscreen unless QT_QPA_PLATFORM says) as the program runs them, each through its
-// command with the file dialogs answered: LOAD, OPEN CASE, COMPUTE, SHOW RES, SAVE (the report),
-// EXPORT (the JSON document), CLOSE of the results, CHECK. For each it prints the process's peak
-// resident memory while the command ran (VmHWM, reset before it through /proc/self/clear_refs)
-// and the resident memory after it, beside the shape tables (phi and psi, 48 bytes a node and
-// mode) as the yardstick. The events are let through after each command, as the event loop
-// would, so that the lists and the graph are brought up to date and painted. LOAD also says how
-// long it went on after the last moment it let events through (its last progress report).
+// command with the file dialogs answered: LOAD, OPEN CASE, SAVE CASE, COMPUTE, SHOW RES, SAVE
+// (the report), EXPORT (the JSON document), CLOSE of the results, CHECK. For each it prints the
+// process's peak resident memory while the command ran (VmHWM, reset before it through
+// /proc/self/clear_refs) and the resident memory after it, beside the shape tables (phi and psi, 48
+// bytes a node and mode) as the yardstick. The events are let through after each command, as the
+// event loop would, so that the lists and the graph are brought up to date and painted. LOAD also
+// says how long it went on after the last moment it let events through (its last progress report).
 // Usage: bench_gui_memory_qt MODEL.SID_FEM CASE.json OUT_DIR [--no-check]
 #include "main/app.h"
 #include "model/model.h"
@@ -58,8 +58,7 @@ void step(const char* name, int panel, int control, const std::string& answer) {
     const auto t0 = std::chrono::steady_clock::now();
     user_commit(panel, control);
     let_events_through();
-    const double s =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const long peak = status_kib("VmHWM:"), after = status_kib("VmRSS:");
     std::printf("%-10s %6.2f s  before %7.1f MB  peak %7.1f MB (%.2fx tables)  after %7.1f MB\n",
                 name, s, before * 1.024 / 1000.0, peak * 1.024 / 1000.0,
@@ -112,6 +111,7 @@ int main(int argc, char** argv) {
                 status_kib("VmHWM:") * 1.024 / 1000.0 / tables_mb,
                 status_kib("VmRSS:") * 1.024 / 1000.0);
     step("OPEN CASE", model.main_pnl, MAIN_OPEN_CASE, case_path);
+    step("SAVE CASE", model.main_pnl, MAIN_SAVE_CASE, out + "/bench_gui_memory_case.json");
     step("COMPUTE", model.main_pnl, MAIN_COMPUTE, "");
     step("SHOW RES", model.main_pnl, MAIN_SHOW_RES, "");
     step("SAVE", model.res_pnl, RES_SAVE, out + "/bench_gui_memory.MPF");

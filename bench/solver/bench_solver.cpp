@@ -165,7 +165,10 @@ static void whole_compute(int file_nodes, int modes, int held) {
     }
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
+    // the reader names every node; the diagnosis of small pivots names the held ones
+    model.name_nodes.resize(file_nodes);
     for (int k = 0; k < file_nodes; k++) {
+        model.name_nodes[k] = std::to_string(k + 1);
         model.pos_nodes[0][k] = 10.0 * k / file_nodes;
         model.pos_nodes[1][k] = u(rng);
         model.pos_nodes[2][k] = u(rng);

@@ -57,8 +57,8 @@ constexpr double SMALLEST_TOL = 1e-290;
 
 struct box {
     double lo[3], hi[3];
-    long long w = 0;   // total weight
-    long long ww = 0;  // sum of the squared weights
+    long long w = 0;  // total weight
+    long long ww = 0; // sum of the squared weights
 };
 
 box box_of(const node_point* a, size_t n) {
@@ -117,7 +117,8 @@ size_t split(node_point* a, size_t n, const box& b) {
             axis = d;
     const double middle = b.lo[axis] + 0.5 * (b.hi[axis] - b.lo[axis]);
     const size_t cut = static_cast<size_t>(
-        std::partition(a, a + n, [axis, middle](const node_point& x) { return x.p[axis] < middle; }) -
+        std::partition(a, a + n,
+                       [axis, middle](const node_point& x) { return x.p[axis] < middle; }) -
         a);
     if (cut > 0 && cut < n)
         return cut;
@@ -293,8 +294,8 @@ node_pairs coincident_nodes(const double* const xyz[3],
                         const int dz0 = dx == 0 && dy == 0 ? 1 : -1;
                         const cell from = {c0[0] + dx, c0[1] + dy, c0[2] + dz0};
                         auto it = dx == 0 && dy == 0 ? grid.begin() + j : first_at(from);
-                        while (it != grid.end() && (*it).c[0] == from[0] &&
-                               (*it).c[1] == from[1] && (*it).c[2] <= c0[2] + 1) {
+                        while (it != grid.end() && (*it).c[0] == from[0] && (*it).c[1] == from[1] &&
+                               (*it).c[2] <= c0[2] + 1) {
                             if ((*it).c[2] < from[2]) {
                                 ++it;
                                 continue;
@@ -307,7 +308,7 @@ node_pairs coincident_nodes(const double* const xyz[3],
                             for (; it != end; ++it)
                                 b.push_back(group(it->g));
                             r.count += cross_pairs(a.data(), a.size(), ba, b.data(), b.size(),
-                                               box_of(b.data(), b.size()), tol);
+                                                   box_of(b.data(), b.size()), tol);
                         }
                     }
                 i = j;

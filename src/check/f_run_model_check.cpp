@@ -74,6 +74,7 @@ int run_model_check(model_check* out, const std::function<bool(double)>& go_on) 
     if (stopped())
         return 0;
     c.checks.push_back(check_nodes(m, node_names()));
+    return_free_memory(); // the node check's grid and copies would otherwise stay resident
     c.checks.push_back(check_consistency(whole));
     c.checks.push_back(check_layout(whole));
     if (stopped())

@@ -1,8 +1,8 @@
 // The model state shared by every command: the loaded body, the load case, the view, the
 // solution, the flags, the selections and the panel handles. One global instance, `model`.
 // Tables are vectors of separately held rows (the per-node load-case tables in pages made as
-// they are set), zero-filled when created, so an entry that no input sets is 0; the index orders are
-// those given with each member.
+// they are set), zero-filled when created, so an entry that no input sets is 0; the index
+// orders are those given with each member.
 #pragma once
 
 #include <algorithm>

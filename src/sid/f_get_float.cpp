@@ -19,6 +19,7 @@
 #include <system_error>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 using decimal_text = sid_decimal;
@@ -534,6 +535,97 @@ static void place_fields(const char* const* eq,
     }
 }
 
+#if defined(__SSE2__) && defined(__GNUC__) && defined(__BYTE_ORDER__) && \
+    __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define SID_SSSE3 1
+// place_fields with SSSE3's byte products, for 1 to 14 fraction digits: the 16 bytes behind the
+// sign, "d.ddd...", less "0" (the point and what is below "0" to 0), are summed in pairs with
+// the weights of `fraction_weights` into groups of up to two digits, then in pairs again into
+// four groups of up to four, which give the mantissa with their powers of ten. The bytes behind
+// the digits have the weight 0.
+struct fraction_weights {
+    alignas(16) signed char pairs[16];
+    alignas(16) short quads[8];
+    unsigned long long scale[3]; // of the first three groups of four
+};
+
+static fraction_weights make_fraction_weights(int n) {
+    fraction_weights w{};
+    int digits[8] = {1}; // of the 16-bit groups: "d" and the point, then two bytes each
+    w.pairs[0] = 1;
+    for (int k = 1; k < 8; k++) { // bytes 2k, 2k + 1: fraction digits 2k - 1 and 2k
+        const int first = 2 * k - 1;
+        if (first + 1 <= n) {
+            w.pairs[2 * k] = 10;
+            w.pairs[2 * k + 1] = 1;
+            digits[k] = 2;
+        } else if (first <= n) {
+            w.pairs[2 * k] = 1;
+            digits[k] = 1;
+        }
+    }
+    int quad[4];
+    for (int q = 0; q < 4; q++) {
+        int ten = 1;
+        for (int d = 0; d < digits[2 * q + 1]; d++)
+            ten *= 10;
+        w.quads[2 * q] = static_cast<short>(ten);
+        w.quads[2 * q + 1] = 1;
+        quad[q] = digits[2 * q] + digits[2 * q + 1];
+    }
+    for (int q = 0; q < 3; q++) {
+        unsigned long long ten = 1;
+        for (int r = q + 1; r < 4; r++)
+            for (int d = 0; d < quad[r]; d++)
+                ten *= 10;
+        w.scale[q] = ten;
+    }
+    return w;
+}
+
+__attribute__((target("ssse3"))) static void place_fields_ssse3(const char* const* eq,
+                                                                 int count,
+                                                                 int n,
+                                                                 unsigned long long* mantissa,
+                                                                 long* scale,
+                                                                 bool* negative) {
+    static const struct weights_table {
+        fraction_weights of[15];
+        weights_table() {
+            for (int k = 1; k < 15; k++)
+                of[k] = make_fraction_weights(k);
+        }
+    } table;
+    const fraction_weights& w = table.of[n];
+    const __m128i pairs = _mm_load_si128(reinterpret_cast<const __m128i*>(w.pairs));
+    const __m128i quads = _mm_load_si128(reinterpret_cast<const __m128i*>(w.quads));
+    const __m128i zero = _mm_set1_epi8('0');
+    const unsigned long long s0 = w.scale[0], s1 = w.scale[1], s2 = w.scale[2];
+    for (int k = 0; k < count; k++) {
+        const char* p = eq[k] + 1;
+        const __m128i bytes =
+            _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), zero);
+        const __m128i groups = _mm_madd_epi16(_mm_maddubs_epi16(bytes, pairs), quads);
+        const unsigned long long low = static_cast<unsigned long long>(_mm_cvtsi128_si64(groups));
+        const unsigned long long high = static_cast<unsigned long long>(
+            _mm_cvtsi128_si64(_mm_unpackhi_epi64(groups, groups)));
+        mantissa[k] = (low & 0xFFFFFFFFULL) * s0 + (low >> 32) * s1 + (high & 0xFFFFFFFFULL) * s2 +
+                      (high >> 32);
+        const char* e = p + 5 + n;
+        const int exponent = (e[0] - '0') * 10 + (e[1] - '0');
+        negative[k] = p[0] == '-';
+        const long minus = -static_cast<long>(p[4 + n] == '-');
+        scale[k] = -n + ((static_cast<long>(exponent) ^ minus) - minus);
+    }
+}
+#endif
+
+static bool simd_numbers = true;
+
+void sid_test_simd(bool on) {
+    simd_numbers = on;
+}
+
 void get_values_placed(const char* const* eq,
                        int count,
                        const sid_number_shape& shape,
@@ -553,7 +645,13 @@ void get_values_placed(const char* const* eq,
             place_fields<4>, place_fields<5>,  place_fields<6>,  place_fields<7>,
             place_fields<8>, place_fields<9>,  place_fields<10>, place_fields<11>,
             place_fields<12>, place_fields<13>, place_fields<14>, place_fields<15>};
-        by_fraction[shape.fraction](eq, count, mantissa, scale, negative);
+#if defined(SID_SSSE3)
+        static const bool ssse3 = __builtin_cpu_supports("ssse3");
+        if (ssse3 && simd_numbers && shape.fraction <= 14)
+            place_fields_ssse3(eq, count, shape.fraction, mantissa, scale, negative);
+        else
+#endif
+            by_fraction[shape.fraction](eq, count, mantissa, scale, negative);
     } else {
         for (int k = 0; k < count; k++) {
             sid_decimal d;

@@ -236,36 +236,56 @@ fits_layout(const char* line, const sid_line_layout& shape, const pattern_vector
     return fits && pattern.fits(line);
 }
 
-// The lines from s + *at that fit layout `shape`'s pattern, as long as `count` stays below
-// `most` and 96 bytes are left: their indices go to i and j and the places of their "=" to eqs
-// from `count` on (the numbers are converted afterwards). Returns the new count; *at moves
-// behind the lines taken. V is the pattern's count of 16-byte vectors (with SSE2; 0 without):
-// the pattern is then held in registers for the whole run.
+// Whether the lines of layouts a and b differ only where their second index begins ("m0( 1,  9)"
+// and "m0( 1, 10)"): their signs, number and line end lie in the same places, so that a run can
+// take the lines of both, one loop testing each line against both patterns.
+static bool pair_layouts(const sid_line_layout& a, const sid_line_layout& b) {
+    return a.m0 == b.m0 && a.a0 == b.a0 && a.a1 == b.a1 && a.b1 == b.b1 && a.eq == b.eq &&
+           a.number.fraction == b.number.fraction &&
+           a.number.exponent_sign == b.number.exponent_sign && a.number.end == b.number.end;
+}
+
+// The lines from s + *at that fit layout `shape`'s pattern (or, with `other`, a layout that
+// pair_layouts pairs with it, that of its pattern), as long as `count` stays below `most` and 96
+// bytes are left: their indices go to i and j and the places of their "=" to eqs from `count`
+// on (the numbers are converted afterwards). Returns the new count; *at moves behind the lines
+// taken, and *last_other says whether the last one taken was of `other`. V is the patterns'
+// count of 16-byte vectors (with SSE2; 0 without): they are then held in registers for the
+// whole run.
 template <int V>
 static int lines_of_pattern(const char* s,
                             size_t avail,
                             size_t* at_,
                             const sid_line_layout& shape,
+                            const sid_line_layout* other,
                             int count,
                             int most,
                             int* i,
                             int* j,
-                            const char** eqs) {
+                            const char** eqs,
+                            bool* last_other) {
     // the pattern holds all but the number's signs, its first digit and the line end; the
     // places are held in locals: the stores into i and j could otherwise change them
     const int end = shape.eq + 1 + shape.number.end;
     const int a0 = shape.a0, a1 = shape.a1, b0 = shape.b0, b1 = shape.b1, eq = shape.eq;
+    const int other_b0 = other ? other->b0 : b0;
+    const bool paired = other != nullptr;
     const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
     const bool exponent_sign = shape.number.exponent_sign != 0;
 #if defined(__SSE2__)
-    __m128i pattern[V], slack[V];
+    __m128i pattern[V], slack[V], other_pattern[V], other_slack[V];
     for (int k = 0; k < V; k++) {
         pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.pattern + 16 * k));
         slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shape.slack + 16 * k));
+        const sid_line_layout& o = paired ? *other : shape;
+        other_pattern[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.pattern + 16 * k));
+        other_slack[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o.slack + 16 * k));
     }
 #else
     const pattern_vectors pattern(shape, end);
+    const pattern_vectors other_pattern(paired ? *other : shape, end);
 #endif
+    bool in_other = false, taken_other = false;
     size_t at = *at_;
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
@@ -274,49 +294,69 @@ static int lines_of_pattern(const char* s,
         const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
                           (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
                           ((last == '\n') | (last == '\r'));
+        if (!fits)
+            break;
 #if defined(__SSE2__)
         __m128i bad = _mm_setzero_si128();
         for (int k = 0; k < V; k++) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
             bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
         }
-        if (!fits || _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF)
-            break;
+        in_other = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF;
+        if (in_other) {
+            if (!paired)
+                break;
+            __m128i off = _mm_setzero_si128();
+            for (int k = 0; k < V; k++) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+                off = _mm_or_si128(
+                    off, _mm_subs_epu8(_mm_xor_si128(v, other_pattern[k]), other_slack[k]));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(off, _mm_setzero_si128())) != 0xFFFF)
+                break;
+        }
 #else
-        if (!fits || !pattern.fits(line))
+        in_other = !pattern.fits(line);
+        if (in_other && !(paired && other_pattern.fits(line)))
             break;
 #endif
+        taken_other = in_other;
         eqs[count] = line + eq;
         i[count] = digits_at(line, a0, a1);
-        j[count] = digits_at(line, b0, b1);
+        j[count] = digits_at(line, in_other ? other_b0 : b0, b1);
         at += end + 1;
         at += line[end] == '\r' && s[at] == '\n'; // s[at] lies within the data
     }
+    if (at != *at_)
+        *last_other = taken_other;
     *at_ = at;
     return count;
 }
 
-// lines_of_pattern for the layout's count of vectors.
+// lines_of_pattern for the layouts' count of vectors.
 static int lines_of_layout(const char* s,
                            size_t avail,
                            size_t* at,
                            const sid_line_layout& shape,
+                           const sid_line_layout* other,
                            int count,
                            int most,
                            int* i,
                            int* j,
-                           const char** eqs) {
+                           const char** eqs,
+                           bool* last_other) {
 #if defined(__SSE2__)
-    using lines = int (*)(const char*, size_t, size_t*, const sid_line_layout&, int, int, int*,
-                          int*, const char**);
+    using lines = int (*)(const char*, size_t, size_t*, const sid_line_layout&,
+                          const sid_line_layout*, int, int, int*, int*, const char**, bool*);
     // the pattern's bytes up to its line end, below 96
     static const lines by_vectors[6] = {lines_of_pattern<1>, lines_of_pattern<2>,
                                         lines_of_pattern<3>, lines_of_pattern<4>,
                                         lines_of_pattern<5>, lines_of_pattern<6>};
     const int end = shape.eq + 1 + shape.number.end;
-    return by_vectors[(end + 15) / 16 - 1](s, avail, at, shape, count, most, i, j, eqs);
+    return by_vectors[(end + 15) / 16 - 1](s, avail, at, shape, other, count, most, i, j, eqs,
+                                           last_other);
 #else
-    return lines_of_pattern<0>(s, avail, at, shape, count, most, i, j, eqs);
+    return lines_of_pattern<0>(s, avail, at, shape, other, count, most, i, j, eqs, last_other);
 #endif
 }
 
@@ -351,7 +391,18 @@ int get_index_lines_at(const char* s,
         for (;;) {
             layout[groups] = shapes.at;
             from[groups] = count;
-            count = lines_of_layout(s, avail, &at, shapes.now(), count, most, i, j, eqs);
+            // a layout kept that differs from this one only where the second index begins
+            int pair = -1;
+            for (int r = 0; r < 4 && pair < 0; r++)
+                if (r != shapes.at && has_pattern(shapes.all[r]) &&
+                    pair_layouts(shapes.now(), shapes.all[r]))
+                    pair = r;
+            bool last_other = false;
+            count = lines_of_layout(s, avail, &at, shapes.now(),
+                                    pair >= 0 ? &shapes.all[pair] : nullptr, count, most, i, j,
+                                    eqs, &last_other);
+            if (last_other)
+                shapes.at = pair; // the layout of the last line taken (its number's alike)
             groups++;
             if (count == most || avail - at < 96)
                 break;
@@ -384,7 +435,8 @@ int get_index_lines_at(const char* s,
     sid_decimal d[SID_RUN];
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        if (!has_layout(line, classify(line, true), shape) || (line[end] != '\n' && line[end] != '\r') ||
+        if (!has_layout(line, classify(line, true), shape) ||
+            (line[end] != '\n' && line[end] != '\r') ||
             !get_decimal_known(line + shape.eq, shape.number, &d[count]))
             break;
         i[count] = digits_at(line, shape.a0, shape.a1);

@@ -1,7 +1,8 @@
 // get_vector: stores one index line of a one-column block. Inputs: the line, the node index
 // p and the destination code: 0 = position of node p (pos_nodes, direction 1 to 3, and the
-// graph's x and y in plot_nodes, directions 1 and 2), 1 = mdCM (1 to 3), 2 = J (1 to 6, the six entries of the symmetric inertia tensor,
-// off-diagonal ones written with their mirror). Lines outside those ranges are ignored.
+// graph's x and y in plot_nodes, directions 1 and 2), 1 = mdCM (1 to 3), 2 = J (1 to 6, the six
+// entries of the symmetric inertia tensor, off-diagonal ones written with their mirror). Lines
+// outside those ranges are ignored.
 #include "model/model.h"
 #include "sid/sid.h"
 

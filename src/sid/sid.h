@@ -181,6 +181,10 @@ void sid_test_plain(bool on);
 // Whether sid_test_plain is on: the walk then also reads every line of a node one by one (no
 // lines passed over as known).
 bool sid_plain_reading();
+// For tests: false makes the numbers of runs of index lines read without the processor's
+// vector extensions (SSSE3) even where it has them; true (the default) takes them up again.
+// Set while no read runs.
+void sid_test_simd(bool on);
 // For tests: how many nodes the threads have read since the process started.
 long long sid_window_nodes();
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 // Vectors pass between inlined helpers only.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -4,10 +4,9 @@
 // far-flung coordinates and tolerances too small to measure by.
 #include "check/check.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 

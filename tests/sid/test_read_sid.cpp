@@ -642,7 +642,22 @@ TEST_F(sid_reader, index_lines_read_in_one_pass_give_what_the_general_routines_g
 // digits), random ones over every scale, and the edges: powers of ten, runs of nines, fives,
 // exact ties between two doubles (m * 10^s = odd 54-bit integer * 2^a) and decimals of 16 and
 // 17 digits next to the halfway points of random doubles.
-TEST(sid_numbers, batches_give_the_correctly_rounded_doubles_that_division_gives) {
+// Both ways of placing the fields: with the processor's vector extensions and without.
+class sid_numbers : public testing::TestWithParam<bool> {
+  protected:
+    void TearDown() override {
+        sid_test_simd(true);
+    }
+};
+INSTANTIATE_TEST_SUITE_P(placed,
+                         sid_numbers,
+                         testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "vectors" : "words");
+                         });
+
+TEST_P(sid_numbers, batches_give_the_correctly_rounded_doubles_that_division_gives) {
+    sid_test_simd(GetParam());
     std::mt19937_64 rng(29);
     std::vector<char> buf(SID_RUN * 64 + SID_PAD, ' ');
     long long compared = 0, by_division = 0;

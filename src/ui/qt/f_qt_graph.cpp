@@ -245,8 +245,7 @@ static QImage disc_sprite(int side, QColor color) {
 // Blends `sprite` onto the canvas at every mark (its top left corner `at(k)` there): only the
 // sprite's inked pixels are touched, so thousands of marks cost a millisecond or so, where a
 // smooth paint call per mark costs many.
-template <class At>
-static void stamp(QImage& canvas, size_t count, At at, const QImage& sprite) {
+template <class At> static void stamp(QImage& canvas, size_t count, At at, const QImage& sprite) {
     struct ink {
         int dx, dy;
         QRgb rgb; // premultiplied
@@ -418,14 +417,13 @@ void graph_widget::paint_shaded(const plot_rec& plot, int side) {
     for (auto g = groups.begin(); g != groups.end(); ++g) {
         const quint64 key = g->first;
         const size_t first = g->second;
-        const size_t count = (std::next(g) == groups.end() ? marks_.size() : std::next(g)->second) -
-                             first;
+        const size_t count =
+            (std::next(g) == groups.end() ? marks_.size() : std::next(g)->second) - first;
         const auto mark = [this, first](size_t k) { return marks_[mark_order_[first + k]]; };
         const int level = DEPTH_LEVELS - 1 - static_cast<int>(key >> 32);
         // Own colours are read against the colour scale: depth only orders them then.
-        const double keep = !plot.colors.empty()
-                                ? 1.0
-                                : 1.0 - (1.0 - FARTHEST_KEEPS) * level / (DEPTH_LEVELS - 1);
+        const double keep =
+            !plot.colors.empty() ? 1.0 : 1.0 - (1.0 - FARTHEST_KEEPS) * level / (DEPTH_LEVELS - 1);
         const QColor base = rgb(static_cast<int>(key & 0xffffff));
         const QColor color(qRound(base.red() * keep + bg.red() * (1 - keep)),
                            qRound(base.green() * keep + bg.green() * (1 - keep)),

@@ -155,7 +155,7 @@ struct node_pairs {
     std::vector<std::pair<int, int>> examples;
 };
 node_pairs coincident_nodes(const double* const xyz[3],
-                            const std::vector<int>& finite,
+                            std::vector<int> finite,
                             const double lo[3],
                             double tol,
                             bool pairwise = false);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -57,11 +58,12 @@ check_item check_nodes(const model_state& m, const std::vector<std::string>& nam
 
     const double* const xyz[3] = {m.pos_nodes[0].data(), m.pos_nodes[1].data(),
                                   m.pos_nodes[2].data()};
-    const node_pairs pairs = coincident_nodes(xyz, finite, lo, tol);
+    const int finite_nodes = static_cast<int>(finite.size());
+    const node_pairs pairs = coincident_nodes(xyz, std::move(finite), lo, tol);
     const long long same_count = pairs.count;
     const std::vector<std::pair<int, int>>& same = pairs.examples;
 
-    const int not_finite = nodes - static_cast<int>(finite.size());
+    const int not_finite = nodes - finite_nodes;
     if (shared.empty()) {
         r.text = std::to_string(nodes) + (nodes == 1 ? " node" : " nodes") + ", names unique";
     } else {

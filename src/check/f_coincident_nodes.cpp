@@ -32,20 +32,28 @@ struct node_point { // a node; after grouping: a group, `k` its lowest node and 
     int w;
 };
 
-struct grid_entry {
+struct grid_entry { // a group on the grid: its cell, its lowest node and its size
     cell c;
-    uint32_t g; // index of the group in position order
+    int k;
+    int w;
+};
+
+// A group, first by its position (grouping), then on the grid in the same place: the two are
+// never held at once.
+union group_slot {
+    node_point point;
+    grid_entry entry;
 };
 
 bool same_cell(const cell& a, const cell& b) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
-bool grid_less(const grid_entry& a, const grid_entry& b) {
+bool cell_less(const cell& a, const cell& b) {
     for (int d = 0; d < 3; d++)
-        if (a.c[d] != b.c[d])
-            return a.c[d] < b.c[d];
-    return a.g < b.g;
+        if (a[d] != b[d])
+            return a[d] < b[d];
+    return false;
 }
 
 // Relative margin of the box tests: far above the few rounding errors of a distance, far
@@ -174,7 +182,7 @@ long long self_pairs(node_point* a, size_t n, const box& b, double tol) {
 } // namespace
 
 node_pairs coincident_nodes(const double* const xyz[3],
-                            const std::vector<int>& finite,
+                            std::vector<int> finite,
                             const double lo[3],
                             double tol,
                             bool pairwise) {
@@ -186,75 +194,75 @@ node_pairs coincident_nodes(const double* const xyz[3],
     };
 
     // Groups of nodes at exactly one position, in position order.
-    std::vector<node_point> groups;
+    std::vector<group_slot> groups;
     groups.reserve(finite.size());
     for (int k : finite)
-        groups.push_back({{xyz[0][k], xyz[1][k], xyz[2][k]}, k, 1});
-    std::sort(groups.begin(), groups.end(), [](const node_point& a, const node_point& b) {
-        return a.p != b.p ? a.p < b.p : a.k < b.k;
+        groups.push_back(group_slot{{{xyz[0][k], xyz[1][k], xyz[2][k]}, k, 1}});
+    std::vector<int>().swap(finite);
+    std::sort(groups.begin(), groups.end(), [](const group_slot& a, const group_slot& b) {
+        return a.point.p != b.point.p ? a.point.p < b.point.p : a.point.k < b.point.k;
     });
     size_t out = 0;
     for (size_t i = 0; i < groups.size();) {
         size_t j = i + 1;
-        while (j < groups.size() && groups[j].p == groups[i].p)
+        while (j < groups.size() && groups[j].point.p == groups[i].point.p)
             j++;
         const long long l = static_cast<long long>(j - i);
         if (l > 1) {
             r.count += l * (l - 1) / 2;
-            example(groups[i].k, groups[i + 1].k);
+            example(groups[i].point.k, groups[i + 1].point.k);
         }
-        groups[out] = groups[i];
-        groups[out].w = static_cast<int>(l);
+        groups[out].point = groups[i].point;
+        groups[out].point.w = static_cast<int>(l);
         out++;
         i = j;
     }
-    // From here on a group is its lowest node and its size; its position is read from the rows
-    // (the grid's entries beside copies of every position would hold twice as much).
-    struct group_ref {
-        int k, w;
-    };
-    std::vector<group_ref> refs(out);
-    for (size_t g = 0; g < out; g++)
-        refs[g] = {groups[g].k, groups[g].w};
-    std::vector<node_point>().swap(groups);
-    const auto group = [&](size_t g) {
-        const int k = refs[g].k;
-        return node_point{{xyz[0][k], xyz[1][k], xyz[2][k]}, k, refs[g].w};
-    };
+    groups.resize(out);
 
     if (tol > 0.0 && std::isfinite(tol)) {
-        std::vector<grid_entry> grid;
-        grid.reserve(refs.size());
-        for (size_t g = 0; g < refs.size(); g++) {
-            const node_point at = group(g);
+        // Each group takes its cell in its place; its position is read from the rows again.
+        for (group_slot& g : groups) {
+            const node_point at = g.point;
             cell c;
             for (int d = 0; d < 3; d++)
                 c[d] = static_cast<int64_t>(std::floor((at.p[d] - lo[d]) / tol));
-            grid.push_back({c, static_cast<uint32_t>(g)});
+            g.entry = grid_entry{c, at.k, at.w};
         }
-        std::sort(grid.begin(), grid.end(), grid_less);
+        const auto point_of = [&](const grid_entry& e) {
+            return node_point{{xyz[0][e.k], xyz[1][e.k], xyz[2][e.k]}, e.k, e.w};
+        };
+        // Grid order: by cell, within a cell by position (the groups' order before).
+        std::sort(groups.begin(), groups.end(), [&](const group_slot& a, const group_slot& b) {
+            if (!same_cell(a.entry.c, b.entry.c))
+                return cell_less(a.entry.c, b.entry.c);
+            return point_of(a.entry).p < point_of(b.entry).p;
+        });
         auto first_at = [&](const cell& c) {
-            return std::lower_bound(grid.begin(), grid.end(), grid_entry{c, 0}, grid_less);
+            return std::lower_bound(
+                groups.begin(), groups.end(), c,
+                [](const group_slot& g, const cell& at) { return cell_less(g.entry.c, at); });
         };
 
         // The walk over each group's neighbour cells: every pair of neighbouring groups once.
         // Without `pairwise` it only collects the examples, and stops at the 64th.
         const bool walk_all = pairwise || tol < SMALLEST_TOL;
-        for (const grid_entry& e : grid) {
+        for (const group_slot& g : groups) {
             if (!walk_all && same.size() >= 64)
                 break;
-            const node_point p = group(e.g);
+            const grid_entry& e = g.entry;
+            const node_point p = point_of(e);
             for (int dx = -1; dx <= 1; dx++)
                 for (int dy = -1; dy <= 1; dy++) {
                     // The cells (dx, dy, -1), (dx, dy, 0), (dx, dy, 1) lie together in grid
                     // order, each cell's groups in their order: one search for the three.
                     const int64_t x = e.c[0] + dx, y = e.c[1] + dy, z_last = e.c[2] + 1;
                     for (auto it = first_at({x, y, e.c[2] - 1});
-                         it != grid.end() && it->c[0] == x && it->c[1] == y && it->c[2] <= z_last;
+                         it != groups.end() && it->entry.c[0] == x && it->entry.c[1] == y &&
+                         it->entry.c[2] <= z_last;
                          ++it) {
-                        if (it->g <= e.g)
+                        const node_point q = point_of(it->entry);
+                        if (!(p.p < q.p))
                             continue; // each pair of groups once
-                        const node_point q = group(it->g);
                         if (!within(p, q, tol))
                             continue;
                         if (walk_all)
@@ -277,14 +285,14 @@ node_pairs coincident_nodes(const double* const xyz[3],
                     v.reserve(n);
                 }
             };
-            for (size_t i = 0; i < grid.size();) {
+            for (size_t i = 0; i < groups.size();) {
+                const cell c0 = groups[i].entry.c;
                 size_t j = i + 1;
-                while (j < grid.size() && same_cell(grid[j].c, grid[i].c))
+                while (j < groups.size() && same_cell(groups[j].entry.c, c0))
                     j++;
-                const cell& c0 = grid[i].c;
                 room(a, j - i);
                 for (size_t t = i; t < j; t++)
-                    a.push_back(group(grid[t].g));
+                    a.push_back(point_of(groups[t].entry));
                 const box ba = box_of(a.data(), a.size());
                 r.count += self_pairs(a.data(), a.size(), ba, tol);
                 for (int dx = 0; dx <= 1; dx++)
@@ -293,20 +301,20 @@ node_pairs coincident_nodes(const double* const xyz[3],
                         // grid order; of (0, 0, dz) only dz = 1 comes after c0.
                         const int dz0 = dx == 0 && dy == 0 ? 1 : -1;
                         const cell from = {c0[0] + dx, c0[1] + dy, c0[2] + dz0};
-                        auto it = dx == 0 && dy == 0 ? grid.begin() + j : first_at(from);
-                        while (it != grid.end() && (*it).c[0] == from[0] && (*it).c[1] == from[1] &&
-                               (*it).c[2] <= c0[2] + 1) {
-                            if ((*it).c[2] < from[2]) {
+                        auto it = dx == 0 && dy == 0 ? groups.begin() + j : first_at(from);
+                        while (it != groups.end() && it->entry.c[0] == from[0] &&
+                               it->entry.c[1] == from[1] && it->entry.c[2] <= c0[2] + 1) {
+                            if (it->entry.c[2] < from[2]) {
                                 ++it;
                                 continue;
                             }
-                            const cell c1 = it->c;
+                            const cell c1 = it->entry.c;
                             auto end = it;
-                            while (end != grid.end() && same_cell(end->c, c1))
+                            while (end != groups.end() && same_cell(end->entry.c, c1))
                                 ++end;
                             room(b, static_cast<size_t>(end - it));
                             for (; it != end; ++it)
-                                b.push_back(group(it->g));
+                                b.push_back(point_of(it->entry));
                             r.count += cross_pairs(a.data(), a.size(), ba, b.data(), b.size(),
                                                    box_of(b.data(), b.size()), tol);
                         }

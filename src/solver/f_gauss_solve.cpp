@@ -399,10 +399,13 @@ int eliminate_plain(elimination& e) {
 
 // The width of the next block on `threads` threads with `rows` rows left: BLOCK, narrower
 // once the rows left are few, so that the block's elimination takes no longer than the other
-// threads' update of the rest beside it.
+// threads' update of the rest beside it, and narrower on more than 8 threads, where the chain
+// of blocks, each factored on one thread, takes longer than the others' updates (a block's
+// own updates grow with its width).
 int block_width(int rows, int threads) {
     const int fit = rows / (threads - 1) / LEAF * LEAF;
-    return std::max(2 * LEAF, std::min(BLOCK, fit));
+    const int most = std::min(BLOCK, BLOCK * 8 / threads / LEAF * LEAF);
+    return std::max(2 * LEAF, std::min(most, fit));
 }
 
 // What the updates of a block's steps read: the row order, and the rows' bits of those steps,
@@ -478,7 +481,7 @@ bool next_task(schedule& c, block_task& q) {
 // when go_on stopped it.
 int factor_ahead(elimination& e) {
     const int n = e.n, threads = e.threads;
-    std::vector<int> edge{0, std::min(n, BLOCK)};
+    std::vector<int> edge{0, std::min(n, block_width(n, threads))};
     while (edge.back() < n)
         edge.push_back(std::min(n, edge.back() + block_width(n - edge.back(), threads)));
     const int blocks = static_cast<int>(edge.size()) - 1;

@@ -55,6 +55,10 @@ int set_per_point(const char* op, int panel, int control, int plot_handle, const
 
 } // namespace
 
+int PlotPointsKept() {
+    return ui_backend_now().keeps_plot_points() ? 1 : 0;
+}
+
 int SetPlotPointDepth(int panel, int control, int plot_handle, const double* depth, int count) {
     return set_per_point("SetPlotPointDepth", panel, control, plot_handle, depth, count,
                          &plot_rec::depth);

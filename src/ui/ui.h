@@ -186,6 +186,10 @@ int DeleteGraphPlot(int panel, int control, int plot_handle, int refresh);
 // of the plot's colour (filled markers); a name written beside each point ("" for none; the
 // desktop graph writes only names that do not overlap, nearest first, see f_qt_graph.cpp).
 int SetPlotPointDepth(int panel, int control, int plot_handle, const double* depth, int count);
+// 1 when the backend keeps the point sets' points and shading (a desktop graph draws them), 0
+// when it keeps only how many points each set has (the batch command): shading that nobody
+// keeps need not be worked out.
+int PlotPointsKept();
 int SetPlotPointColors(int panel, int control, int plot_handle, const int* colors, int count);
 int SetPlotPointNames(
     int panel, int control, int plot_handle, const std::string* names, int count);

@@ -33,11 +33,20 @@ case_points case_markers(const double* x, const double* y) {
     const int file_nodes = model.nodes_a - 1;
     const int rows = std::min(
         file_nodes, static_cast<int>(std::min(model.v_constr.size(), model.v_force.size())));
+    const node_rows_c& constr = model.v_constr;
+    const node_rows_d& force = model.v_force;
     for (int k = 0; k < rows; k++) {
+        // a page of rows never set holds no node that is held or loaded
+        if (k % node_rows_page == 0 && !constr.page_made(k) && !force.page_made(k)) {
+            k += static_cast<int>(node_rows_page) - 1;
+            continue;
+        }
+        const signed char* h = constr.row_data(k);
+        const double* f = force.row_data(k);
         bool held = false, loaded = false;
         for (int j = 0; j < 6; j++) {
-            held = held || model.v_constr[k][j] == 1;
-            loaded = loaded || model.v_force[k][j] != 0.0;
+            held = held || h[j] == 1;
+            loaded = loaded || f[j] != 0.0;
         }
         if (held) {
             c.held_x.push_back(x[k]);
@@ -65,16 +74,18 @@ void legend_entry(double y, int style, int colour, const char* text) {
 // The node markers' shading: their names while SHOW NAMES is checked, their depth in the view
 // (the nearer, the darker), and while a mode is animated the colour of each node's deflection with the colour scale beside them.
 void shade_nodes(int plot) {
+    // the names and depths are worked out only for a backend that keeps them
+    const bool kept = PlotPointsKept() != 0;
     int names = 0;
     GetCtrlVal(model.main_pnl, MAIN_SHOW_NAMES, &names);
-    if (names && static_cast<int>(model.name_nodes.size()) == model.nodes_a - 1) {
+    if (kept && names && static_cast<int>(model.name_nodes.size()) == model.nodes_a - 1) {
         std::vector<std::string> shown(model.name_nodes);
         shown.emplace_back(); // the frame's origin has none
         SetPlotPointNames(model.main_pnl, MAIN_GRAPH, plot, shown.data(),
                           static_cast<int>(shown.size()));
     }
     std::vector<double> depth;
-    if (node_depth(&depth))
+    if (kept && node_depth(&depth))
         SetPlotPointDepth(model.main_pnl, MAIN_GRAPH, plot, depth.data(),
                           static_cast<int>(depth.size()));
     int m = -1;

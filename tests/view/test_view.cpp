@@ -130,6 +130,32 @@ TEST_F(view_test, identity_view_draws_each_node_at_its_x_and_y_with_the_three_pl
     EXPECT_EQ(plots(MAIN_GRAPH).size(), 3u);
 }
 
+// The held and loaded markers of a body over several pages of the case tables: a page no
+// entry of which was set holds no marker, a page made by a -0 load marks nothing, and the
+// markers of later pages are drawn where their nodes are.
+TEST_F(view_test, case_markers_are_found_in_every_page_of_the_case_tables) {
+    const int page = static_cast<int>(node_rows_page);
+    std::vector<pt> nodes(2 * node_rows_page + 50);
+    for (size_t n = 0; n < nodes.size(); n++)
+        nodes[n] = {static_cast<double>(n), 0.5 * static_cast<double>(n), 1.0};
+    make_body(nodes);
+    model.v_force[3][2] = -0.0;            // page 0: made, nothing loaded
+    model.v_constr[page + 7][4] = 1;       // page 1: a hold
+    model.v_constr[page + 9][1] = 2;       // not a hold
+    model.v_force[2 * page + 40][0] = 5.0; // page 2, the last, partly filled: a load
+    display_view();
+    const std::vector<plot_rec>& g = plots(MAIN_GRAPH);
+    std::vector<double> held, loaded;
+    for (const plot_rec& r : g) {
+        if (r.kind == PLOT_XY && r.point_style == VAL_EMPTY_TRIANGLE)
+            held = r.x;
+        if (r.kind == PLOT_XY && r.point_style == VAL_EMPTY_CIRCLE)
+            loaded = r.x;
+    }
+    EXPECT_EQ(held, std::vector<double>({static_cast<double>(page + 7)}));
+    EXPECT_EQ(loaded, std::vector<double>({static_cast<double>(2 * page + 40)}));
+}
+
 TEST_F(view_test, fixed_views_cycle_and_put_the_unit_axes_where_the_view_table_says) {
     make_body({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     struct row {

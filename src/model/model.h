@@ -118,6 +118,8 @@ public:
         return p.empty() ? zeros() : p.data() + 6 * (k % node_rows_page);
     }
     T get(size_t k, size_t j) const { return row_data(k)[j]; }
+    // Whether the page of row k is made (while it is not, each of its rows reads 0).
+    bool page_made(size_t k) const { return !pages_[k / node_rows_page].empty(); }
     // Sets entry j of row k to v, making its page unless v reads as an entry never set.
     void put(size_t k, size_t j, T v) {
         std::vector<T>& p = pages_[k / node_rows_page];

@@ -523,6 +523,69 @@ TEST_F(solver_audit, right_hand_side_is_one_running_sum_loads_first_then_motion)
         EXPECT_EQ(model.v_hmat[r], 5.0) << "multiplier rows are not written here";
 }
 
+// Nodes without loads are passed over page by page only where their terms are zeros: the sums
+// over a body of several load-table pages equal the term-by-term sum to the bit, with loads in
+// one page (a -0 load in another), an infinite shape and a NaN position in unloaded pages (0 *
+// inf and 0 * NaN are NaN, which the sum must keep), and the last page partly filled.
+TEST_F(solver_audit, right_hand_side_passes_over_unloaded_nodes_without_changing_a_bit) {
+    const int nodes = 3 * static_cast<int>(node_rows_page) + 100, modes = 3, n = modes + 6;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct variant {
+        const char* name;
+        int inf_shape_at; // node with an infinite shape entry of mode 1 (RY), or -1
+        int nan_pos_at;   // node with a NaN y, or -1
+    } variants[] = {
+        {"finite", -1, -1},
+        {"an infinite shape in an unloaded page", 2 * static_cast<int>(node_rows_page) + 7, -1},
+        {"a NaN position in the last page", -1, nodes - 3},
+    };
+    for (const variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        make_body(nodes, modes);
+        std::mt19937 rng(5);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        for (int k = 0; k < nodes; k++) {
+            place_node(k, u(rng), u(rng), u(rng));
+            for (int i = 0; i < modes; i++)
+                for (int j = 0; j < 3; j++) {
+                    model.phi_nodes[j][i][k] = u(rng);
+                    model.psi_nodes[j][i][k] = u(rng);
+                }
+        }
+        if (v.inf_shape_at >= 0)
+            model.psi_nodes[1][1][v.inf_shape_at] = -inf;
+        if (v.nan_pos_at >= 0)
+            model.pos_nodes[1][v.nan_pos_at] = std::nan("");
+        const int page1 = static_cast<int>(node_rows_page);
+        for (int k = page1 + 10; k < page1 + 20; k++)
+            for (int j = 0; j < 6; j++)
+                model.v_force[k][j] = 100 * u(rng);
+        model.v_force[5][4] = -0.0; // makes page 0, whose other rows stay 0
+        model.m_coupl.assign(n, row_d(12, 0.0));
+        model.v_hmat.assign(n + 6, 0.0);
+        for (int r = 0; r < n; r++)
+            for (int s = 0; s < 12; s++)
+                model.m_coupl[r][s] = u(rng);
+        for (int s = 0; s < 12; s++)
+            model.v_acc[s] = u(rng);
+        build_hmat();
+        int nan_rows = 0;
+        for (int r = 0; r < n; r++) {
+            double s = 0.0;
+            for (size_t c = 0; c < 6 * static_cast<size_t>(nodes); c++)
+                s = s + model.v_force[c / 6][c % 6] *
+                            (r < 6 ? tmarker_frame(model, r, c) : tmarker_mode(model, r - 6, c));
+            for (int k = 0; k < 12; k++)
+                s = s + model.m_coupl[r][k] * model.v_acc[k];
+            EXPECT_EQ(std::memcmp(&model.v_hmat[r], &s, sizeof s), 0) << "row " << r;
+            nan_rows += std::isnan(s);
+        }
+        // the NaN of an unloaded node reaches the rows it enters: mode 1's, or the lever arms'
+        EXPECT_EQ(nan_rows, v.inf_shape_at >= 0 ? 1 : v.nan_pos_at >= 0 ? 2 : 0);
+        free_memory();
+    }
+}
+
 // The whole compute command against an assembly written here from the definition (transform,
 // system matrix with its held rows and columns numbered node by node, coupling, one running sum
 // per right-hand side entry) solved by the plain elimination: the transformation and v_sol agree

@@ -207,6 +207,29 @@ struct pattern_vectors {
 #define SID_INLINE inline
 #endif
 
+// Whether a line's number sign (at p), the number's first digit, its exponent's sign (at es,
+// where the layout writes one) and its line end (at end) are as a layout's lines have them;
+// tested without a branch each: the signs change from line to line at random.
+static SID_INLINE bool signs_fit(const char* line, int p, int es, int end, bool exponent_sign) {
+    const char sign = line[p], e_sign = line[es], last = line[end];
+    return ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
+           (!exponent_sign | (e_sign == '-') | (e_sign == '+')) & ((last == '\n') | (last == '\r'));
+}
+
+#if defined(__SSE2__)
+// Whether the V vectors at `line` fit a pattern held in registers (its bytes and its slack).
+template <int V>
+static SID_INLINE bool
+fits_vectors(const char* line, const __m128i (&pattern)[V], const __m128i (&slack)[V]) {
+    __m128i bad = _mm_setzero_si128();
+    for (int k = 0; k < V; k++) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
+        bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 static bool plain_only = false;
 
 void sid_test_plain(bool on) {
@@ -229,11 +252,7 @@ static SID_INLINE bool
 fits_layout(const char* line, const sid_line_layout& shape, const pattern_vectors& pattern) {
     const int end = shape.eq + 1 + shape.number.end;
     const int p = shape.eq + 1, es = p + 4 + shape.number.fraction;
-    const char sign = line[p], e_sign = line[es], last = line[end];
-    const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
-                      (!shape.number.exponent_sign | (e_sign == '-') | (e_sign == '+')) &
-                      ((last == '\n') | (last == '\r'));
-    return fits && pattern.fits(line);
+    return signs_fit(line, p, es, end, shape.number.exponent_sign != 0) && pattern.fits(line);
 }
 
 // Whether the lines of layouts a and b differ only where their second index begins ("m0( 1,  9)"
@@ -289,32 +308,12 @@ static int lines_of_pattern(const char* s,
     size_t at = *at_;
     for (; count < most && avail - at >= 96; count++) {
         const char* line = s + at; // what is read lies within the data
-        // the signs tested without a branch each: they change from line to line at random
-        const char sign = line[p], e_sign = line[es], last = line[end];
-        const bool fits = ((sign == ' ') | (sign == '-') | (sign == '+')) & (line[p + 1] != '0') &
-                          (!exponent_sign | (e_sign == '-') | (e_sign == '+')) &
-                          ((last == '\n') | (last == '\r'));
-        if (!fits)
+        if (!signs_fit(line, p, es, end, exponent_sign))
             break;
 #if defined(__SSE2__)
-        __m128i bad = _mm_setzero_si128();
-        for (int k = 0; k < V; k++) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
-            bad = _mm_or_si128(bad, _mm_subs_epu8(_mm_xor_si128(v, pattern[k]), slack[k]));
-        }
-        in_other = _mm_movemask_epi8(_mm_cmpeq_epi8(bad, _mm_setzero_si128())) != 0xFFFF;
-        if (in_other) {
-            if (!paired)
-                break;
-            __m128i off = _mm_setzero_si128();
-            for (int k = 0; k < V; k++) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16 * k));
-                off = _mm_or_si128(
-                    off, _mm_subs_epu8(_mm_xor_si128(v, other_pattern[k]), other_slack[k]));
-            }
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(off, _mm_setzero_si128())) != 0xFFFF)
-                break;
-        }
+        in_other = !fits_vectors<V>(line, pattern, slack);
+        if (in_other && !(paired && fits_vectors<V>(line, other_pattern, other_slack)))
+            break;
 #else
         in_other = !pattern.fits(line);
         if (in_other && !(paired && other_pattern.fits(line)))

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -34,31 +35,37 @@ bool all_finite(const double* v, size_t first, size_t last) {
 void build_hmat() {
     const size_t n_r = static_cast<size_t>(model.nodes_a - 1);
     const int n_g = model.modes_a + 6;
+    // per page of nodes without loads, whether its positions are finite: frame rows 3..5 take
+    // their lever arms from them (tested once for the three)
+    std::vector<char> positions_finite((n_r + node_rows_page - 1) / node_rows_page, 0);
+    for (size_t first = 0; first < n_r; first += node_rows_page) {
+        const size_t last = std::min(first + node_rows_page, n_r);
+        if (!model.v_force.page_made(first))
+            positions_finite[first / node_rows_page] =
+                all_finite(model.pos_nodes[0].data(), first, last) &&
+                all_finite(model.pos_nodes[1].data(), first, last) &&
+                all_finite(model.pos_nodes[2].data(), first, last);
+    }
     for (int r = 0; r < n_g; r++) {
         const double* cp = model.m_coupl[r].data();
-        // the transformation's values in row r at node k, degree of freedom j, come from these
-        // rows (for a frame row: none in rows 0..2, whose values are 1 and 0; the positions in
-        // rows 3..5, the lever arms)
+        // a mode row's values at node k, degree of freedom j, are the mode's shapes (a frame
+        // row's are 1 and 0 in rows 0..2, and the positions' lever arms in rows 3..5)
         const double* from[6] = {};
-        int from_count = 0;
-        if (r >= 6) {
+        if (r >= 6)
             for (int j = 0; j < 3; j++) {
                 from[j] = model.phi_nodes[j][r - 6].data();
                 from[3 + j] = model.psi_nodes[j][r - 6].data();
             }
-            from_count = 6;
-        } else if (r >= 3) {
-            for (int j = 0; j < 3; j++)
-                from[j] = model.pos_nodes[j].data();
-            from_count = 3;
-        }
         double s = 0.0;
         for (size_t first = 0; first < n_r; first += node_rows_page) {
             const size_t last = std::min(first + node_rows_page, n_r);
             if (!model.v_force.page_made(first)) {
                 bool finite = true;
-                for (int j = 0; j < from_count && finite; j++)
-                    finite = all_finite(from[j], first, last);
+                if (r >= 6)
+                    for (int j = 0; j < 6 && finite; j++)
+                        finite = all_finite(from[j], first, last);
+                else if (r >= 3)
+                    finite = positions_finite[first / node_rows_page] != 0;
                 if (finite)
                     continue;
             }
